@@ -1,0 +1,66 @@
+// A benchmark main that also prints, after the usual table, the ratio of the
+// times of named pairs of benchmarks measured in the same run.
+//
+//   RECURSIONS_BENCH_MAIN({{"BM_Program", "BM_Plain", 0.45}});
+//
+// prints "BM_Program / BM_Plain = 0.38 (goal: at most 0.45)".
+#pragma once
+
+#include <benchmark/benchmark.h>
+
+#include <cstdio>
+#include <map>
+#include <string>
+#include <vector>
+
+namespace bench {
+
+struct Ratio {
+  std::string numerator;
+  std::string denominator;
+  double goal;  // at most this; 0 for none
+};
+
+class RecordingReporter : public benchmark::ConsoleReporter {
+ public:
+  void ReportRuns(const std::vector<Run>& runs) override {
+    for (const Run& run : runs) {
+      if (run.run_type == Run::RT_Iteration) times_[run.benchmark_name()] = run.GetAdjustedRealTime();
+    }
+    ConsoleReporter::ReportRuns(runs);
+  }
+  double Time(const std::string& name) const {
+    const auto it = times_.find(name);
+    return it == times_.end() ? 0.0 : it->second;
+  }
+
+ private:
+  std::map<std::string, double> times_;
+};
+
+inline int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios) {
+  benchmark::Initialize(&argc, argv);
+  RecordingReporter reporter;
+  benchmark::RunSpecifiedBenchmarks(&reporter);
+  int missed = 0;
+  for (const Ratio& r : ratios) {
+    const double a = reporter.Time(r.numerator);
+    const double b = reporter.Time(r.denominator);
+    if (a <= 0 || b <= 0) continue;
+    const double ratio = a / b;
+    const bool met = r.goal <= 0 || ratio <= r.goal;
+    if (!met) ++missed;
+    std::printf("%s / %s = %.3f", r.numerator.c_str(), r.denominator.c_str(), ratio);
+    if (r.goal > 0) std::printf(" (goal: at most %.2f, %s)", r.goal, met ? "met" : "MISSED");
+    std::printf("\n");
+  }
+  benchmark::Shutdown();
+  return missed == 0 ? 0 : 1;
+}
+
+}  // namespace bench
+
+#define RECURSIONS_BENCH_MAIN(...)                                  \
+  int main(int argc, char** argv) {                                 \
+    return ::bench::RunWithRatios(argc, argv, __VA_ARGS__);         \
+  }

@@ -1,0 +1,102 @@
+// The console dialogue of every program.
+//
+// A program writes texts and numbers, reads whole numbers from typed lines,
+// and ends normally by returning from main (the output still held back is
+// written out then). Failures never return: they end the run with the
+// run-time error report
+//     Runtime error NNN at SSSS:OOOO.
+// on the standard output and exit code NNN.
+//
+// Two faces implement these operations; a program links one of them:
+//   console_streams  the process's standard input and output
+//   console_screen   the screen console: a line editor on the terminal
+#pragma once
+
+#include <cstdint>
+#include <source_location>
+#include <string_view>
+
+#include "console/integer.hpp"
+#include "console/text.hpp"
+
+namespace console {
+
+// Run-time error codes.
+inline constexpr int kOutputFailed = 101;
+inline constexpr int kInvalidNumber = 106;
+inline constexpr int kDivisionByZero = 200;
+inline constexpr int kRangeCheck = 201;
+inline constexpr int kStackOverflow = 202;
+inline constexpr int kRealOverflow = 205;
+inline constexpr int kInvalidRealOperation = 207;
+
+// Writes code page 866 text, with no line end and no blanks added.
+void WriteText(std::string_view cp866);
+// Writes the value in decimal, right-aligned in a field of `width` characters.
+void WriteNumber(LongInt value, int width);
+// Writes CR LF.
+void EndLine();
+
+// Reads the next number of the input and yields its low 16 bits; 0 at end of
+// input. A token that is not a number ends the run with error 106, reported
+// at the place of the call.
+Integer ReadNumber(std::source_location where = std::source_location::current());
+// Discards the input through the next line end.
+void SkipLine();
+// Waits for the next line end and discards that line.
+void WaitForEnter();
+
+// Writes out the output, writes the report and ends the run with `code`.
+[[noreturn]] void AbortRun(int code, std::source_location where = std::source_location::current());
+
+// Writes out the output and ends the run with `code`, without a report.
+[[noreturn]] void EndRun(int code);
+
+// Truncates a Real toward zero and keeps the low 16 bits of the whole
+// number. A value outside the Long integer range, or not a number at all,
+// ends the run with error 207.
+Integer Trunc(double value, std::source_location where = std::source_location::current());
+
+// A routine's nesting limit: the stack test made on entry to every
+// activation. Each activation costs a weight (1 for a plain count); the
+// activation that would bring the total above the limit ends the run with
+// error 202 before it does anything.
+class NestingLimit {
+ public:
+  constexpr explicit NestingLimit(std::int32_t limit) : limit_(limit) {}
+
+  void Enter(std::int32_t weight, std::source_location where) {
+    used_ += weight;
+    if (used_ > limit_) [[unlikely]]
+      AbortRun(kStackOverflow, where);
+  }
+  void Leave(std::int32_t weight) { used_ -= weight; }
+  // Weight held without a test, while an activation keeps a value pending
+  // across a nested call.
+  void Hold(std::int32_t weight) { used_ += weight; }
+
+  std::int32_t Used() const { return used_; }
+
+ private:
+  std::int32_t limit_;
+  std::int32_t used_ = 0;
+};
+
+// One activation counted against a nesting limit for as long as it lives.
+class Activation {
+ public:
+  explicit Activation(NestingLimit& limit, std::int32_t weight = 1,
+                      std::source_location where = std::source_location::current())
+      : limit_(limit), weight_(weight) {
+    limit_.Enter(weight_, where);
+  }
+  ~Activation() { limit_.Leave(weight_); }
+  Activation(const Activation&) = delete;
+  Activation& operator=(const Activation&) = delete;
+
+ private:
+  NestingLimit& limit_;
+  std::int32_t weight_;
+};
+
+}  // namespace console

@@ -1,0 +1,40 @@
+// The inside of a console face: where its keys or bytes come from, where its
+// text goes, and how it shows a break and puts the terminal back.
+#pragma once
+
+#include <string_view>
+
+#include "console/output.hpp"
+#include "console/reader.hpp"
+
+namespace console::detail {
+
+class Device : public ByteSource {
+ public:
+  // The output the dialogue writes to.
+  virtual Output& Text() = 0;
+  // Shows the break ("^C" and a line end) and discards keys typed ahead.
+  virtual void ShowBreak() = 0;
+  // Puts the terminal back as the program found it.
+  virtual void Restore() = 0;
+};
+
+// The face linked into the program.
+Device& TheDevice();
+
+// Acts on a pending break: the output written out, the break shown, the
+// terminal restored, exit code 255. Returns when no break is pending.
+void CheckBreak();
+
+// Installs the break handler (Ctrl-C) and the end-of-run handler.
+void StartRuntime();
+
+// For the signal handlers: the terminal to put back, and where to show a
+// break that ends the run at once.
+void RegisterTerminal(int fd, const void* saved_termios);
+void RegisterBreakEcho(int fd, std::string_view text);
+
+// Notes a press of the break key; the signal handler of Ctrl-C.
+void OnInterrupt(int signo);
+
+}  // namespace console::detail

@@ -1,0 +1,58 @@
+// The screen console's line editor, as a pure state machine over keys.
+#pragma once
+
+#include <cstddef>
+#include <string>
+#include <string_view>
+#include <vector>
+
+namespace console {
+
+struct Key {
+  enum class Kind { kCharacter, kEnter, kBackspace, kEscape, kIgnored };
+  Kind kind;
+  unsigned char character = 0;  // code page 866, for kCharacter
+};
+
+// Turns the bytes a terminal sends into keys: UTF-8 letters become code page
+// 866 characters (or pass unchanged in a build for a code page 866
+// terminal), CR or LF is Enter (CR LF counts once), Backspace and Delete
+// erase, a lone Esc is Esc, and the sequences of arrows and function keys
+// are dropped whole. A block that ends in Esc ends with the Esc key.
+class KeyDecoder {
+ public:
+  explicit KeyDecoder(bool utf8 = true) : utf8_(utf8) {}
+  void Feed(std::string_view block, std::vector<Key>& keys);
+
+ private:
+  enum class State { kGround, kEscape, kControlSequence, kSingleShift, kUtf8 };
+  bool utf8_;
+  State state_ = State::kGround;
+  bool after_cr_ = false;
+  char32_t code_point_ = 0;
+  int utf8_left_ = 0;
+};
+
+// What one key does to the screen.
+struct EditEffect {
+  std::string echo;          // characters to show at the cursor
+  std::size_t erased = 0;    // characters to erase before the cursor first
+  bool delivered = false;    // Enter: the line is complete
+};
+
+class LineEditor {
+ public:
+  static constexpr std::size_t kCapacity = 126;
+
+  EditEffect Apply(const Key& key);
+  // The completed line followed by CR LF; the editor starts a new line.
+  std::string TakeLine();
+  // Forgets the line typed so far, with nothing shown.
+  void Discard() { line_.clear(); }
+  const std::string& Line() const { return line_; }
+
+ private:
+  std::string line_;
+};
+
+}  // namespace console

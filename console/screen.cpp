@@ -1,0 +1,193 @@
+// The screen console: the dialogue on the controlling terminal in raw mode,
+// with the line editor of its own. Without a controlling terminal (a pipe, a
+// service) it reads the standard input as if its bytes were typed keys and
+// writes to the standard output.
+#include "console/screen.hpp"
+
+#include <fcntl.h>
+#include <poll.h>
+#include <sys/ioctl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+#include <cstring>
+#include <deque>
+#include <string>
+#include <vector>
+
+#include "console/device.hpp"
+#include "console/line_editor.hpp"
+
+namespace console {
+
+namespace detail {
+
+namespace {
+
+constexpr int kCompanionPollMs = 15;
+
+class ScreenDevice final : public Device {
+ public:
+  ScreenDevice()
+      : terminal_(open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC)),
+        input_(terminal_ >= 0 ? terminal_ : STDIN_FILENO),
+        output_(terminal_ >= 0 ? terminal_ : STDOUT_FILENO, true),
+#if CONSOLE_CP866_TERMINAL
+        decoder_(false)
+#else
+        decoder_(true)
+#endif
+  {
+    if (terminal_ >= 0 && tcgetattr(terminal_, &saved_) == 0) {
+      termios raw = saved_;
+      raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
+      raw.c_lflag |= ISIG;  // the interrupt key stays the break key
+      raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
+      raw.c_oflag &= ~static_cast<tcflag_t>(OPOST);
+      raw.c_cc[VMIN] = 1;
+      raw.c_cc[VTIME] = 0;
+      raw.c_cc[VSUSP] = _POSIX_VDISABLE;
+      raw.c_cc[VQUIT] = _POSIX_VDISABLE;
+      RegisterTerminal(terminal_, &saved_);
+      raw_ = tcsetattr(terminal_, TCSANOW, &raw) == 0;
+    }
+    RegisterBreakEcho(output_.Fd(), "^C\r\n");
+  }
+
+  Output& Text() override { return output_; }
+
+  std::size_t Fetch(char* buffer, std::size_t capacity) override {
+    while (true) {
+      CheckBreak();
+      if (!line_.empty()) {
+        const std::size_t n = std::min(capacity, line_.size());
+        std::memcpy(buffer, line_.data(), n);
+        line_.erase(0, n);
+        return n;
+      }
+      if (ApplyQueuedKeys()) continue;
+      if (input_ended_) return 0;
+      WaitForKeys();
+    }
+  }
+
+  void ShowBreak() override {
+    if (raw_) tcflush(terminal_, TCIFLUSH);
+    queued_.clear();
+    line_.clear();
+    editor_.Discard();
+    output_.PutRaw("^C\r\n");
+  }
+
+  void Restore() override {
+    if (raw_) {
+      tcsetattr(terminal_, TCSANOW, &saved_);
+      raw_ = false;
+    }
+  }
+
+  void Attach(ScreenCompanion* companion) { companion_ = companion; }
+
+ private:
+  void WaitForKeys() {
+    pollfd p{input_, POLLIN, 0};
+    const int ready = poll(&p, 1, companion_ != nullptr ? kCompanionPollMs : -1);
+    if (companion_ != nullptr) {
+      std::string keys;
+      companion_->Poll(keys);
+      for (const char c : keys) queued_.push_back(KeyOf(static_cast<unsigned char>(c)));
+    }
+    if (ready < 0) {
+      if (errno != EINTR) input_ended_ = true;
+      return;
+    }
+    if (ready == 0) return;
+    char block[4096];
+    const ssize_t n = read(input_, block, sizeof block);
+    if (n > 0) {
+      std::vector<Key> keys;
+      decoder_.Feed(std::string_view(block, static_cast<std::size_t>(n)), keys);
+      queued_.insert(queued_.end(), keys.begin(), keys.end());
+    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+      // End of the keys: what was typed of the last line still counts.
+      if (!editor_.Line().empty()) line_ = editor_.Line();
+      editor_.Discard();
+      input_ended_ = true;
+    }
+  }
+
+  static Key KeyOf(unsigned char c) {
+    if (c == 13) return {Key::Kind::kEnter};
+    if (c == 8) return {Key::Kind::kBackspace};
+    if (c == 27) return {Key::Kind::kEscape};
+    if (c >= 32) return {Key::Kind::kCharacter, c};
+    return {Key::Kind::kIgnored};
+  }
+
+  // Applies typed keys until a line is complete; true when one is.
+  bool ApplyQueuedKeys() {
+    while (!queued_.empty()) {
+      const Key key = queued_.front();
+      queued_.pop_front();
+      const EditEffect effect = editor_.Apply(key);
+      for (std::size_t i = 0; i < effect.erased; ++i) EraseBack();
+      if (!effect.echo.empty()) output_.Put(effect.echo);
+      output_.OperationDone();
+      if (effect.delivered) {
+        line_ = editor_.TakeLine();
+        return true;
+      }
+    }
+    return false;
+  }
+
+  // Erases the character before the cursor, also across the edge of a row.
+  void EraseBack() {
+    const std::size_t width = Width();
+    const std::size_t column = output_.Column();
+    if (terminal_ < 0 || (column > 0 && column < width)) {
+      output_.PutRaw("\b \b");
+      output_.SetColumn(column > 0 ? column - 1 : 0);
+      return;
+    }
+    const std::string last = "\x1b[" + std::to_string(width) + "G\x1b[K";
+    output_.PutRaw(column == 0 ? "\x1b[A" + last : last);
+    output_.SetColumn(width - 1);
+  }
+
+  std::size_t Width() const {
+    winsize size{};
+    if (terminal_ >= 0 && ioctl(terminal_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
+    return 80;
+  }
+
+  int terminal_;
+  int input_;
+  Output output_;
+  KeyDecoder decoder_;
+  LineEditor editor_;
+  termios saved_{};
+  bool raw_ = false;
+  bool input_ended_ = false;
+  std::deque<Key> queued_;
+  std::string line_;  // the delivered line not yet read
+  ScreenCompanion* companion_ = nullptr;
+};
+
+ScreenDevice& Screen() {
+  static ScreenDevice device;
+  static const bool started = (StartRuntime(), true);
+  (void)started;
+  return device;
+}
+
+}  // namespace
+
+Device& TheDevice() { return Screen(); }
+
+}  // namespace detail
+
+void AttachCompanion(ScreenCompanion* companion) { detail::Screen().Attach(companion); }
+
+}  // namespace console

@@ -1,0 +1,29 @@
+// What the screen console offers to a window shown beside it.
+//
+// A drawing window attaches itself while it is open: while the screen
+// console waits for a key it polls the window, which hands over the keys
+// typed into it (Enter ends a wait just as on the terminal) and keeps
+// answering the desktop.
+#pragma once
+
+#include <string>
+
+namespace console {
+
+class ScreenCompanion {
+ public:
+  virtual ~ScreenCompanion() = default;
+  // Called at least every 20 ms while the screen console waits for a key.
+  // Appends keys typed in the companion as code page 866 bytes; Enter is 13,
+  // Backspace 8 and Esc 27.
+  virtual void Poll(std::string& keys) = 0;
+};
+
+// Attaches the companion (nullptr detaches it).
+void AttachCompanion(ScreenCompanion* companion);
+
+// Notes a press of the break key, as Ctrl-Break does: acted on at the next
+// key read or screen write, or at once when one is already pending.
+void NoteBreak();
+
+}  // namespace console

@@ -1,0 +1,70 @@
+// The standard-streams face: the process's standard input and output, which
+// may be a terminal, a pipe or a file.
+#include <fcntl.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <cerrno>
+
+#include "console/console.hpp"
+#include "console/device.hpp"
+
+namespace console::detail {
+
+namespace {
+
+class StreamsDevice final : public Device {
+ public:
+  StreamsDevice() : output_(STDOUT_FILENO, isatty(STDOUT_FILENO) == 1) {
+    input_is_terminal_ = isatty(STDIN_FILENO) == 1;
+    // The terminal's own echo of Ctrl-C already shows "^C".
+    termios t{};
+    terminal_echoes_break_ = input_is_terminal_ && tcgetattr(STDIN_FILENO, &t) == 0 &&
+                             (t.c_lflag & ECHO) != 0 && (t.c_lflag & ECHOCTL) != 0 && (t.c_lflag & ISIG) != 0;
+    if (output_.Interactive()) {
+      break_fd_ = STDOUT_FILENO;
+    } else {
+      break_fd_ = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+    }
+    RegisterBreakEcho(break_fd_, BreakText());
+  }
+
+  Output& Text() override { return output_; }
+
+  std::size_t Fetch(char* buffer, std::size_t capacity) override {
+    // A person typing at the terminal sees everything written before the wait.
+    if (input_is_terminal_ && !output_.Flush()) console::AbortRun(console::kOutputFailed);
+    while (true) {
+      CheckBreak();
+      const ssize_t n = read(STDIN_FILENO, buffer, capacity);
+      if (n >= 0) return static_cast<std::size_t>(n);
+      if (errno == EINTR || errno == EAGAIN) continue;
+      return 0;  // a closed or unreadable input counts as exhausted
+    }
+  }
+
+  void ShowBreak() override {
+    if (break_fd_ >= 0) WriteAll(break_fd_, BreakText());
+  }
+
+  void Restore() override {}
+
+ private:
+  std::string_view BreakText() const { return terminal_echoes_break_ ? "\r\n" : "^C\r\n"; }
+
+  Output output_;
+  bool input_is_terminal_ = false;
+  bool terminal_echoes_break_ = false;
+  int break_fd_ = -1;
+};
+
+}  // namespace
+
+Device& TheDevice() {
+  static StreamsDevice device;
+  static const bool started = (StartRuntime(), true);
+  (void)started;
+  return device;
+}
+
+}  // namespace console::detail

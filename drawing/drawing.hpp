@@ -1,0 +1,27 @@
+// The graphics screen of the figure programs: 640 x 480 pixels, 16 colours,
+// white lines on black, clipped at the screen's edges.
+//
+// A figure program calls OpenGraphics once after its dialogue, draws while
+// its recursion runs, waits for Enter with the drawing on view and calls
+// CloseGraphics once. A drawing call while the screen is closed writes
+// "BGI Error: Graphics not initialized (use InitGraph)" and a line end on the
+// console and ends the run with exit code 1.
+#pragma once
+
+#include <cstdint>
+
+#include "console/integer.hpp"
+
+namespace drawing {
+
+using console::Integer;
+
+void OpenGraphics();
+void MovePen(Integer x, Integer y);
+void DrawTo(Integer x, Integer y);
+void DrawSegment(Integer x1, Integer y1, Integer x2, Integer y2);
+// The radius is unsigned: an Integer radius below zero arrives as r + 65536.
+void DrawCircle(Integer x, Integer y, std::uint16_t r);
+void CloseGraphics();
+
+}  // namespace drawing

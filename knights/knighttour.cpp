@@ -1,0 +1,97 @@
+// knighttour: every knight's tour of the 5 x 5 board, found by exhaustive
+// backtracking from each of the 25 start squares in turn, each printed the
+// moment it is completed, then the count.
+#include "console/console.hpp"
+#include "knights/knight_moves.hpp"
+
+using namespace console;
+using knights::KnightMoves;
+
+namespace {
+
+constexpr int kSize = 5;
+constexpr Integer kBorder = -1;
+
+// Rows and columns -1 to 7; the playing squares are 1 to 5.
+Integer Board[kSize + 4][kSize + 4];
+Integer TourCount = 0;
+bool TourFound = false;
+
+Integer& Cell(int row, int column) { return Board[row + 1][column + 1]; }
+
+// The moves that stay on the board from each square, in table order: the
+// moves onto the border would return at once, so they are left out.
+struct Target {
+  int row;
+  int column;
+};
+struct Targets {
+  int count = 0;
+  Target square[8];
+};
+Targets Reachable[kSize + 1][kSize + 1];
+
+NestingLimit SearchNesting{1322};
+
+void PrintTour() {
+  for (int row = 1; row <= kSize; ++row) {
+    for (int column = 1; column <= kSize; ++column) WriteNumber(Cell(row, column), 3);
+    EndLine();
+  }
+  TourCount = Add(TourCount, 1);
+  WriteNumber(TourCount, 0);
+  EndLine();
+}
+
+void SearchTour(int row, int column, Integer step) {
+  Activation entry{SearchNesting};
+  Integer& cell = Cell(row, column);
+  if (cell != 0) return;
+  cell = step;
+  if (step == kSize * kSize) {
+    PrintTour();
+    TourFound = true;
+  } else {
+    const Targets& next = Reachable[row][column];
+    for (int i = 0; i < next.count; ++i) {
+      const Target t = next.square[i];
+      if (Cell(t.row, t.column) == 0) SearchTour(t.row, t.column, Add(step, 1));
+    }
+  }
+  cell = 0;
+}
+
+}  // namespace
+
+int main() {
+  TourCount = 0;
+  for (int row = -1; row <= kSize + 2; ++row) {
+    for (int column = -1; column <= kSize + 2; ++column) {
+      const bool playing = row >= 1 && row <= kSize && column >= 1 && column <= kSize;
+      Cell(row, column) = playing ? 0 : kBorder;
+    }
+  }
+  for (int row = 1; row <= kSize; ++row) {
+    for (int column = 1; column <= kSize; ++column) {
+      Targets& t = Reachable[row][column];
+      for (const auto move : KnightMoves) {
+        const int r = row + move.row;
+        const int c = column + move.column;
+        if (Cell(r, c) != kBorder) t.square[t.count++] = {r, c};
+      }
+    }
+  }
+
+  for (int row = 1; row <= kSize; ++row) {
+    for (int column = 1; column <= kSize; ++column) SearchTour(row, column, 1);
+  }
+
+  if (TourFound) {
+    WriteText("Число решений: "_cp866);
+    WriteNumber(TourCount, 0);
+  } else {
+    WriteText("Решений нет!"_cp866);
+    EndLine();
+  }
+  WaitForEnter();
+}

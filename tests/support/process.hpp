@@ -1,0 +1,97 @@
+// Running the built programs as a person meets them: with pipes or files for
+// the standard streams, or on a pseudo-terminal.
+#pragma once
+
+#include <termios.h>
+#include <sys/types.h>
+
+#include <chrono>
+#include <optional>
+#include <string>
+#include <string_view>
+#include <utility>
+#include <vector>
+
+namespace support {
+
+// The path of a built program in the build's bin directory.
+std::string ProgramPath(std::string_view name);
+
+// The path of a helper executable built beside the tests.
+std::string TestToolPath(std::string_view name);
+
+struct RunOptions {
+  std::string input;                        // fed to standard input through a pipe
+  std::optional<std::string> stdin_file;    // or standard input read from this file
+  bool stdin_closed = false;                // or standard input closed altogether
+  std::optional<std::string> stdout_file;   // standard output written to this file
+  bool stdout_closed_pipe = false;          // standard output a pipe whose reader is gone
+  std::vector<std::pair<std::string, std::string>> env;  // added to the environment
+  std::vector<std::string> unset_env;       // removed from the environment
+  std::chrono::milliseconds timeout{60000};
+};
+
+struct RunResult {
+  std::string out;   // standard output, when it was a pipe
+  std::string err;   // standard error
+  int exit_code = -1;
+  int signal = 0;    // the signal that ended the child, 0 if none
+  bool timed_out = false;
+};
+
+// Runs the program in a new session, with no controlling terminal.
+RunResult Run(const std::string& path, const RunOptions& options = {});
+
+// A program running on a pseudo-terminal of its own, as its controlling
+// terminal and its standard streams.
+class PtySession {
+ public:
+  explicit PtySession(const std::string& path,
+                      std::vector<std::pair<std::string, std::string>> env = {},
+                      std::vector<std::string> unset_env = {});
+  ~PtySession();
+  PtySession(const PtySession&) = delete;
+  PtySession& operator=(const PtySession&) = delete;
+
+  // Types bytes at the terminal.
+  void Send(std::string_view bytes);
+  // Waits until the output shown so far holds `text` after `from`; false on timeout.
+  bool WaitFor(std::string_view text, std::chrono::milliseconds timeout = std::chrono::milliseconds(10000),
+               std::size_t from = 0);
+  // Reads what arrives within `quiet` of silence (at most `limit` in all).
+  void Drain(std::chrono::milliseconds quiet = std::chrono::milliseconds(200),
+             std::chrono::milliseconds limit = std::chrono::milliseconds(5000));
+  const std::string& Output() const { return output_; }
+  // Waits for the program to end; its exit code, or -1 on timeout (the child is then killed).
+  int Wait(std::chrono::milliseconds timeout = std::chrono::milliseconds(30000));
+  // Sends a signal to the program.
+  void Signal(int signo);
+  // The terminal's settings as they are now.
+  termios Settings() const;
+  // The terminal's settings before the program started.
+  const termios& InitialSettings() const { return initial_; }
+  int TerminatingSignal() const { return term_signal_; }
+  pid_t Pid() const { return pid_; }
+
+ private:
+  bool ReadSome(std::chrono::milliseconds timeout);
+
+  int master_ = -1;
+  int slave_ = -1;
+  pid_t pid_ = -1;
+  bool reaped_ = false;
+  int exit_code_ = -1;
+  int term_signal_ = 0;
+  termios initial_{};
+  std::string output_;
+};
+
+// True when the settings that matter to a person at the terminal agree.
+bool SameTerminalMode(const termios& a, const termios& b);
+
+// Reads a whole file.
+std::string ReadFile(const std::string& path);
+// A fresh temporary file name under the test's temporary directory.
+std::string TempPath(std::string_view stem);
+
+}  // namespace support
