@@ -46,6 +46,14 @@ void SkipLine();
 // Waits for the next line end and discards that line.
 void WaitForEnter();
 
+// A prompt and a reading step of one number: WriteText(prompt), then
+// ReadNumber() and SkipLine().
+Integer AskNumber(std::string_view cp866_prompt, std::source_location where = std::source_location::current());
+
+// True once a read has met the end of the input (exhausted, or a Ctrl-Z
+// next); known without waiting for more input.
+bool InputEnded();
+
 // Writes out the output, writes the report and ends the run with `code`.
 [[noreturn]] void AbortRun(int code, std::source_location where = std::source_location::current());
 

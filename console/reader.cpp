@@ -31,7 +31,10 @@ InputReader::Result InputReader::ReadNumber() {
   int c = 0;
   while (true) {
     c = Peek();
-    if (c < 0 || c == kCtrlZ) return {Outcome::kEndOfInput, 0};
+    if (c < 0 || c == kCtrlZ) {
+      ended_ = true;
+      return {Outcome::kEndOfInput, 0};
+    }
     if (c > 32) break;
     Take();
   }
@@ -49,7 +52,10 @@ InputReader::Result InputReader::ReadNumber() {
 void InputReader::SkipLine() {
   while (true) {
     const int c = Peek();
-    if (c < 0 || c == kCtrlZ) return;
+    if (c < 0 || c == kCtrlZ) {
+      ended_ = true;
+      return;
+    }
     Take();
     if (c == kLF) return;
     if (c == kCR) {

@@ -46,6 +46,9 @@ class InputReader {
   // has not run out.
   bool HasBuffered() const { return pos_ < len_; }
 
+  // True once a read has met the end of the input.
+  bool Ended() const { return ended_; }
+
  private:
   static constexpr std::size_t kBlock = 4096;
 
@@ -59,6 +62,7 @@ class InputReader {
   std::size_t len_ = 0;
   bool exhausted_ = false;
   bool drop_lf_ = false;  // an LF next belongs to the CR just consumed
+  bool ended_ = false;
 };
 
 }  // namespace console

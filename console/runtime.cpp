@@ -177,6 +177,15 @@ void SkipLine() {
 
 void WaitForEnter() { SkipLine(); }
 
+Integer AskNumber(std::string_view cp866_prompt, std::source_location where) {
+  WriteText(cp866_prompt);
+  const Integer value = ReadNumber(where);
+  SkipLine();
+  return value;
+}
+
+bool InputEnded() { return Reader().Ended(); }
+
 void AbortRun(int code, std::source_location where) {
   detail::g_ending = 1;
   detail::Device& device = detail::TheDevice();
