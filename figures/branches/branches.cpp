@@ -1,0 +1,46 @@
+// branches: a star of N branches around (320, 200); from the end of every
+// branch grows a star of N shorter branches, over five depths with the
+// branch lengths 100, 25, 6, 1 and 0, drawn depth first.
+#include <cmath>
+#include <numbers>
+
+#include "console/console.hpp"
+#include "drawing/drawing.hpp"
+
+using namespace console;
+using namespace drawing;
+
+namespace {
+
+Integer BranchCount = 0;
+Integer CentreX = 0;
+Integer CentreY = 0;
+// The length of the branches drawn from a node of each depth, 1 to 5.
+Integer BranchLength[6] = {};
+
+void DrawBranches(Integer x, Integer y, Integer depth) {
+  if (depth <= 0) return;
+  const double length = BranchLength[depth];
+  for (int i = 1; i <= BranchCount; ++i) {
+    const double a = (2.0 * std::numbers::pi / BranchCount) * (i - 1);
+    const Integer nx = Trunc(x + length * std::cos(a));
+    const Integer ny = Trunc(y + length * std::sin(a));
+    DrawSegment(x, y, nx, ny);
+    DrawBranches(nx, ny, Sub(depth, 1));
+  }
+}
+
+}  // namespace
+
+int main() {
+  // The prompt ends in the colon: the number is typed right after it.
+  BranchCount = AskNumber("Введите количество ветвей (3..14):"_cp866);
+  CentreX = 320;
+  CentreY = 200;
+  BranchLength[5] = 100;
+  for (int k = 4; k >= 1; --k) BranchLength[k] = Trunc(BranchLength[k + 1] / 4.0);
+  OpenGraphics();
+  DrawBranches(CentreX, CentreY, 5);
+  WaitForEnter();
+  CloseGraphics();
+}

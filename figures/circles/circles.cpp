@@ -1,0 +1,49 @@
+// circles: a circle around (300, 200), four smaller circles around it (below,
+// left, above and right of it), four still smaller ones around each of those,
+// and so on for the chosen number of levels, drawn depth first.
+#include <cmath>
+#include <cstdint>
+#include <numbers>
+
+#include "console/console.hpp"
+#include "drawing/drawing.hpp"
+
+using namespace console;
+using namespace drawing;
+
+namespace {
+
+Integer Levels = 0;
+Integer FirstRadius = 0;
+// A child's radius is Trunc(r * RadiusFactor); the children lie
+// Trunc(r * DistanceFactor) from their parent's centre.
+double RadiusFactor = 0.0;
+double DistanceFactor = 0.0;
+
+NestingLimit ClusterNesting{793};
+
+void DrawCluster(Integer x, Integer y, Integer r, Integer level) {
+  Activation entry{ClusterNesting};
+  if (level <= 0) return;
+  DrawCircle(x, y, static_cast<std::uint16_t>(r));
+  const Integer d = Trunc(r * DistanceFactor);
+  for (int i = 1; i <= 4; ++i) {
+    const double t = i * (std::numbers::pi / 2.0);
+    const Integer cx = Trunc(x + d * std::cos(t));
+    const Integer cy = Trunc(y + d * std::sin(t));
+    DrawCluster(cx, cy, Trunc(r * RadiusFactor), Sub(level, 1));
+  }
+}
+
+}  // namespace
+
+int main() {
+  Levels = AskNumber("Введите количество уровней: "_cp866);
+  FirstRadius = AskNumber("Введите радиус первой окружности: "_cp866);
+  RadiusFactor = 0.3;
+  DistanceFactor = 2.0;
+  OpenGraphics();
+  DrawCluster(300, 200, FirstRadius, Levels);
+  WaitForEnter();
+  CloseGraphics();
+}
