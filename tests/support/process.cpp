@@ -5,6 +5,7 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/ioctl.h>
+#include <sys/resource.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -32,14 +33,18 @@ void SetEnvironment(const std::vector<std::pair<std::string, std::string>>& env,
   for (const auto& [name, value] : env) setenv(name.c_str(), value.c_str(), 1);
 }
 
-[[noreturn]] void Exec(const std::string& path) {
+[[noreturn]] void Exec(const std::string& path, const std::vector<std::string>& args) {
   // Restore default signal handling the test runner may have changed.
   signal(SIGPIPE, SIG_DFL);
   signal(SIGINT, SIG_DFL);
   sigset_t none;
   sigemptyset(&none);
   sigprocmask(SIG_SETMASK, &none, nullptr);
-  execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+  std::vector<char*> argv;
+  argv.push_back(const_cast<char*>(path.c_str()));
+  for (const auto& a : args) argv.push_back(const_cast<char*>(a.c_str()));
+  argv.push_back(nullptr);
+  execv(path.c_str(), argv.data());
   _exit(127);
 }
 
@@ -62,7 +67,9 @@ std::string TestToolPath(std::string_view name) {
   return std::string(RECURSIONS_TEST_TOOL_DIR) + "/" + std::string(name);
 }
 
-RunResult Run(const std::string& path, const RunOptions& options) {
+RunResult Run(const std::string& path, const RunOptions& options) { return Run(path, {}, options); }
+
+RunResult Run(const std::string& path, const std::vector<std::string>& args, const RunOptions& options) {
   int in_pipe[2] = {-1, -1};
   int out_pipe[2] = {-1, -1};
   int err_pipe[2] = {-1, -1};
@@ -95,7 +102,7 @@ RunResult Run(const std::string& path, const RunOptions& options) {
     }
     dup2(err_pipe[1], 2);
     SetEnvironment(options.env, options.unset_env);
-    Exec(path);
+    Exec(path, args);
   }
 
   if (feed_input) close(in_pipe[0]);
@@ -159,8 +166,12 @@ RunResult Run(const std::string& path, const RunOptions& options) {
   if (err_fd >= 0) close(err_fd);
   int status = 0;
   while (true) {
-    const pid_t w = waitpid(pid, &status, result.timed_out ? 0 : WNOHANG);
-    if (w == pid) break;
+    rusage usage{};
+    const pid_t w = wait4(pid, &status, result.timed_out ? 0 : WNOHANG, &usage);
+    if (w == pid) {
+      result.max_rss_kb = usage.ru_maxrss;
+      break;
+    }
     if (w < 0 && errno != EINTR) Fail("waitpid");
     if (Clock::now() > deadline) {
       result.timed_out = true;
@@ -174,7 +185,7 @@ RunResult Run(const std::string& path, const RunOptions& options) {
 }
 
 PtySession::PtySession(const std::string& path, std::vector<std::pair<std::string, std::string>> env,
-                       std::vector<std::string> unset_env) {
+                       std::vector<std::string> unset_env, std::vector<std::string> args) {
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;
@@ -191,7 +202,7 @@ PtySession::PtySession(const std::string& path, std::vector<std::pair<std::strin
     dup2(slave_, 1);
     dup2(slave_, 2);
     SetEnvironment(env, unset_env);
-    Exec(path);
+    Exec(path, args);
   }
 }
 

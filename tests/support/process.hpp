@@ -37,10 +37,13 @@ struct RunResult {
   int exit_code = -1;
   int signal = 0;    // the signal that ended the child, 0 if none
   bool timed_out = false;
+  long max_rss_kb = 0;  // the child's peak resident size
 };
 
 // Runs the program in a new session, with no controlling terminal.
 RunResult Run(const std::string& path, const RunOptions& options = {});
+// The same, with arguments (for the test tools; the programs read none).
+RunResult Run(const std::string& path, const std::vector<std::string>& args, const RunOptions& options);
 
 // A program running on a pseudo-terminal of its own, as its controlling
 // terminal and its standard streams.
@@ -48,7 +51,7 @@ class PtySession {
  public:
   explicit PtySession(const std::string& path,
                       std::vector<std::pair<std::string, std::string>> env = {},
-                      std::vector<std::string> unset_env = {});
+                      std::vector<std::string> unset_env = {}, std::vector<std::string> args = {});
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
