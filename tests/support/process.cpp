@@ -278,6 +278,17 @@ int PtySession::Wait(std::chrono::milliseconds timeout) {
   }
 }
 
+bool PtySession::Running() {
+  if (reaped_) return false;
+  int status = 0;
+  if (waitpid(pid_, &status, WNOHANG) == pid_) {
+    reaped_ = true;
+    DecodeStatus(status, exit_code_, term_signal_);
+    return false;
+  }
+  return true;
+}
+
 void PtySession::Signal(int signo) { kill(pid_, signo); }
 
 termios PtySession::Settings() const {

@@ -67,6 +67,8 @@ class PtySession {
   const std::string& Output() const { return output_; }
   // Waits for the program to end; its exit code, or -1 on timeout (the child is then killed).
   int Wait(std::chrono::milliseconds timeout = std::chrono::milliseconds(30000));
+  // True while the program has not ended.
+  bool Running();
   // Sends a signal to the program.
   void Signal(int signo);
   // The terminal's settings as they are now.

@@ -1,0 +1,1 @@
+add_recursions_test(knighttour_test SOURCES knighttour_test.cpp DEPENDS knighttour)
