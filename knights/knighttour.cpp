@@ -1,6 +1,9 @@
 // knighttour: every knight's tour of the 5 x 5 board, found by exhaustive
 // backtracking from each of the 25 start squares in turn, each printed the
 // moment it is completed, then the count.
+#include <bit>
+#include <cstdint>
+
 #include "console/console.hpp"
 #include "knights/knight_moves.hpp"
 
@@ -28,8 +31,29 @@ struct Target {
 struct Targets {
   int count = 0;
   Target square[8];
+  std::uint32_t squares = 0;  // the same squares, one bit each
 };
 Targets Reachable[kSize + 1][kSize + 1];
+
+// The free playing squares, one bit each, beside the board.
+std::uint32_t FreeSquares = 0;
+
+constexpr std::uint32_t Bit(int row, int column) { return std::uint32_t{1} << ((row - 1) * kSize + column - 1); }
+
+// A square that the path leaves without free neighbours can never be
+// entered and left again, so no tour goes on from here once more than one
+// square is free. Only the neighbours of the square just taken lose a
+// neighbour, so only they need looking at.
+bool Strands(const Targets& around) {
+  if (std::popcount(FreeSquares) < 2) return false;
+  for (int i = 0; i < around.count; ++i) {
+    const Target t = around.square[i];
+    if ((FreeSquares & Bit(t.row, t.column)) != 0 && (Reachable[t.row][t.column].squares & FreeSquares) == 0) {
+      return true;
+    }
+  }
+  return false;
+}
 
 NestingLimit SearchNesting{1322};
 
@@ -48,16 +72,18 @@ void SearchTour(int row, int column, Integer step) {
   Integer& cell = Cell(row, column);
   if (cell != 0) return;
   cell = step;
+  FreeSquares &= ~Bit(row, column);
+  const Targets& next = Reachable[row][column];
   if (step == kSize * kSize) {
     PrintTour();
     TourFound = true;
-  } else {
-    const Targets& next = Reachable[row][column];
+  } else if (!Strands(next)) {
     for (int i = 0; i < next.count; ++i) {
       const Target t = next.square[i];
       if (Cell(t.row, t.column) == 0) SearchTour(t.row, t.column, Add(step, 1));
     }
   }
+  FreeSquares |= Bit(row, column);
   cell = 0;
 }
 
@@ -69,6 +95,7 @@ int main() {
     for (int column = -1; column <= kSize + 2; ++column) {
       const bool playing = row >= 1 && row <= kSize && column >= 1 && column <= kSize;
       Cell(row, column) = playing ? 0 : kBorder;
+      if (playing) FreeSquares |= Bit(row, column);
     }
   }
   for (int row = 1; row <= kSize; ++row) {
@@ -77,7 +104,10 @@ int main() {
       for (const auto move : KnightMoves) {
         const int r = row + move.row;
         const int c = column + move.column;
-        if (Cell(r, c) != kBorder) t.square[t.count++] = {r, c};
+        if (Cell(r, c) != kBorder) {
+          t.square[t.count++] = {r, c};
+          t.squares |= Bit(r, c);
+        }
       }
     }
   }

@@ -1,0 +1,2 @@
+add_recursions_bench(knighttour_bench SOURCES knighttour_bench.cpp)
+add_dependencies(knighttour_bench knighttour)
