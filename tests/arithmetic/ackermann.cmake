@@ -1,0 +1,1 @@
+add_recursions_test(ackermann_test SOURCES ackermann_test.cpp DEPENDS ackermann)

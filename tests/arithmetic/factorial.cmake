@@ -1,0 +1,1 @@
+add_recursions_test(factorial_test SOURCES factorial_test.cpp DEPENDS factorial)

@@ -1,0 +1,1 @@
+add_recursions_test(radix_test SOURCES radix_test.cpp DEPENDS radix)

@@ -1,0 +1,1 @@
+add_recursions_test(reverse_test SOURCES reverse_test.cpp DEPENDS reverse)
