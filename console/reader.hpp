@@ -50,7 +50,7 @@ class InputReader {
   bool Ended() const { return ended_; }
 
  private:
-  static constexpr std::size_t kBlock = 4096;
+  static constexpr std::size_t kBlock = 1 << 16;
 
   // The next byte, or -1 when the input is exhausted.
   int Peek();

@@ -149,7 +149,7 @@ TEST(ReaderMemory, LongLineWithoutEndReadInBlocks) {
   const InputReader::Result r = reader.ReadNumber();
   EXPECT_EQ(r.outcome, InputReader::Outcome::kNumber);
   EXPECT_EQ(r.value, 9);
-  EXPECT_LE(source.largest_, std::size_t{4096});
+  EXPECT_LE(source.largest_, std::size_t{1} << 16);
 }
 
 TEST(CodePage, EveryByteRoundTripsThroughUtf8) {
