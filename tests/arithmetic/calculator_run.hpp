@@ -46,17 +46,25 @@ inline void ExpectOutput(const std::string& out, const std::string& shown, int e
   EXPECT_TRUE(std::regex_match(out.substr(shown.size()), report)) << "the report: " << out.substr(shown.size());
 }
 
-// Feeds the input through a pipe and checks the whole output and the exit code.
-inline void ExpectPiped(const std::string& program, const Case& c,
-                        std::chrono::milliseconds timeout = std::chrono::milliseconds(60000)) {
+// Feeds the input through a pipe to the executable at `path` and checks the
+// whole output and the exit code. The timeout only guards against a run
+// that never ends.
+inline void ExpectPipedAt(const std::string& path, const Case& c,
+                          std::chrono::milliseconds timeout = std::chrono::minutes(1)) {
   support::RunOptions options;
   options.input = c.input;
   options.timeout = timeout;
-  const support::RunResult r = support::Run(support::ProgramPath(program), options);
-  ASSERT_FALSE(r.timed_out) << program << " did not end";
+  const support::RunResult r = support::Run(path, options);
+  ASSERT_FALSE(r.timed_out) << path << " did not end";
   EXPECT_EQ(r.exit_code, c.exit_code);
   ExpectOutput(r.out, c.shown, c.exit_code);
   EXPECT_EQ(r.err, "");
+}
+
+// The same for a built program.
+inline void ExpectPiped(const std::string& program, const Case& c,
+                        std::chrono::milliseconds timeout = std::chrono::minutes(1)) {
+  ExpectPipedAt(support::ProgramPath(program), c, timeout);
 }
 
 // Runs with the standard input read from a file and the standard output

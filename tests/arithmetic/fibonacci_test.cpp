@@ -1,0 +1,71 @@
+// fibonacci, run as a person runs it.
+#include "arithmetic/calculator_run.hpp"
+
+namespace {
+
+using calculator::Case;
+
+const std::string kPrompt = "Введите целое число: ";
+
+Case Result(const char* name, std::string input, const std::string& value) {
+  return {name, std::move(input), kPrompt + "f= " + value + "\r\n", 0};
+}
+Case Fails(const char* name, std::string input, int code) { return {name, std::move(input), kPrompt, code}; }
+
+class FibonacciPiped : public testing::TestWithParam<Case> {};
+
+TEST_P(FibonacciPiped, WritesTheResultLine) { calculator::ExpectPiped("fibonacci", GetParam()); }
+
+INSTANTIATE_TEST_SUITE_P(
+    Dialogues, FibonacciPiped,
+    testing::Values(
+        Result("one", "1\n\n", "1"), Result("two", "2\n\n", "1"), Result("three", "3\n\n", "2"),
+        Result("ten", "10\n\n", "55"), Result("twenty", "20\n\n", "6765"), Result("thirty", "30\n\n", "832040"),
+        // 65546 is 10 in 16 bits.
+        Result("reduced_to_16_bits", "65546\n\n", "55"),
+        Result("rest_of_line_ignored", "  \n10 20\n\n", "55"),
+        // These reach the nesting limit on the first descent through the
+        // calls for n - 2, so they end at once.
+        Fails("zero", "0\n\n", 202), Fails("minus_one", "-1\n\n", 202), Fails("most_negative", "-32768\n\n", 202),
+        Fails("first_descent_too_deep", "3173\n\n", 202), Fails("largest", "32767\n\n", 202),
+        Fails("end_of_input_reads_zero", "", 202), Fails("not_a_number", "1O\n\n", 106)),
+    calculator::CaseName);
+
+// From 47 the sum keeps its low 32 bits; 47 is the first to wrap and takes
+// some 6 * 10^9 activations.
+TEST(FibonacciLong, FirstWrappedResult) {
+  calculator::ExpectPiped("fibonacci", Result("forty_seven", "47\n\n", "-1323752223"), std::chrono::minutes(20));
+}
+
+// The same program with a room of 98 for its chains of activations: each
+// call for n - 1 takes 7 of it, so Fib(16), whose deepest chain makes 14 such
+// calls, just fits and Fib(17) does not.
+class FibonacciShallow : public testing::TestWithParam<Case> {};
+
+TEST_P(FibonacciShallow, LimitWeighsTheCallsForNMinusOne) {
+  calculator::ExpectPipedAt(support::TestToolPath("fibonacci_shallow"), GetParam());
+}
+
+INSTANTIATE_TEST_SUITE_P(Room98, FibonacciShallow,
+                         testing::Values(Result("deepest_chain_fits", "16\n\n", "987"),
+                                         Fails("deepest_chain_one_too_long", "17\n\n", 202),
+                                         Result("one", "1\n\n", "1"), Fails("zero", "0\n\n", 202)),
+                         calculator::CaseName);
+
+TEST(FibonacciRedirected, FileHoldsExactlyWhatWasWritten) {
+  const auto [bytes, code] = calculator::RunRedirected("fibonacci", "30\r\n\r\n");
+  EXPECT_EQ(code, 0);
+  EXPECT_EQ(bytes, "Введите целое число: f= 832040\r\n");
+}
+
+TEST(FibonacciRedirected, ReportFollowsThePromptInTheFile) {
+  const auto [bytes, code] = calculator::RunRedirected("fibonacci", "3173\r\n");
+  EXPECT_EQ(code, 202);
+  calculator::ExpectOutput(bytes, kPrompt, 202);
+}
+
+TEST(FibonacciTerminal, PromptThenResultThenWaitsForEnter) {
+  calculator::ExpectTerminalDialogue("fibonacci", {{kPrompt, "25\r"}, {"f= 75025", ""}});
+}
+
+}  // namespace
