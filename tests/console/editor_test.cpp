@@ -48,6 +48,8 @@ struct EditCase {
   std::vector<std::string> lines;
 };
 
+void PrintTo(const EditCase& c, std::ostream* os) { *os << c.name; }
+
 class EditorTest : public testing::TestWithParam<EditCase> {};
 
 TEST_P(EditorTest, ScreenAndLines) {

@@ -21,6 +21,8 @@ struct TokenCase {
   std::optional<std::int32_t> value;
 };
 
+void PrintTo(const TokenCase& c, std::ostream* os) { *os << c.token; }
+
 class TokenTest : public testing::TestWithParam<TokenCase> {};
 
 TEST_P(TokenTest, ValueOrRefusal) {
@@ -87,6 +89,8 @@ struct ScriptCase {
   std::string ops;
   std::string expected;
 };
+
+void PrintTo(const ScriptCase& c, std::ostream* os) { *os << c.name; }
 
 class LineTest : public testing::TestWithParam<ScriptCase> {};
 

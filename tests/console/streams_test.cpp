@@ -24,6 +24,8 @@ struct ReadCase {
   std::string output;
 };
 
+void PrintTo(const ReadCase& c, std::ostream* os) { *os << c.name; }
+
 class StreamsRead : public testing::TestWithParam<ReadCase> {};
 
 TEST_P(StreamsRead, EchoesWhatWasRead) {

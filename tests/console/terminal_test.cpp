@@ -106,6 +106,8 @@ struct WayOut {
   int exit_code;
 };
 
+void PrintTo(const WayOut& c, std::ostream* os) { *os << c.name; }
+
 class ScreenRestore : public testing::TestWithParam<WayOut> {};
 
 TEST_P(ScreenRestore, TerminalPutBack) {

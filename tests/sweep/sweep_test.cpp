@@ -1,0 +1,189 @@
+// Hostile input and faults, over all twelve programs: output that cannot be
+// written, input that ends at any prompt, a gigabyte line, binary garbage,
+// the break key at every prompt, and signals while the screen console waits.
+// No program may crash, hang, lose the error or leave the terminal broken.
+#include <fcntl.h>
+#include <signal.h>
+#include <unistd.h>
+
+#include <gtest/gtest.h>
+
+#include <chrono>
+#include <random>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/process.hpp"
+
+namespace {
+
+using namespace std::chrono_literals;
+
+struct Program {
+  const char* name;
+  bool screen;                       // the screen console; otherwise the standard streams
+  std::vector<std::string> prompts;  // as they show, in order
+  std::vector<std::string> answers;  // the line typed at each prompt
+  std::string done;                  // shown once the last answer is taken, before the final wait
+};
+
+void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
+
+// A run of knighttrip with a trip on a board of one burnt square.
+const std::pair<std::string, std::string> kTripDraws{"KNIGHTTRIP_DRAWS", "2 2 2 2 2 2 2 2 2 2 1 8 3 7"};
+
+const std::vector<Program>& Programs() {
+  static const std::vector<Program> programs = {
+      {"knighttour", false, {}, {}, "Число решений: 1728"},
+      {"knighttrip", false, {}, {}, "Обход:"},
+      {"factorial", false, {"Введите целое число: "}, {"5"}, "f= 120"},
+      {"prime", false, {"Какое число : "}, {"7"}, "число является простым"},
+      {"radix", false, {"Какое число перевести: ", "В систему с основанием: "}, {"5", "2"}, "101"},
+      {"ackermann", false, {"Введите 2 целых числа: "}, {"2 3"}, "A= 9"},
+      {"fibonacci", false, {"Введите целое число: "}, {"10"}, "f= 55"},
+      {"reverse", false, {"Вводите числа (0-конец ввода):"}, {"0"}, "0"},
+      {"polygons", true, {"Введите количество уровней: ", "Количество вершин: "}, {"3", "4"}, ""},
+      {"circles", true, {"Введите количество уровней: ", "Введите радиус первой окружности: "}, {"2", "50"}, ""},
+      {"branches", true, {"Введите количество ветвей (3..14):"}, {"4"}, ""},
+      {"squares", true, {"Введите количество уровней: "}, {"5"}, ""},
+  };
+  return programs;
+}
+
+// The window programs run here without a display: their dialogue and their
+// faults are the same, and nothing waits on a window.
+support::RunOptions Options(const Program&) {
+  support::RunOptions o;
+  o.env = {kTripDraws};
+  o.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"};
+  o.timeout = 120s;
+  return o;
+}
+
+std::string AllAnswers(const Program& p) {
+  std::string typed;
+  for (const auto& a : p.answers) typed += a + "\r\n";
+  return typed + "\r\n";
+}
+
+// The exit codes a run may end with: normal, the drawing surface's stop, and
+// the run-time errors.
+const std::set<int> kEndings = {0, 1, 101, 106, 200, 201, 202, 205, 207};
+
+class Sweep : public testing::TestWithParam<Program> {
+ protected:
+  std::string Path() const { return support::ProgramPath(GetParam().name); }
+};
+
+TEST_P(Sweep, FullDiskEndsWith101) {
+  auto o = Options(GetParam());
+  o.input = AllAnswers(GetParam());
+  o.stdout_file = "/dev/full";
+  const auto r = support::Run(Path(), o);
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.exit_code, 101);
+}
+
+TEST_P(Sweep, ClosedPipeEndsWith101) {
+  auto o = Options(GetParam());
+  o.input = AllAnswers(GetParam());
+  o.stdout_closed_pipe = true;
+  const auto r = support::Run(Path(), o);
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.exit_code, 101);
+}
+
+TEST_P(Sweep, InputEndingAtEveryPromptEndsTheRun) {
+  const Program& p = GetParam();
+  for (std::size_t k = 0; k <= p.answers.size(); ++k) {
+    auto o = Options(p);
+    for (std::size_t i = 0; i < k; ++i) o.input += p.answers[i] + "\r\n";
+    const auto r = support::Run(Path(), o);
+    EXPECT_FALSE(r.timed_out) << "input ended after " << k << " answers";
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_TRUE(kEndings.count(r.exit_code) == 1) << r.exit_code;
+    for (std::size_t i = 0; i < std::min(k + 1, p.prompts.size()); ++i) {
+      EXPECT_NE(r.out.find(p.prompts[i]), std::string::npos) << "prompt " << i << " after " << k << " answers";
+    }
+  }
+  auto closed = Options(p);
+  closed.stdin_closed = true;
+  const auto r = support::Run(Path(), closed);
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_TRUE(kEndings.count(r.exit_code) == 1) << r.exit_code;
+}
+
+TEST_P(Sweep, GigabyteLineInBoundedMemory) {
+  static const std::string path = [] {
+    const std::string file = support::TempPath("gigabyte-line");
+    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
+    EXPECT_EQ(write(fd, "5", 1), 1);
+    EXPECT_EQ(ftruncate(fd, static_cast<off_t>(RECURSIONS_SWEEP_LINE_BYTES) + 1), 0);
+    close(fd);
+    return file;
+  }();
+  auto o = Options(GetParam());
+  o.stdin_file = path;
+  o.timeout = 600s;
+  const auto r = support::Run(Path(), o);
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_TRUE(kEndings.count(r.exit_code) == 1) << r.exit_code;
+  EXPECT_LT(r.max_rss_kb, 96 * 1024) << "peak resident size in KiB";
+}
+
+TEST_P(Sweep, BinaryGarbageNeitherCrashesNorHangs) {
+  std::mt19937 random(20261222);
+  for (int round = 0; round < 4; ++round) {
+    auto o = Options(GetParam());
+    o.input.resize(4096);
+    for (char& c : o.input) c = static_cast<char>(random() & 0xFFu);
+    const auto r = support::Run(Path(), o);
+    EXPECT_FALSE(r.timed_out) << "round " << round;
+    EXPECT_EQ(r.signal, 0);
+    EXPECT_TRUE(kEndings.count(r.exit_code) == 1) << r.exit_code;
+  }
+}
+
+TEST_P(Sweep, BreakAtEveryPromptEndsWith255) {
+  const Program& p = GetParam();
+  // Each prompt, then the final wait for Enter.
+  for (std::size_t k = 0; k <= p.answers.size(); ++k) {
+    if (k == p.answers.size() && p.screen) break;  // the final wait shows the drawing
+    support::PtySession s(Path(), {kTripDraws}, {"DISPLAY", "WAYLAND_DISPLAY"});
+    std::size_t from = 0;
+    for (std::size_t i = 0; i < k; ++i) {
+      ASSERT_TRUE(s.WaitFor(p.prompts[i], 10s, from)) << p.prompts[i];
+      from = s.Output().size();
+      s.Send(p.answers[i] + "\r");
+    }
+    const std::string awaited = k < p.prompts.size() ? p.prompts[k] : p.done;
+    ASSERT_TRUE(s.WaitFor(awaited, 60s, from)) << "waiting for " << awaited;
+    s.Send("\x03");
+    EXPECT_EQ(s.Wait(), 255) << "break after " << k << " answers";
+    EXPECT_NE(s.Output().find("^C", from), std::string::npos);
+    EXPECT_EQ(s.Output().find("Runtime error"), std::string::npos);
+    EXPECT_TRUE(support::SameTerminalMode(s.Settings(), s.InitialSettings()));
+  }
+}
+
+TEST_P(Sweep, TerminationSignalsWhileWaitingRestoreTheTerminal) {
+  const Program& p = GetParam();
+  if (!p.screen) GTEST_SKIP() << "the standard streams leave the terminal's settings alone";
+  for (const int signo : {SIGTERM, SIGHUP}) {
+    support::PtySession s(Path(), {}, {"DISPLAY", "WAYLAND_DISPLAY"});
+    ASSERT_TRUE(s.WaitFor(p.prompts[0]));
+    s.Signal(signo);
+    s.Wait();
+    EXPECT_EQ(s.TerminatingSignal(), signo);
+    EXPECT_TRUE(support::SameTerminalMode(s.Settings(), s.InitialSettings()));
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(AllPrograms, Sweep, testing::ValuesIn(Programs()),
+                         [](const testing::TestParamInfo<Program>& p) { return std::string(p.param.name); });
+
+}  // namespace
