@@ -1,0 +1,56 @@
+// The search of knighttrip: the first round trip from the knight's square
+// through the king's square and back, met by depth-first backtracking in
+// the fixed order of the knight moves.
+//
+// The search leaves out every square from which the trip can no longer be
+// closed, so it meets the same first trip as the exhaustive search would,
+// or finds out at once that there is none, and every search ends quickly.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+#include "console/integer.hpp"
+
+namespace knights {
+
+inline constexpr int kTripSize = 8;
+inline constexpr console::Integer kBurnt = -1;  // also the border
+
+// The board with a border two cells wide: rows and columns -1 to 10, the
+// playing squares 1 to 8. A cell holds -1 (border or burnt), 0 (free) or
+// the step at which the knight reached it on the path being built.
+struct TripBoard {
+  std::array<std::array<console::Integer, kTripSize + 4>, kTripSize + 4> cells{};
+  int king_row = 0;
+  int king_column = 0;
+  int knight_row = 0;
+  int knight_column = 0;
+
+  console::Integer& Cell(int row, int column) {
+    return cells[static_cast<std::size_t>(row + 1)][static_cast<std::size_t>(column + 1)];
+  }
+  console::Integer Cell(int row, int column) const {
+    return cells[static_cast<std::size_t>(row + 1)][static_cast<std::size_t>(column + 1)];
+  }
+
+  // Border all round, every playing square free, no pieces placed.
+  static TripBoard Empty();
+
+  friend bool operator==(const TripBoard&, const TripBoard&) = default;
+};
+
+struct TripOutcome {
+  bool found = false;
+  // The board as it stood when the trip closed: the knight's square holds
+  // 1, every square of the trip its step; the board searched when none.
+  TripBoard board;
+  // Activations of SearchTrip the search took.
+  std::uint64_t activations = 0;
+};
+
+// Searches the board for the first trip. The board's playing squares hold
+// 0 or -1, and the king and the knight stand on two different free squares.
+TripOutcome FindTrip(const TripBoard& start);
+
+}  // namespace knights
