@@ -1,0 +1,33 @@
+// What stands behind the drawing operations: the window (window.cpp, library
+// `drawing`) or the trace file of the tests (trace.cpp, `drawing_trace`).
+// operations.cpp keeps the open flag and the stop on a closed screen for
+// both, and hands each call to the one device the program is linked with.
+#pragma once
+
+#include <cstdint>
+
+#include "console/integer.hpp"
+
+namespace drawing::detail {
+
+using console::Integer;
+
+class Device {
+ public:
+  virtual ~Device() = default;
+  // Told of every call as it is made, before its effect (the trace).
+  virtual void Note(const char* /*name*/, int /*count*/, const int* /*arguments*/) {}
+  // Shows a cleared screen; false when there is nothing to show it on.
+  virtual bool Open() = 0;
+  // The drawing calls, on an open screen only.
+  virtual void MovePen(Integer x, Integer y) = 0;
+  virtual void DrawTo(Integer x, Integer y) = 0;
+  virtual void DrawSegment(Integer x1, Integer y1, Integer x2, Integer y2) = 0;
+  virtual void DrawCircle(Integer x, Integer y, std::uint16_t r) = 0;
+  virtual void Close() = 0;
+};
+
+// Defined by the device's own file.
+Device& TheDevice();
+
+}  // namespace drawing::detail

@@ -1,0 +1,240 @@
+#include "drawing/raster.hpp"
+
+#include <algorithm>
+#include <cmath>
+#include <cstdlib>
+
+namespace drawing {
+
+namespace {
+
+__extension__ typedef unsigned __int128 Wide;
+
+std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
+  std::int64_t q = a / b;
+  if ((a % b != 0) && ((a < 0) != (b < 0))) --q;
+  return q;
+}
+
+std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
+
+// A line walked along its major axis: step i (0 to length) sits at major
+// coordinate start + sign * i and minor coordinate
+//     minor_start + minor_sign * floor((2 * i * rise + length) / (2 * length)),
+// the minor coordinate nearest to the exact line, halves rounded away from
+// the start. Bresenham's walk visits exactly these pixels; the closed form
+// lets a walk begin at the first step on the screen.
+struct Walk {
+  std::int64_t start;
+  std::int64_t sign;
+  std::int64_t length;
+  std::int64_t minor_start;
+  std::int64_t minor_sign;
+  std::int64_t rise;
+};
+
+// The steps whose major coordinate lies in [low, high].
+void LimitMajor(const Walk& w, std::int64_t low, std::int64_t high, std::int64_t& first, std::int64_t& last) {
+  if (w.sign > 0) {
+    first = std::max(first, low - w.start);
+    last = std::min(last, high - w.start);
+  } else {
+    first = std::max(first, w.start - high);
+    last = std::min(last, w.start - low);
+  }
+}
+
+// The steps whose minor coordinate lies in [low, high].
+void LimitMinor(const Walk& w, std::int64_t low, std::int64_t high, std::int64_t& first, std::int64_t& last) {
+  // The minor offset m(i) must lie in [k_low, k_high].
+  std::int64_t k_low = 0;
+  std::int64_t k_high = 0;
+  if (w.minor_sign > 0) {
+    k_low = low - w.minor_start;
+    k_high = high - w.minor_start;
+  } else {
+    k_low = w.minor_start - high;
+    k_high = w.minor_start - low;
+  }
+  if (w.rise == 0) {
+    if (k_low > 0 || k_high < 0) last = first - 1;
+    return;
+  }
+  const std::int64_t d = w.length;
+  const std::int64_t e2 = 2 * w.rise;
+  // m(i) >= k  <=>  2 i rise + d >= 2 d k  <=>  i >= (2 d k - d) / (2 rise).
+  first = std::max(first, CeilDiv(2 * d * k_low - d, e2));
+  // m(i) <= k  <=>  2 i rise + d < 2 d (k + 1).
+  last = std::min(last, CeilDiv(2 * d * (k_high + 1) - d, e2) - 1);
+}
+
+}  // namespace
+
+std::int64_t VerticalRadius(std::uint16_t r, int aspect) {
+  const std::int32_t product = console::LongMul(r, aspect);
+  return std::llabs(std::int64_t{product / 10000});
+}
+
+std::int64_t OutlineOuter(std::int64_t rx, std::int64_t ry, std::int64_t v) {
+  if (ry == 0) return rx;
+  // The largest u >= 1 with u - 1/2 <= rx * sqrt(ry^2 - v^2) / ry, that is
+  // (2u - 1)^2 ry^2 <= 4 rx^2 (ry^2 - v^2); 0 when there is none.
+  const Wide limit = Wide{4} * static_cast<Wide>(rx * rx) * static_cast<Wide>(ry * ry - v * v);
+  const Wide ry2 = static_cast<Wide>(ry * ry);
+  const auto fits = [&](std::int64_t u) {
+    if (u < 1) return true;
+    const auto odd = static_cast<Wide>(2 * u - 1);
+    return odd * odd * ry2 <= limit;
+  };
+  const long double exact =
+      static_cast<long double>(rx) *
+      std::sqrt(std::max(0.0L, 1.0L - static_cast<long double>(v) * static_cast<long double>(v) /
+                                         (static_cast<long double>(ry) * static_cast<long double>(ry))));
+  auto u = static_cast<std::int64_t>(exact + 0.5L);
+  while (u > 0 && !fits(u)) --u;
+  while (fits(u + 1)) ++u;
+  return u;
+}
+
+CircleRow OutlineRow(std::int64_t rx, std::int64_t ry, std::int64_t v) {
+  const std::int64_t outer = OutlineOuter(rx, ry, v);
+  if (v >= ry) return {0, outer};
+  return {std::min(outer, OutlineOuter(rx, ry, v + 1) + 1), outer};
+}
+
+Raster::Raster(int aspect, int width, int height, int left, int top)
+    : aspect_(aspect),
+      width_(width),
+      height_(height),
+      left_(left),
+      top_(top),
+      pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), kBackground),
+      changed_first_(0),
+      changed_last_(height - 1) {}
+
+void Raster::Clear() {
+  std::fill(pixels_.begin(), pixels_.end(), kBackground);
+  current_ = {};
+  MarkRows(top_, top_ + height_ - 1);
+}
+
+void Raster::MovePen(Integer x, Integer y) { current_ = {x, y}; }
+
+void Raster::DrawTo(Integer x, Integer y) {
+  Line(current_.x, current_.y, x, y);
+  current_ = {x, y};
+}
+
+void Raster::DrawSegment(Integer x1, Integer y1, Integer x2, Integer y2) { Line(x1, y1, x2, y2); }
+
+void Raster::Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
+  const std::int64_t dx = x2 >= x1 ? x2 - x1 : x1 - x2;
+  const std::int64_t dy = y2 >= y1 ? y2 - y1 : y1 - y2;
+  const bool along_x = dx >= dy;
+  const Walk w = along_x ? Walk{x1, x2 >= x1 ? 1 : -1, dx, y1, y2 >= y1 ? 1 : -1, dy}
+                         : Walk{y1, y2 >= y1 ? 1 : -1, dy, x1, x2 >= x1 ? 1 : -1, dx};
+  const std::int64_t x_low = left_, x_high = left_ + width_ - 1;
+  const std::int64_t y_low = top_, y_high = top_ + height_ - 1;
+  if (w.length == 0) {
+    if (x1 >= x_low && x1 <= x_high && y1 >= y_low && y1 <= y_high) {
+      Plot(x1, y1);
+      MarkRows(y1, y1);
+    }
+    return;
+  }
+  std::int64_t first = 0;
+  std::int64_t last = w.length;
+  if (along_x) {
+    LimitMajor(w, x_low, x_high, first, last);
+    LimitMinor(w, y_low, y_high, first, last);
+  } else {
+    LimitMajor(w, y_low, y_high, first, last);
+    LimitMinor(w, x_low, x_high, first, last);
+  }
+  if (first > last) return;
+
+  const std::int64_t d2 = 2 * w.length;
+  const std::int64_t e2 = 2 * w.rise;
+  const std::int64_t numerator = first * e2 + w.length;
+  std::int64_t offset = numerator / d2;
+  std::int64_t remainder = numerator % d2;
+  std::int64_t major = w.start + w.sign * first;
+  const std::int64_t minor_first = w.minor_start + w.minor_sign * offset;
+  for (std::int64_t i = first; i <= last; ++i) {
+    const std::int64_t minor = w.minor_start + w.minor_sign * offset;
+    if (along_x)
+      Plot(major, minor);
+    else
+      Plot(minor, major);
+    major += w.sign;
+    remainder += e2;
+    if (remainder >= d2) {
+      remainder -= d2;
+      ++offset;
+    }
+  }
+  if (along_x) {
+    const std::int64_t minor_last = w.minor_start + w.minor_sign * ((last * e2 + w.length) / d2);
+    MarkRows(std::min(minor_first, minor_last), std::max(minor_first, minor_last));
+  } else {
+    const std::int64_t a = w.start + w.sign * first;
+    const std::int64_t b = w.start + w.sign * last;
+    MarkRows(std::min(a, b), std::max(a, b));
+  }
+}
+
+void Raster::Span(std::int64_t y, std::int64_t x_from, std::int64_t x_to) {
+  const std::int64_t from = std::max<std::int64_t>(x_from, left_);
+  const std::int64_t to = std::min<std::int64_t>(x_to, left_ + width_ - 1);
+  for (std::int64_t x = from; x <= to; ++x) Plot(x, y);
+}
+
+void Raster::DrawCircle(Integer x, Integer y, std::uint16_t r) {
+  const std::int64_t cx = x, cy = y;
+  const std::int64_t rx = r;
+  const std::int64_t ry = VerticalRadius(r, aspect_);
+  const std::int64_t x_low = left_, x_high = left_ + width_ - 1;
+  const std::int64_t y_low = top_, y_high = top_ + height_ - 1;
+  if (cx + rx < x_low || cx - rx > x_high || cy + ry < y_low || cy - ry > y_high) return;
+
+  // The rows of the screen the outline crosses, and the row offsets among them.
+  const std::int64_t row_first = std::max(y_low, cy - ry);
+  const std::int64_t row_last = std::min(y_high, cy + ry);
+  const std::int64_t v_high = std::max(std::llabs(row_first - cy), std::llabs(row_last - cy));
+  // On every row up to v_high the outline lies at least the outer offset of
+  // row v_high + 1 away from the centre: beyond every column of the screen,
+  // the screen lies wholly inside the outline.
+  const std::int64_t reach = std::max(std::llabs(x_low - cx), std::llabs(x_high - cx));
+  if (OutlineOuter(rx, ry, std::min(v_high + 1, ry)) > reach) return;
+
+  for (std::int64_t row = row_first; row <= row_last; ++row) {
+    const CircleRow span = OutlineRow(rx, ry, std::llabs(row - cy));
+    Span(row, cx + span.inner, cx + span.outer);
+    Span(row, cx - span.outer, cx - span.inner);
+  }
+  MarkRows(row_first, row_last);
+}
+
+void Raster::SetColour(int x, int y, std::uint8_t colour) {
+  pixels_[static_cast<std::size_t>(y - top_) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(x - left_)] =
+      colour;
+  MarkRows(y, y);
+}
+
+std::size_t Raster::CountColour(std::uint8_t colour) const {
+  return static_cast<std::size_t>(std::count(pixels_.begin(), pixels_.end(), colour));
+}
+
+void Raster::MarkRows(std::int64_t first, std::int64_t last) {
+  changed_first_ = std::min(changed_first_, static_cast<int>(first - top_));
+  changed_last_ = std::max(changed_last_, static_cast<int>(last - top_));
+}
+
+Raster::Rows Raster::TakeChangedRows() {
+  const Rows rows{changed_first_, changed_last_};
+  changed_first_ = height_;
+  changed_last_ = -1;
+  return rows;
+}
+
+}  // namespace drawing

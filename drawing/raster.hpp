@@ -1,0 +1,143 @@
+// The picture itself: 640 x 480 pixels of 16 colours, what the drawing
+// operations leave on the screen, with no window behind it.
+//
+// For the figure programs and their tests:
+//   - A figure program links `drawing` (its window) and is added with
+//     add_figure_program(<name> <source>) from drawing/CMakeLists.txt, which
+//     also builds <name>_traced among the test tools: the same source linked
+//     with `drawing_trace`, which shows nothing and writes each drawing call
+//     as a line to the file named by DRAWING_TRACE (see drawing/trace.cpp).
+//     DRAWING_TRACE_OPEN=fail makes its OpenGraphics fail, as with no display.
+//   - tests/support/trace.hpp reads such a file back (support::ReadTrace) and
+//     replays it into a Raster (support::Replay), the picture the window shows.
+//   - tests/support/xwindow.hpp captures a program's window from the X server
+//     as a Raster, to compare with the replayed one pixel for pixel.
+//
+// Lines set both their ends. Everything outside the screen is cut off in the
+// geometry before a pixel is set, so a line or a circle costs what its part
+// on the screen costs, wherever its coordinates lie in the 16-bit range.
+#pragma once
+
+#include <array>
+#include <cstdint>
+#include <vector>
+
+#include "console/integer.hpp"
+
+namespace drawing {
+
+using console::Integer;
+
+struct Point {
+  int x = 0;
+  int y = 0;
+  friend bool operator==(const Point&, const Point&) = default;
+};
+
+struct Rgb {
+  std::uint8_t red;
+  std::uint8_t green;
+  std::uint8_t blue;
+};
+
+// The 16 colours of the screen in their default palette.
+inline constexpr std::array<Rgb, 16> kPalette = {{
+    {0x00, 0x00, 0x00}, {0x00, 0x00, 0xAA}, {0x00, 0xAA, 0x00}, {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00}, {0xAA, 0x00, 0xAA}, {0xAA, 0x55, 0x00}, {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55}, {0x55, 0x55, 0xFF}, {0x55, 0xFF, 0x55}, {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55}, {0xFF, 0x55, 0xFF}, {0xFF, 0xFF, 0x55}, {0xFF, 0xFF, 0xFF},
+}};
+
+// Square pixels.
+inline constexpr int kSquareAspect = 10000;
+
+class Raster {
+ public:
+  static constexpr int kWidth = 640;
+  static constexpr int kHeight = 480;
+  static constexpr std::uint8_t kBackground = 0;
+  static constexpr std::uint8_t kDrawingColour = 15;
+
+  // A screen of `width` x `height` pixels whose top left pixel is the point
+  // (left, top): the default is the screen itself; tests use larger ones.
+  explicit Raster(int aspect = kSquareAspect, int width = kWidth, int height = kHeight, int left = 0, int top = 0);
+
+  // The state after opening: all background, current point (0, 0).
+  void Clear();
+
+  void MovePen(Integer x, Integer y);
+  void DrawTo(Integer x, Integer y);
+  void DrawSegment(Integer x1, Integer y1, Integer x2, Integer y2);
+  // Horizontal radius r, vertical radius r * aspect / 10000.
+  void DrawCircle(Integer x, Integer y, std::uint16_t r);
+
+  int Width() const { return width_; }
+  int Height() const { return height_; }
+  int Left() const { return left_; }
+  int Top() const { return top_; }
+  int Aspect() const { return aspect_; }
+  Point CurrentPoint() const { return current_; }
+
+  // The colour at the point (x, y), which must lie on this raster.
+  std::uint8_t ColourAt(int x, int y) const {
+    return pixels_[static_cast<std::size_t>(y - top_) * static_cast<std::size_t>(width_) +
+                   static_cast<std::size_t>(x - left_)];
+  }
+  void SetColour(int x, int y, std::uint8_t colour);
+  // Row by row from the top left.
+  const std::vector<std::uint8_t>& Pixels() const { return pixels_; }
+  std::size_t CountColour(std::uint8_t colour) const;
+
+  // The rows changed since the last call, [first, last] relative to Top();
+  // first > last when none.
+  struct Rows {
+    int first;
+    int last;
+  };
+  Rows TakeChangedRows();
+
+  // Same size, place and pixels (the current point and aspect aside).
+  friend bool operator==(const Raster& a, const Raster& b) {
+    return a.width_ == b.width_ && a.height_ == b.height_ && a.left_ == b.left_ && a.top_ == b.top_ &&
+           a.pixels_ == b.pixels_;
+  }
+
+ private:
+  void Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+  void Span(std::int64_t y, std::int64_t x_from, std::int64_t x_to);
+  void Plot(std::int64_t x, std::int64_t y) {
+    const auto column = static_cast<std::size_t>(x - left_);
+    const auto row = static_cast<std::size_t>(y - top_);
+    pixels_[row * static_cast<std::size_t>(width_) + column] = kDrawingColour;
+  }
+  void MarkRows(std::int64_t first, std::int64_t last);
+
+  int aspect_;
+  int width_;
+  int height_;
+  int left_;
+  int top_;
+  Point current_;
+  std::vector<std::uint8_t> pixels_;
+  int changed_first_;
+  int changed_last_;
+};
+
+// The outline of a circle with horizontal radius rx and vertical radius ry,
+// row by row: on the row v rows above or below the centre (0 <= v <= ry) it
+// covers the horizontal offsets inner to outer left and right of the centre.
+struct CircleRow {
+  std::int64_t inner;
+  std::int64_t outer;
+};
+// The outer offset: the whole number nearest to rx * sqrt(1 - v^2 / ry^2),
+// halves rounded up.
+std::int64_t OutlineOuter(std::int64_t rx, std::int64_t ry, std::int64_t v);
+// Inward from the outer offset as far as the next row's outer offset, so the
+// outline is closed.
+CircleRow OutlineRow(std::int64_t rx, std::int64_t ry, std::int64_t v);
+// The vertical radius for a horizontal radius r: r * aspect / 10000, the
+// product formed in 32 bits.
+std::int64_t VerticalRadius(std::uint16_t r, int aspect);
+
+}  // namespace drawing

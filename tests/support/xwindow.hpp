@@ -1,0 +1,44 @@
+// A program's window as the X server in $DISPLAY shows it.
+#pragma once
+
+#include <chrono>
+#include <optional>
+#include <string>
+
+#include "drawing/raster.hpp"
+
+namespace support {
+
+// True when an X server answers on $DISPLAY.
+bool XServerAvailable();
+
+class XScreen {
+ public:
+  XScreen();  // connects to $DISPLAY; throws std::runtime_error when it cannot
+  ~XScreen();
+  XScreen(const XScreen&) = delete;
+  XScreen& operator=(const XScreen&) = delete;
+
+  // The top-level window with this title that is on view, waiting up to
+  // `timeout` for it to appear; 0 when none does.
+  unsigned long FindWindow(const std::string& title,
+                           std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
+
+  // The window's 640 x 480 contents from its top left corner, each pixel's
+  // colour mapped back to its colour number (a colour not in the palette
+  // reads as 255); nothing when the window cannot be read.
+  std::optional<drawing::Raster> Capture(unsigned long window);
+
+  // Waits up to `timeout` until the window shows `expected`; the last
+  // capture (empty when none succeeded).
+  std::optional<drawing::Raster> WaitForPicture(unsigned long window, const drawing::Raster& expected,
+                                                std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
+
+  // Asks the window to close, as its close button does (WM_DELETE_WINDOW).
+  void RequestClose(unsigned long window);
+
+ private:
+  void* display_ = nullptr;
+};
+
+}  // namespace support
