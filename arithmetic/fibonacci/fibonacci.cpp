@@ -20,24 +20,43 @@ constexpr std::int32_t kStackRoom = FIB_STACK_ROOM;
 constexpr std::int32_t kFirstCallCost = 5;
 constexpr std::int32_t kSecondCallCost = 7;
 
-// `room` is what is left of kStackRoom for this activation and those below
-// it; an activation entered with less than none ends the run. Carrying it
-// down as an argument keeps the test as cheap as a comparison.
-LongInt Fib(Integer n, std::int32_t room) {
-  if (room < 0) [[unlikely]]
-    AbortRun(kStackOverflow);
+// The plain doubly recursive routine, with no test of its own: it runs only
+// where no activation below can fail the test.
+LongInt Fib(Integer n) {
   if (n == 1 || n == 2) return 1;
-  const LongInt first = Fib(Sub(n, 2), room - kFirstCallCost);
-  return LongAdd(first, Fib(Sub(n, 1), room - kSecondCallCost));
+  const LongInt first = Fib(Sub(n, 2));
+  return LongAdd(first, Fib(Sub(n, 1)));
 }
 
-LongInt Fib(Integer n) { return Fib(n, kStackRoom); }
+// Whether Fib(n), entered with `room` left, fits together with every
+// activation below it. Below Fib(n), for n of 1 or more, the chain that
+// takes the most is the one through calls for n - 1 alone, down to Fib(2):
+// n - 2 calls at 7 each. For n of 0 or less the arguments never meet 1 or 2,
+// and the descent always ends at the limit.
+constexpr bool Fits(Integer n, std::int32_t room) {
+  return room >= 0 && n >= 1 && kSecondCallCost * (n - 2) <= room;
+}
+
+// Fib(n) with the stack test on entry to every activation. `room` is what is
+// left of kStackRoom for this activation and those below it; an activation
+// entered with less than none ends the run. Where the whole computation below
+// an activation fits, the plain routine takes over; so the test is made on
+// every activation where it could fail, in the order of the plain recursion,
+// until the first activation that does not fit ends the run.
+LongInt FibWithin(Integer n, std::int32_t room) {
+  if (room < 0) [[unlikely]]
+    AbortRun(kStackOverflow);
+  if (Fits(n, room)) return Fib(n);
+  const LongInt first = FibWithin(Sub(n, 2), room - kFirstCallCost);
+  return LongAdd(first, FibWithin(Sub(n, 1), room - kSecondCallCost));
+}
 
 }  // namespace
 
 int main() {
   const Integer N = AskNumber("Введите целое число: "_cp866);
-  const LongInt F = Fib(N);
+  // Every N from 1 to 1134 fits and runs plain from the start.
+  const LongInt F = Fits(N, kStackRoom) ? Fib(N) : FibWithin(N, kStackRoom);
   WriteText("f= "_cp866);
   WriteNumber(F, 0);
   EndLine();
