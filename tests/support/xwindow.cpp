@@ -45,17 +45,32 @@ std::string TitleOf(Display* display, Window window) {
   return title;
 }
 
-Window Search(Display* display, Window window, const std::string& title) {
+long PidOf(Display* display, Window window) {
+  Atom type = 0;
+  int format = 0;
+  unsigned long count = 0, after = 0;
+  unsigned char* data = nullptr;
+  long pid = 0;
+  if (XGetWindowProperty(display, window, XInternAtom(display, "_NET_WM_PID", False), 0, 1, False, XA_CARDINAL, &type,
+                         &format, &count, &after, &data) == Success &&
+      data != nullptr) {
+    if (count == 1 && format == 32) pid = *reinterpret_cast<long*>(data);
+    XFree(data);
+  }
+  return pid;
+}
+
+Window Search(Display* display, Window window, const std::string& title, int pid) {
   XWindowAttributes attributes{};
   if (XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable &&
-      TitleOf(display, window) == title)
+      TitleOf(display, window) == title && (pid == 0 || PidOf(display, window) == pid))
     return window;
   Window root = 0, parent = 0;
   Window* children = nullptr;
   unsigned int count = 0;
   Window found = 0;
   if (XQueryTree(display, window, &root, &parent, &children, &count) != 0) {
-    for (unsigned int i = 0; i < count && found == 0; ++i) found = Search(display, children[i], title);
+    for (unsigned int i = 0; i < count && found == 0; ++i) found = Search(display, children[i], title, pid);
     if (children != nullptr) XFree(children);
   }
   return found;
@@ -100,12 +115,12 @@ XScreen::~XScreen() {
   if (display_ != nullptr) XCloseDisplay(Dpy(display_));
 }
 
-unsigned long XScreen::FindWindow(const std::string& title, std::chrono::milliseconds timeout) {
+unsigned long XScreen::FindWindow(const std::string& title, int pid, std::chrono::milliseconds timeout) {
   Display* display = Dpy(display_);
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (true) {
     XSync(display, False);
-    const Window found = Search(display, DefaultRootWindow(display), title);
+    const Window found = Search(display, DefaultRootWindow(display), title, pid);
     if (found != 0 || std::chrono::steady_clock::now() >= deadline) return found;
     std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }

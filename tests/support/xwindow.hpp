@@ -19,9 +19,10 @@ class XScreen {
   XScreen(const XScreen&) = delete;
   XScreen& operator=(const XScreen&) = delete;
 
-  // The top-level window with this title that is on view, waiting up to
-  // `timeout` for it to appear; 0 when none does.
-  unsigned long FindWindow(const std::string& title,
+  // The window on view with this title, of the process `pid` when it is not
+  // 0 (told by _NET_WM_PID, so tests running side by side keep apart),
+  // waiting up to `timeout` for it to appear; 0 when none does.
+  unsigned long FindWindow(const std::string& title, int pid = 0,
                            std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
 
   // The window's 640 x 480 contents from its top left corner, each pixel's
