@@ -1,0 +1,58 @@
+// The cost of the window: each figure program's whole run, drawing into its
+// window under the X server, against its traced build run with no trace
+// file, whose drawing calls do nothing. Both runs get the whole dialogue on standard input,
+// the final Enter included, so each ends as soon as its drawing is done.
+//
+// Needs an X server (DISPLAY); without one the window runs are skipped.
+#include <cstdlib>
+#include <string>
+
+#include "bench/side_by_side.hpp"
+#include "support/process.hpp"
+
+namespace {
+
+void RunFigure(benchmark::State& state, const std::string& path, const std::string& input) {
+  if (std::getenv("DISPLAY") == nullptr) {
+    state.SkipWithError("no X server: DISPLAY is not set");
+    return;
+  }
+  support::RunOptions options;
+  options.input = input;
+  options.unset_env = {"DRAWING_TRACE"};
+  options.timeout = std::chrono::minutes(5);
+  for (auto _ : state) {
+    const support::RunResult result = support::Run(path, options);
+    if (result.exit_code != 0) {
+      state.SkipWithError(("the run ended with " + std::to_string(result.exit_code) + ": " + result.err).c_str());
+      return;
+    }
+  }
+}
+
+std::string Window(const char* name) { return support::ProgramPath(name); }
+std::string Blank(const char* name) { return support::TestToolPath(std::string(name) + "_traced"); }
+
+// 10 levels: 349525 circles.
+void BM_Circles10_Window(benchmark::State& state) { RunFigure(state, Window("circles"), "10\n50\n\n"); }
+void BM_Circles10_Blank(benchmark::State& state) { RunFigure(state, Blank("circles"), "10\n50\n\n"); }
+// 14 branches: 579194 segments.
+void BM_Branches14_Window(benchmark::State& state) { RunFigure(state, Window("branches"), "14\n\n"); }
+void BM_Branches14_Blank(benchmark::State& state) { RunFigure(state, Blank("branches"), "14\n\n"); }
+// 20 branches: 3368420 segments.
+void BM_Branches20_Window(benchmark::State& state) { RunFigure(state, Window("branches"), "20\n\n"); }
+void BM_Branches20_Blank(benchmark::State& state) { RunFigure(state, Blank("branches"), "20\n\n"); }
+
+BENCHMARK(BM_Circles10_Window)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Circles10_Blank)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Branches14_Window)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Branches14_Blank)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Branches20_Window)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Branches20_Blank)->Unit(benchmark::kMillisecond)->UseRealTime();
+
+}  // namespace
+
+// Real time, since the work is done in the child processes.
+RECURSIONS_BENCH_MAIN({{"BM_Circles10_Window/real_time", "BM_Circles10_Blank/real_time", 2.0},
+                       {"BM_Branches14_Window/real_time", "BM_Branches14_Blank/real_time", 2.0},
+                       {"BM_Branches20_Window/real_time", "BM_Branches20_Blank/real_time", 2.0}});

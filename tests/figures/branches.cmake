@@ -1,0 +1,1 @@
+add_recursions_test(branches_trace_test SOURCES branches_trace_test.cpp DEPENDS branches_traced)

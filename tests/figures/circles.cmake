@@ -1,0 +1,1 @@
+add_recursions_test(circles_trace_test SOURCES circles_trace_test.cpp DEPENDS circles_traced)

@@ -1,0 +1,1 @@
+add_recursions_test(squares_trace_test SOURCES squares_trace_test.cpp DEPENDS squares_traced)
