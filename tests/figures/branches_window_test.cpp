@@ -1,0 +1,11 @@
+// branches in its window under the X server.
+#include "figures/figure_window.hpp"
+
+namespace {
+
+TEST(BranchesWindow, ShowsTheStarUntilEnter) {
+  if (figures_test::NoDisplayHere()) GTEST_SKIP() << "no X server: DISPLAY is not set";
+  figures_test::ExpectWindowShowsItsDrawing("branches", {"7"});
+}
+
+}  // namespace

@@ -1,0 +1,77 @@
+// One end-to-end run of a figure program in its window: the dialogue typed on
+// a terminal of its own, the window captured from the X server and compared
+// pixel for pixel with the picture its traced build leaves for the same
+// typing, then Enter, which ends the run with exit code 0.
+#pragma once
+
+#include <gtest/gtest.h>
+
+#include <cstdlib>
+#include <string>
+#include <vector>
+
+#include "support/process.hpp"
+#include "support/trace.hpp"
+#include "support/xwindow.hpp"
+
+namespace figures_test {
+
+// True when the window test cannot run here: no DISPLAY, and not in CI, where
+// a missing X server is a failure instead.
+inline bool NoDisplayHere() {
+  const char* display = std::getenv("DISPLAY");
+  if (display != nullptr && *display != '\0') return false;
+  const char* ci = std::getenv("CI");
+  if (ci != nullptr && *ci != '\0') {
+    ADD_FAILURE() << "CI is set but DISPLAY is not: the window tests need an X server (run them under xvfb-run)";
+    return false;
+  }
+  return true;
+}
+
+// The pixels where two pictures differ, with the first few named.
+inline std::string Differences(const drawing::Raster& shown, const drawing::Raster& expected) {
+  std::size_t count = 0;
+  std::string first;
+  for (int y = 0; y < expected.Height(); ++y) {
+    for (int x = 0; x < expected.Width(); ++x) {
+      if (shown.ColourAt(x, y) == expected.ColourAt(x, y)) continue;
+      if (++count <= 8) {
+        first += " (" + std::to_string(x) + ", " + std::to_string(y) + "): " + std::to_string(shown.ColourAt(x, y)) +
+                 " for " + std::to_string(expected.ColourAt(x, y));
+      }
+    }
+  }
+  return std::to_string(count) + " pixels differ:" + first;
+}
+
+inline void ExpectWindowShowsItsDrawing(const std::string& program, const std::vector<std::string>& lines) {
+  std::string piped;
+  std::string typed;
+  for (const std::string& line : lines) {
+    piped += line + "\n";
+    typed += line + "\r";
+  }
+
+  const std::string trace = support::TempPath(program + ".trace");
+  support::RunOptions options;
+  options.input = piped + "\n";
+  options.env = {{"DRAWING_TRACE", trace}};
+  const support::RunResult traced = support::Run(support::TestToolPath(program + "_traced"), options);
+  ASSERT_EQ(traced.exit_code, 0) << traced.out;
+  const drawing::Raster expected = support::Replay(support::ReadTrace(trace));
+
+  support::XScreen screen;
+  support::PtySession session(support::ProgramPath(program));
+  session.Send(typed);
+  const unsigned long window = screen.FindWindow(program, session.Pid());
+  ASSERT_NE(window, 0u) << "no window titled " << program << " came up; the terminal shows:\n" << session.Output();
+  const auto shown = screen.WaitForPicture(window, expected);
+  ASSERT_TRUE(shown.has_value()) << "the window could not be read";
+  EXPECT_TRUE(*shown == expected) << Differences(*shown, expected);
+
+  session.Send("\r");
+  EXPECT_EQ(session.Wait(), 0) << session.Output();
+}
+
+}  // namespace figures_test
