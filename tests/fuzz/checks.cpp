@@ -10,6 +10,7 @@
 #include "console/integer.hpp"
 #include "console/line_editor.hpp"
 #include "console/reader.hpp"
+#include "drawing/raster.hpp"
 
 namespace fuzz {
 
@@ -168,6 +169,59 @@ std::string CheckEditor(const std::uint8_t* data, std::size_t size) {
     }
   }
   if (delivered != expected) return "delivered lines differ from the keys";
+  return {};
+}
+
+std::string CheckRaster(const std::uint8_t* data, std::size_t size) {
+  if (size < 2) return {};
+  const int aspect = (data[0] & 1) != 0 ? drawing::kSquareAspect : 1 + (data[0] >> 1) * 97;
+  const bool near = (data[1] & 1) != 0;
+  // Near the screen: coordinates within this margin around it.
+  constexpr int kMargin = 700;
+  drawing::Raster screen(aspect);
+  drawing::Raster wide(aspect, drawing::Raster::kWidth + 2 * kMargin + 1, drawing::Raster::kHeight + 2 * kMargin + 1,
+                       -kMargin, -kMargin);
+  std::size_t at = 2;
+  auto next = [&]() -> std::int64_t {
+    std::uint16_t v = 0;
+    if (at + 1 < size) v = static_cast<std::uint16_t>(data[at] | data[at + 1] << 8);
+    at += 2;
+    return v;
+  };
+  auto coordinate = [&](bool vertical) {
+    const std::int64_t v = next();
+    if (!near) return console::LowWord(v);
+    const int span = (vertical ? drawing::Raster::kHeight : drawing::Raster::kWidth) + 2 * (kMargin / 2);
+    return static_cast<console::Integer>(v % span - kMargin / 2);
+  };
+  while (at < size) {
+    const std::uint8_t op = data[at++] % 4;
+    const console::Integer x1 = coordinate(false), y1 = coordinate(true);
+    if (op == 0) {
+      screen.MovePen(x1, y1);
+      wide.MovePen(x1, y1);
+    } else if (op == 1) {
+      screen.DrawTo(x1, y1);
+      wide.DrawTo(x1, y1);
+    } else if (op == 2) {
+      const console::Integer x2 = coordinate(false), y2 = coordinate(true);
+      screen.DrawSegment(x1, y1, x2, y2);
+      wide.DrawSegment(x1, y1, x2, y2);
+    } else {
+      const std::int64_t r = next();
+      const auto radius = static_cast<std::uint16_t>(near ? r % (kMargin / 4) : r);
+      screen.DrawCircle(x1, y1, radius);
+      wide.DrawCircle(x1, y1, radius);
+    }
+  }
+  if (!near) return {};
+  for (int y = 0; y < drawing::Raster::kHeight; ++y) {
+    for (int x = 0; x < drawing::Raster::kWidth; ++x) {
+      if (screen.ColourAt(x, y) != wide.ColourAt(x, y)) {
+        return "pixel (" + std::to_string(x) + ", " + std::to_string(y) + ") differs from the wide surface";
+      }
+    }
+  }
   return {};
 }
 

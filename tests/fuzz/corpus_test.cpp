@@ -33,5 +33,6 @@ void RunAll(const std::string& target, Check check) {
 
 TEST(FuzzCorpus, Reader) { RunAll("reader", fuzz::CheckReader); }
 TEST(FuzzCorpus, Editor) { RunAll("editor", fuzz::CheckEditor); }
+TEST(FuzzCorpus, Raster) { RunAll("raster", fuzz::CheckRaster); }
 
 }  // namespace
