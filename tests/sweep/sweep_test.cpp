@@ -9,12 +9,14 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdlib>
 #include <random>
 #include <set>
 #include <string>
 #include <vector>
 
 #include "support/process.hpp"
+#include "support/xwindow.hpp"
 
 namespace {
 
@@ -182,6 +184,41 @@ TEST_P(Sweep, TerminationSignalsWhileWaitingRestoreTheTerminal) {
     EXPECT_TRUE(support::SameTerminalMode(s.Settings(), s.InitialSettings()));
   }
 }
+
+// Closing the window ends the run at once, in the middle of the longest
+// drawings as well as while the finished one waits for Enter.
+struct LongDrawing {
+  const char* name;
+  std::vector<std::string> answers;
+};
+
+void PrintTo(const LongDrawing& d, std::ostream* os) { *os << d.name; }
+
+class WindowSweep : public testing::TestWithParam<LongDrawing> {};
+
+TEST_P(WindowSweep, ClosingTheWindowEndsWith255) {
+  if (!support::XServerAvailable()) {
+    if (std::getenv("CI") != nullptr) FAIL() << "no X server in CI";
+    GTEST_SKIP() << "no X server";
+  }
+  const LongDrawing& d = GetParam();
+  support::PtySession s(support::ProgramPath(d.name));
+  for (const auto& a : d.answers) {
+    s.Drain(100ms, 1000ms);
+    s.Send(a + "\r");
+  }
+  support::XScreen screen;
+  const unsigned long window = screen.FindWindow(d.name, s.Pid());
+  ASSERT_NE(window, 0ul);
+  screen.RequestClose(window);
+  EXPECT_EQ(s.Wait(10s), 255);
+  EXPECT_TRUE(support::SameTerminalMode(s.Settings(), s.InitialSettings()));
+}
+
+INSTANTIATE_TEST_SUITE_P(FigurePrograms, WindowSweep,
+                         testing::Values(LongDrawing{"polygons", {"60", "30"}}, LongDrawing{"circles", {"12", "100"}},
+                                         LongDrawing{"branches", {"30"}}, LongDrawing{"squares", {"395"}}),
+                         [](const testing::TestParamInfo<LongDrawing>& p) { return std::string(p.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(AllPrograms, Sweep, testing::ValuesIn(Programs()),
                          [](const testing::TestParamInfo<Program>& p) { return std::string(p.param.name); });
