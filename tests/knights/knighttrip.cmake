@@ -1,0 +1,1 @@
+add_recursions_test(knighttrip_test SOURCES knighttrip_test.cpp LIBS trip_search DEPENDS knighttrip)
