@@ -31,11 +31,18 @@ INSTANTIATE_TEST_SUITE_P(
         Fails("end_of_input_reads_zero", "", 202), Fails("not_a_number", "1O\n\n", 106)),
     calculator::CaseName);
 
-// From 47 the sum keeps its low 32 bits; 47 is the first to wrap and takes
-// some 6 * 10^9 activations.
-TEST(FibonacciLong, FirstWrappedResult) {
-  calculator::ExpectPiped("fibonacci", Result("forty_seven", "47\n\n", "-1323752223"), std::chrono::minutes(20));
+// The largest exact result, and the first one that wraps: from 47 the sum
+// keeps its low 32 bits. 47 takes some 6 * 10^9 activations.
+class FibonacciLong : public testing::TestWithParam<Case> {};
+
+TEST_P(FibonacciLong, WritesTheResultLine) {
+  calculator::ExpectPiped("fibonacci", GetParam(), std::chrono::minutes(20));
 }
+
+INSTANTIATE_TEST_SUITE_P(Wrap, FibonacciLong,
+                         testing::Values(Result("forty_six_largest_exact", "46\n\n", "1836311903"),
+                                         Result("forty_seven_wraps", "47\n\n", "-1323752223")),
+                         calculator::CaseName);
 
 // The same program with a room of 98 for its chains of activations: each
 // call for n - 1 takes 7 of it, so Fib(16), whose deepest chain makes 14 such
