@@ -94,19 +94,30 @@ std::uint8_t ColourNumber(const XImage& image, unsigned long pixel) {
   return 255;
 }
 
+// The X server starts afresh each time its last client leaves, and refuses
+// connections meanwhile: a connection is tried again for a while.
+Display* Connect() {
+  const char* name = std::getenv("DISPLAY");
+  if (name == nullptr || *name == '\0') return nullptr;
+  const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(5);
+  while (true) {
+    if (Display* display = XOpenDisplay(name)) return display;
+    if (std::chrono::steady_clock::now() >= deadline) return nullptr;
+    std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+}
+
 }  // namespace
 
 bool XServerAvailable() {
-  const char* name = std::getenv("DISPLAY");
-  if (name == nullptr || *name == '\0') return false;
-  Display* display = XOpenDisplay(name);
+  Display* display = Connect();
   if (display == nullptr) return false;
   XCloseDisplay(display);
   return true;
 }
 
 XScreen::XScreen() {
-  display_ = XOpenDisplay(nullptr);
+  display_ = Connect();
   if (display_ == nullptr) throw std::runtime_error("no X server answers on DISPLAY");
   XSetErrorHandler(CountError);
 }

@@ -14,7 +14,10 @@ bool XServerAvailable();
 
 class XScreen {
  public:
-  XScreen();  // connects to $DISPLAY; throws std::runtime_error when it cannot
+  // Connects to $DISPLAY; throws std::runtime_error when it cannot. While
+  // connected, the server does not start afresh under a program's window:
+  // connect before starting the program.
+  XScreen();
   ~XScreen();
   XScreen(const XScreen&) = delete;
   XScreen& operator=(const XScreen&) = delete;
