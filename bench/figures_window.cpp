@@ -33,6 +33,9 @@ void RunFigure(benchmark::State& state, const std::string& path, const std::stri
 std::string Window(const char* name) { return support::ProgramPath(name); }
 std::string Blank(const char* name) { return support::TestToolPath(std::string(name) + "_traced"); }
 
+// No branch at all: what opening and closing the window cost by themselves.
+void BM_Branches0_Window(benchmark::State& state) { RunFigure(state, Window("branches"), "0\n\n"); }
+void BM_Branches0_Blank(benchmark::State& state) { RunFigure(state, Blank("branches"), "0\n\n"); }
 // 10 levels: 349525 circles.
 void BM_Circles10_Window(benchmark::State& state) { RunFigure(state, Window("circles"), "10\n50\n\n"); }
 void BM_Circles10_Blank(benchmark::State& state) { RunFigure(state, Blank("circles"), "10\n50\n\n"); }
@@ -43,6 +46,9 @@ void BM_Branches14_Blank(benchmark::State& state) { RunFigure(state, Blank("bran
 void BM_Branches20_Window(benchmark::State& state) { RunFigure(state, Window("branches"), "20\n\n"); }
 void BM_Branches20_Blank(benchmark::State& state) { RunFigure(state, Blank("branches"), "20\n\n"); }
 
+// Real time, since the work is done in the child processes.
+BENCHMARK(BM_Branches0_Window)->Unit(benchmark::kMillisecond)->UseRealTime();
+BENCHMARK(BM_Branches0_Blank)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Circles10_Window)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Circles10_Blank)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Branches14_Window)->Unit(benchmark::kMillisecond)->UseRealTime();
@@ -52,7 +58,7 @@ BENCHMARK(BM_Branches20_Blank)->Unit(benchmark::kMillisecond)->UseRealTime();
 
 }  // namespace
 
-// Real time, since the work is done in the child processes.
-RECURSIONS_BENCH_MAIN({{"BM_Circles10_Window/real_time", "BM_Circles10_Blank/real_time", 2.0},
-                       {"BM_Branches14_Window/real_time", "BM_Branches14_Blank/real_time", 2.0},
-                       {"BM_Branches20_Window/real_time", "BM_Branches20_Blank/real_time", 2.0}});
+RECURSIONS_BENCH_MAIN({{"BM_Branches0_Window", "BM_Branches0_Blank", 0},
+                       {"BM_Circles10_Window", "BM_Circles10_Blank", 2.0},
+                       {"BM_Branches14_Window", "BM_Branches14_Blank", 2.0},
+                       {"BM_Branches20_Window", "BM_Branches20_Blank", 2.0}});
