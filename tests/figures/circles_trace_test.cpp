@@ -31,11 +31,13 @@ struct Drawn {
   std::vector<Circle> circles;
 };
 
-Drawn DrawCircles(const std::string& levels, const std::string& radius) {
+// `typed`: the lines of the dialogue; a final Enter is added.
+Drawn DrawCircles(const std::string& typed, bool open_fails = false) {
   const std::string trace = support::TempPath("circles.trace");
   support::RunOptions options;
-  options.input = levels + "\n" + radius + "\n\n";
+  options.input = typed + "\n\n";
   options.env = {{"DRAWING_TRACE", trace}};
+  if (open_fails) options.env.emplace_back("DRAWING_TRACE_OPEN", "fail");
   Drawn drawn;
   drawn.run = support::Run(support::TestToolPath("circles_traced"), options);
   drawn.calls = support::ReadTrace(trace);
@@ -49,7 +51,7 @@ bool operator==(const Circle& a, const Circle& b) { return a.x == b.x && a.y == 
 void PrintTo(const Circle& c, std::ostream* os) { *os << "(" << c.x << ", " << c.y << ", r " << c.r << ")"; }
 
 TEST(CirclesTrace, AsksForLevelsThenRadius) {
-  const Drawn drawn = DrawCircles("1", "40");
+  const Drawn drawn = DrawCircles("1\n40");
   EXPECT_EQ(drawn.run.exit_code, 0);
   EXPECT_EQ(drawn.run.out.rfind("Введите количество уровней: 1\r\nВведите радиус первой окружности: 40\r\n", 0), 0u)
       << drawn.run.out;
@@ -65,7 +67,7 @@ void PrintTo(const CountCase& c, std::ostream* os) { *os << "typed " << c.levels
 class CirclesCount : public testing::TestWithParam<CountCase> {};
 
 TEST_P(CirclesCount, DrawsAllGenerationsBetweenOpeningAndClosing) {
-  const Drawn drawn = DrawCircles(GetParam().levels, "50");
+  const Drawn drawn = DrawCircles(GetParam().levels + "\n50");
   ASSERT_EQ(drawn.run.exit_code, 0) << drawn.run.out;
   EXPECT_EQ(drawn.circles.size(), GetParam().circles);
   ASSERT_EQ(drawn.calls.size(), GetParam().circles + 2);
@@ -89,7 +91,7 @@ void PrintTo(const OrderCase& c, std::ostream* os) { *os << "typed " << c.levels
 class CirclesOrder : public testing::TestWithParam<OrderCase> {};
 
 TEST_P(CirclesOrder, DrawsEachClusterWholeBeforeTheNext) {
-  const Drawn drawn = DrawCircles(GetParam().levels, GetParam().radius);
+  const Drawn drawn = DrawCircles(GetParam().levels + "\n" + GetParam().radius);
   ASSERT_EQ(drawn.run.exit_code, 0) << drawn.run.out;
   EXPECT_EQ(drawn.circles, GetParam().circles);
 }
@@ -148,7 +150,7 @@ class CirclesNesting : public testing::TestWithParam<std::string> {};
 // The first descent, downward, reaches the 794th nested call, which stops the
 // run after 793 circles with the screen still open.
 TEST_P(CirclesNesting, StopsWithError202After793Circles) {
-  const Drawn drawn = DrawCircles(GetParam(), "50");
+  const Drawn drawn = DrawCircles(GetParam() + "\n50");
   EXPECT_EQ(drawn.run.exit_code, 202);
   EXPECT_NE(drawn.run.out.find("Runtime error 202 at "), std::string::npos) << drawn.run.out;
   ASSERT_EQ(drawn.circles.size(), 793u);
@@ -161,5 +163,38 @@ TEST_P(CirclesNesting, StopsWithError202After793Circles) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, CirclesNesting, testing::Values("793", "1000", "32767"),
                          [](const auto& param_info) { return NameOf(param_info.param); });
+
+struct StopCase {
+  std::string name;
+  std::string typed;
+  bool open_fails;       // no display to open
+  int exit_code;
+  std::string shown;      // text the run's output holds
+  bool opened;            // the screen was opened before the stop
+};
+void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
+
+class CirclesStops : public testing::TestWithParam<StopCase> {};
+
+// A drawing call with no screen open stops the run with the drawing
+// surface's message; a run that draws nothing waits and ends normally; a
+// number that cannot be read stops the run before the screen is opened.
+TEST_P(CirclesStops, EndsAsItsFailureCalls) {
+  const StopCase& c = GetParam();
+  const Drawn drawn = DrawCircles(c.typed, c.open_fails);
+  EXPECT_EQ(drawn.run.exit_code, c.exit_code) << drawn.run.out;
+  EXPECT_NE(drawn.run.out.find(c.shown), std::string::npos) << drawn.run.out;
+  EXPECT_EQ(!drawn.calls.empty() && drawn.calls.front() == support::TraceCall::Open(), c.opened);
+  EXPECT_EQ(support::CountCalls(drawn.calls, support::TraceCall::Kind::kClose), c.exit_code == 0 ? 1u : 0u);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Cases, CirclesStops,
+    testing::Values(
+        StopCase{"NoDisplay", "3\n50", true, 1, "BGI Error: Graphics not initialized (use InitGraph)\r\n", true},
+        StopCase{"NoDisplayNothingToDraw", "0\n50", true, 0, "50\r\n\r\n", true},
+        StopCase{"InvalidLevels", "1.5\n50", false, 106, "Runtime error 106 at ", false},
+        StopCase{"InvalidRadius", "3\n$G", false, 106, "Runtime error 106 at ", false}),
+    [](const testing::TestParamInfo<StopCase>& param_info) { return param_info.param.name; });
 
 }  // namespace
