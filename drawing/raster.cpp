@@ -86,11 +86,8 @@ std::int64_t OutlineOuter(std::int64_t rx, std::int64_t ry, std::int64_t v) {
     const auto odd = static_cast<Wide>(2 * u - 1);
     return odd * odd * ry2 <= limit;
   };
-  const long double exact =
-      static_cast<long double>(rx) *
-      std::sqrt(std::max(0.0L, 1.0L - static_cast<long double>(v) * static_cast<long double>(v) /
-                                         (static_cast<long double>(ry) * static_cast<long double>(ry))));
-  auto u = static_cast<std::int64_t>(exact + 0.5L);
+  const double exact = static_cast<double>(rx) * std::sqrt(static_cast<double>(ry * ry - v * v)) / static_cast<double>(ry);
+  auto u = static_cast<std::int64_t>(exact + 0.5);
   while (u > 0 && !fits(u)) --u;
   while (fits(u + 1)) ++u;
   return u;
@@ -156,37 +153,39 @@ void Raster::Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_
   const std::int64_t d2 = 2 * w.length;
   const std::int64_t e2 = 2 * w.rise;
   const std::int64_t numerator = first * e2 + w.length;
-  std::int64_t offset = numerator / d2;
+  const std::int64_t offset = numerator / d2;
   std::int64_t remainder = numerator % d2;
-  std::int64_t major = w.start + w.sign * first;
-  const std::int64_t minor_first = w.minor_start + w.minor_sign * offset;
+  const std::int64_t major = w.start + w.sign * first;
+  const std::int64_t minor = w.minor_start + w.minor_sign * offset;
+  // Walked through memory: a step along the major axis, and now and then
+  // one along the minor axis.
+  const std::ptrdiff_t row = width_;
+  const std::ptrdiff_t major_step = along_x ? w.sign : w.sign * row;
+  const std::ptrdiff_t minor_step = along_x ? w.minor_sign * row : w.minor_sign;
+  std::uint8_t* const pixels = pixels_.data();
+  std::ptrdiff_t index = along_x ? At(major, minor) - pixels : At(minor, major) - pixels;
   for (std::int64_t i = first; i <= last; ++i) {
-    const std::int64_t minor = w.minor_start + w.minor_sign * offset;
-    if (along_x)
-      Plot(major, minor);
-    else
-      Plot(minor, major);
-    major += w.sign;
+    pixels[index] = kDrawingColour;
+    index += major_step;
     remainder += e2;
     if (remainder >= d2) {
       remainder -= d2;
-      ++offset;
+      index += minor_step;
     }
   }
   if (along_x) {
     const std::int64_t minor_last = w.minor_start + w.minor_sign * ((last * e2 + w.length) / d2);
-    MarkRows(std::min(minor_first, minor_last), std::max(minor_first, minor_last));
+    MarkRows(std::min(minor, minor_last), std::max(minor, minor_last));
   } else {
-    const std::int64_t a = w.start + w.sign * first;
-    const std::int64_t b = w.start + w.sign * last;
-    MarkRows(std::min(a, b), std::max(a, b));
+    const std::int64_t major_last = w.start + w.sign * last;
+    MarkRows(std::min(major, major_last), std::max(major, major_last));
   }
 }
 
 void Raster::Span(std::int64_t y, std::int64_t x_from, std::int64_t x_to) {
   const std::int64_t from = std::max<std::int64_t>(x_from, left_);
   const std::int64_t to = std::min<std::int64_t>(x_to, left_ + width_ - 1);
-  for (std::int64_t x = from; x <= to; ++x) Plot(x, y);
+  if (from <= to) std::fill_n(At(from, y), to - from + 1, kDrawingColour);
 }
 
 void Raster::DrawCircle(Integer x, Integer y, std::uint16_t r) {
@@ -207,10 +206,18 @@ void Raster::DrawCircle(Integer x, Integer y, std::uint16_t r) {
   const std::int64_t reach = std::max(std::llabs(x_low - cx), std::llabs(x_high - cx));
   if (OutlineOuter(rx, ry, std::min(v_high + 1, ry)) > reach) return;
 
+  // The outer offsets of the rows, each worked out once: rows above and
+  // below the centre share them, and each row needs the next one's too.
+  const std::int64_t v_low = (cy >= row_first && cy <= row_last) ? 0 : std::min(std::llabs(row_first - cy), std::llabs(row_last - cy));
+  outer_.resize(static_cast<std::size_t>(v_high - v_low + 2));
+  for (std::int64_t v = v_low; v <= v_high + 1; ++v)
+    outer_[static_cast<std::size_t>(v - v_low)] = v <= ry ? OutlineOuter(rx, ry, v) : 0;
   for (std::int64_t row = row_first; row <= row_last; ++row) {
-    const CircleRow span = OutlineRow(rx, ry, std::llabs(row - cy));
-    Span(row, cx + span.inner, cx + span.outer);
-    Span(row, cx - span.outer, cx - span.inner);
+    const std::int64_t v = std::llabs(row - cy);
+    const std::int64_t outer = outer_[static_cast<std::size_t>(v - v_low)];
+    const std::int64_t inner = v >= ry ? 0 : std::min(outer, outer_[static_cast<std::size_t>(v + 1 - v_low)] + 1);
+    Span(row, cx + inner, cx + outer);
+    Span(row, cx - outer, cx - inner);
   }
   MarkRows(row_first, row_last);
 }

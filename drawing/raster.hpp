@@ -105,11 +105,11 @@ class Raster {
  private:
   void Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
   void Span(std::int64_t y, std::int64_t x_from, std::int64_t x_to);
-  void Plot(std::int64_t x, std::int64_t y) {
-    const auto column = static_cast<std::size_t>(x - left_);
-    const auto row = static_cast<std::size_t>(y - top_);
-    pixels_[row * static_cast<std::size_t>(width_) + column] = kDrawingColour;
+  std::uint8_t* At(std::int64_t x, std::int64_t y) {
+    return pixels_.data() + static_cast<std::size_t>(y - top_) * static_cast<std::size_t>(width_) +
+           static_cast<std::size_t>(x - left_);
   }
+  void Plot(std::int64_t x, std::int64_t y) { *At(x, y) = kDrawingColour; }
   void MarkRows(std::int64_t first, std::int64_t last);
 
   int aspect_;
@@ -119,6 +119,7 @@ class Raster {
   int top_;
   Point current_;
   std::vector<std::uint8_t> pixels_;
+  std::vector<std::int64_t> outer_;  // a circle's outer offsets, row by row
   int changed_first_;
   int changed_last_;
 };

@@ -13,7 +13,7 @@
 // drivers, which count as a display only when SDL_VIDEODRIVER names them.
 #include <SDL.h>
 
-#include <cerrno>
+#include <algorithm>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
@@ -29,9 +29,13 @@ namespace drawing::detail {
 
 namespace {
 
-// The picture is shown at most every kFrameMs while the recursion draws; the
-// clock is looked at once every kCallsPerLook drawing calls.
+// While the recursion draws, the picture is shown every kFrameMs, or less
+// often when showing it is slow (a desktop with no graphics acceleration):
+// then the time between frames is kSlowFrameFactor times what the last frame
+// took, which keeps the share of showing near a twentieth. The clock is
+// looked at once every kCallsPerLook drawing calls.
 constexpr std::uint64_t kFrameMs = 40;
+constexpr std::uint64_t kSlowFrameFactor = 20;
 constexpr unsigned kCallsPerLook = 256;
 
 bool Set(const char* name) {
@@ -80,6 +84,7 @@ class WindowDevice final : public Device, public console::ScreenCompanion {
     }
     raster_.Clear();
     calls_ = 0;
+    frame_ms_ = kFrameMs;
     Present();
     last_frame_ = SDL_GetTicks64();
     console::AttachCompanion(this);
@@ -119,10 +124,11 @@ class WindowDevice final : public Device, public console::ScreenCompanion {
       return;
     calls_ = 0;
     const std::uint64_t now = SDL_GetTicks64();
-    if (now - last_frame_ < kFrameMs) return;
-    last_frame_ = now;
+    if (now - last_frame_ < frame_ms_) return;
     HandleEvents();
     Present();
+    last_frame_ = SDL_GetTicks64();
+    frame_ms_ = std::max(kFrameMs, (last_frame_ - now) * kSlowFrameFactor);
   }
 
   void HandleEvents() {
@@ -187,6 +193,7 @@ class WindowDevice final : public Device, public console::ScreenCompanion {
   SDL_Texture* texture_ = nullptr;
   unsigned calls_ = 0;
   std::uint64_t last_frame_ = 0;
+  std::uint64_t frame_ms_ = kFrameMs;
   bool exposed_ = false;
   std::string typed_;
 };
