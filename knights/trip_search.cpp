@@ -13,7 +13,6 @@
 // straight to its trip, or, when none exists, ends at the knight's square.
 #include "knights/trip_search.hpp"
 
-#include <bit>
 
 #include "console/console.hpp"
 #include "knights/knight_moves.hpp"
@@ -68,114 +67,38 @@ bool Reaches(Squares from, Squares to, Squares through) {
   return false;
 }
 
-// The playing squares a knight's move from each square.
-struct Neighbours {
-  int count = 0;
-  std::array<int, 8> square{};
-};
-
-constexpr std::array<Neighbours, 64> MakeNeighbours() {
-  std::array<Neighbours, 64> all{};
-  for (int row = 1; row <= kTripSize; ++row) {
-    for (int column = 1; column <= kTripSize; ++column) {
-      Neighbours& n = all[static_cast<std::size_t>(Index(row, column))];
-      for (const Move move : KnightMoves) {
-        const int r = row + move.row;
-        const int c = column + move.column;
-        if (r >= 1 && r <= kTripSize && c >= 1 && c <= kTripSize) n.square[static_cast<std::size_t>(n.count++)] = Index(r, c);
-      }
-    }
+// True when two rides leave the king's square, one reaching `entered` and
+// one reaching `home`, through squares of `through` and sharing none.
+// Two such rides exist unless a single square stands on every ride from the
+// king to either end (with the ends joined into one goal, this is the least
+// number of squares that part the king from the goal). Such a square lies
+// on any one ride, so it is enough to take the shortest ride and try taking
+// away each of its squares in turn.
+bool TwoRides(Squares king, Squares entered, Squares home, Squares through) {
+  const Squares ends = entered | home;
+  // The king's square, then the squares first met after one, two, ... moves.
+  std::array<Squares, 65> layer{};
+  int last = 0;
+  layer[0] = king;
+  Squares seen = king;
+  Squares met = 0;
+  while ((met = Spread(layer[static_cast<std::size_t>(last)]) & ends) == 0) {
+    const Squares next = Spread(layer[static_cast<std::size_t>(last)]) & through & ~seen;
+    if (next == 0) return false;
+    seen |= next;
+    layer[static_cast<std::size_t>(++last)] = next;
   }
-  return all;
+  // Back from the end met first to the king, one square of each layer:
+  // each square of this ride in turn is taken away.
+  Squares square = met & (~met + 1);
+  if (!Reaches(king, ends & ~square, through)) return false;
+  for (int at = last; at >= 1; --at) {
+    const Squares before = Spread(square) & layer[static_cast<std::size_t>(at)];
+    square = before & (~before + 1);
+    if (!Reaches(king, ends, through & ~square)) return false;
+  }
+  return true;
 }
-
-constexpr std::array<Neighbours, 64> kNeighbours = MakeNeighbours();
-
-// Two rides from the king, to `entered` and to `home`, sharing no square
-// but the king's, through squares of `through`: a flow of two from the
-// king's square in the board with every square split into an entry and an
-// exit joined by room for one ride. Entry of square s is node 2s, its exit
-// 2s + 1; node 128 collects the rides that reach `entered` or `home`.
-class TwoRides {
- public:
-  TwoRides(int king, int entered, int home, Squares through)
-      : king_(king), ends_(Bit(entered) | Bit(home)), through_(through) {}
-
-  bool Exist() { return Augment() && Augment(); }
-
- private:
-  static constexpr int kSink = 128;
-  static constexpr int Entry(int s) { return 2 * s; }
-  static constexpr int Exit(int s) { return 2 * s + 1; }
-
-  // One more ride along the residual board, found breadth first.
-  bool Augment() {
-    std::array<int, 129> parent;
-    parent.fill(-1);
-    std::array<int, 129> queue{};
-    int head = 0;
-    int tail = 0;
-    const int source = Exit(king_);
-    parent[static_cast<std::size_t>(source)] = source;
-    queue[static_cast<std::size_t>(tail++)] = source;
-    const auto visit = [&](int from, int to) {
-      if (parent[static_cast<std::size_t>(to)] >= 0) return;
-      parent[static_cast<std::size_t>(to)] = from;
-      queue[static_cast<std::size_t>(tail++)] = to;
-    };
-    while (head < tail && parent[kSink] < 0) {
-      const int node = queue[static_cast<std::size_t>(head++)];
-      const int s = node / 2;
-      const Squares bit = Bit(s);
-      if (node % 2 == 1) {
-        // Leaving square s: on to a square not yet ridden from s, or back
-        // into s when a ride already passes through it.
-        const Neighbours& n = kNeighbours[static_cast<std::size_t>(s)];
-        for (int i = 0; i < n.count; ++i) {
-          const int t = n.square[static_cast<std::size_t>(i)];
-          if (((through_ | ends_) & Bit(t)) != 0 && (rode_[static_cast<std::size_t>(s)] & Bit(t)) == 0) {
-            visit(node, Entry(t));
-          }
-        }
-        if ((passing_ & bit) != 0) visit(node, Entry(s));
-      } else {
-        // Entering square s: an end not yet reached, a way through s, or
-        // back along a ride that came into s.
-        if ((ends_ & bit) != 0 && (ended_ & bit) == 0) visit(node, kSink);
-        if ((through_ & bit) != 0 && (passing_ & bit) == 0) visit(node, Exit(s));
-        for (Squares from = came_[static_cast<std::size_t>(s)]; from != 0; from &= from - 1) {
-          visit(node, Exit(std::countr_zero(from)));
-        }
-      }
-    }
-    if (parent[kSink] < 0) return false;
-    for (int node = kSink; node != source;) {
-      const int from = parent[static_cast<std::size_t>(node)];
-      if (node == kSink) {
-        ended_ |= Bit(from / 2);
-      } else if (from / 2 == node / 2) {
-        if (from % 2 == 0) passing_ |= Bit(from / 2);
-        else passing_ &= ~Bit(from / 2);
-      } else if (from % 2 == 1) {
-        rode_[static_cast<std::size_t>(from / 2)] |= Bit(node / 2);
-        came_[static_cast<std::size_t>(node / 2)] |= Bit(from / 2);
-      } else {
-        rode_[static_cast<std::size_t>(node / 2)] &= ~Bit(from / 2);
-        came_[static_cast<std::size_t>(from / 2)] &= ~Bit(node / 2);
-      }
-      node = from;
-    }
-    return true;
-  }
-
-  int king_;
-  Squares ends_;
-  Squares through_;
-  Squares passing_ = 0;             // squares a ride passes through
-  Squares ended_ = 0;               // ends a ride has reached
-  std::array<Squares, 64> rode_{};  // rode_[s]: squares ridden to from s
-  std::array<Squares, 64> came_{};  // came_[t]: squares ridden from into t
-};
 
 // The board being searched and the search's state, set by FindTrip.
 TripBoard Board;
@@ -186,6 +109,8 @@ int KnightColumn = 0;
 bool TripFound = false;
 TripBoard Closed;
 std::uint64_t Activations = 0;
+std::uint64_t ActivationLimit = 0;
+bool Stopped = false;
 Squares FreeSquares = 0;  // the playing squares that hold 0
 
 // The stack admits this many nested activations; the search never nests
@@ -200,15 +125,13 @@ bool CanStillClose(int row, int column) {
   const Squares home = Bit(Index(KnightRow, KnightColumn));
   const Squares through = FreeSquares & ~Bit(entered);
   if (Board.Cell(KingRow, KingColumn) != 0 || entered == king) return Reaches(Bit(entered), home, through);
-  const Squares around_king = through & ~Bit(king);
-  if (!Reaches(Bit(king), Bit(entered), around_king) || !Reaches(Bit(king), home, around_king)) return false;
-  return TwoRides(king, entered, Index(KnightRow, KnightColumn), around_king).Exist();
+  return TwoRides(Bit(king), Bit(entered), home, through & ~Bit(king));
 }
 
 void SearchTrip(int row, int column, Integer step) {
   Activation entry{SearchNesting};
-  ++Activations;
-  if (TripFound) return;
+  if (++Activations > ActivationLimit) Stopped = true;
+  if (TripFound || Stopped) return;
   if (row == KnightRow && column == KnightColumn && Board.Cell(KingRow, KingColumn) != 0) {
     TripFound = true;
     Closed = Board;
@@ -225,7 +148,7 @@ void SearchTrip(int row, int column, Integer step) {
 
 }  // namespace
 
-TripOutcome FindTrip(const TripBoard& start) {
+TripOutcome FindTrip(const TripBoard& start, std::uint64_t activation_limit) {
   Board = start;
   KingRow = start.king_row;
   KingColumn = start.king_column;
@@ -233,6 +156,8 @@ TripOutcome FindTrip(const TripBoard& start) {
   KnightColumn = start.knight_column;
   TripFound = false;
   Activations = 0;
+  ActivationLimit = activation_limit;
+  Stopped = false;
   FreeSquares = 0;
   for (int row = 1; row <= kTripSize; ++row) {
     for (int column = 1; column <= kTripSize; ++column) {
@@ -244,6 +169,7 @@ TripOutcome FindTrip(const TripBoard& start) {
   outcome.found = TripFound;
   outcome.board = TripFound ? Closed : start;
   outcome.activations = Activations;
+  outcome.stopped = Stopped;
   return outcome;
 }
 

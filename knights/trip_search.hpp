@@ -47,10 +47,14 @@ struct TripOutcome {
   TripBoard board;
   // Activations of SearchTrip the search took.
   std::uint64_t activations = 0;
+  // True when the search was stopped at its limit of activations.
+  bool stopped = false;
 };
 
 // Searches the board for the first trip. The board's playing squares hold
 // 0 or -1, and the king and the knight stand on two different free squares.
-TripOutcome FindTrip(const TripBoard& start);
+// The search never takes more than 1 + 8 * 64 activations; a caller may
+// stop it earlier, after `activation_limit`.
+TripOutcome FindTrip(const TripBoard& start, std::uint64_t activation_limit = UINT64_MAX);
 
 }  // namespace knights

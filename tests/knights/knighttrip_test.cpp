@@ -381,7 +381,10 @@ struct Tally {
 
 // Checks one board and counts what the plain search made of it.
 void Compare(const Position& p, std::uint64_t budget, Tally& tally, const std::string& label) {
-  const knights::TripOutcome outcome = knights::FindTrip(ToTripBoard(p));
+  // The most a search that never backs out can take: eight calls from each
+  // of the 64 squares and the first call.
+  const knights::TripOutcome outcome = knights::FindTrip(ToTripBoard(p), 1 + 8 * 64);
+  ASSERT_FALSE(outcome.stopped) << label;
   const Cells found = FromTripBoard(outcome.board);
   // Every square entered can still close the trip, so the search never
   // backs out: it enters the squares of its trip, or only the knight's, and

@@ -1,0 +1,1 @@
+add_recursions_bench(knighttrip_search SOURCES knighttrip_search.cpp LIBS trip_search)
