@@ -2,6 +2,7 @@
 // order they are drawn in, and where its branches end.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -39,6 +40,7 @@ struct Drawn {
 
 Drawn DrawBranches(const std::string& count, bool open_fails = false) {
   const std::string trace = support::TempPath("branches.trace");
+  std::remove(trace.c_str());  // a name left over from an earlier process would be appended to
   support::RunOptions options;
   options.input = count + "\n\n";
   options.env = {{"DRAWING_TRACE", trace}};
@@ -46,6 +48,7 @@ Drawn DrawBranches(const std::string& count, bool open_fails = false) {
   Drawn drawn;
   drawn.run = support::Run(support::TestToolPath("branches_traced"), options);
   drawn.calls = support::ReadTrace(trace);
+  std::remove(trace.c_str());
   for (const auto& call : drawn.calls) {
     if (call.kind == support::TraceCall::Kind::kSegment) drawn.segments.push_back({call.x1, call.y1, call.x2, call.y2});
   }

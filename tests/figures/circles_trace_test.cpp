@@ -3,6 +3,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -34,6 +35,7 @@ struct Drawn {
 // `typed`: the lines of the dialogue; a final Enter is added.
 Drawn DrawCircles(const std::string& typed, bool open_fails = false) {
   const std::string trace = support::TempPath("circles.trace");
+  std::remove(trace.c_str());  // a name left over from an earlier process would be appended to
   support::RunOptions options;
   options.input = typed + "\n\n";
   options.env = {{"DRAWING_TRACE", trace}};
@@ -41,6 +43,7 @@ Drawn DrawCircles(const std::string& typed, bool open_fails = false) {
   Drawn drawn;
   drawn.run = support::Run(support::TestToolPath("circles_traced"), options);
   drawn.calls = support::ReadTrace(trace);
+  std::remove(trace.c_str());
   for (const auto& call : drawn.calls) {
     if (call.kind == support::TraceCall::Kind::kCircle) drawn.circles.push_back({call.x1, call.y1, call.r});
   }

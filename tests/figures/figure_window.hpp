@@ -7,6 +7,7 @@
 #include <gtest/gtest.h>
 
 #include <cstdlib>
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -54,15 +55,20 @@ inline void ExpectWindowShowsItsDrawing(const std::string& program, const std::v
   }
 
   const std::string trace = support::TempPath(program + ".trace");
+  std::remove(trace.c_str());  // a name left over from an earlier process would be appended to
   support::RunOptions options;
   options.input = piped + "\n";
   options.env = {{"DRAWING_TRACE", trace}};
   const support::RunResult traced = support::Run(support::TestToolPath(program + "_traced"), options);
   ASSERT_EQ(traced.exit_code, 0) << traced.out;
   const drawing::Raster expected = support::Replay(support::ReadTrace(trace));
+  std::remove(trace.c_str());
 
   support::XScreen screen;
-  support::PtySession session(support::ProgramPath(program));
+  // Under the leak checker, the libraries the window loads and unloads again
+  // leave allocations behind that are not the program's own; the traced run
+  // above checks the program's.
+  support::PtySession session(support::ProgramPath(program), {{"LSAN_OPTIONS", "detect_leaks=0"}});
   session.Send(typed);
   const unsigned long window = screen.FindWindow(program, session.Pid());
   ASSERT_NE(window, 0u) << "no window titled " << program << " came up; the terminal shows:\n" << session.Output();

@@ -2,6 +2,7 @@
 // its nesting stops it.
 #include <gtest/gtest.h>
 
+#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -60,6 +61,7 @@ struct Drawn {
 
 Drawn DrawSquares(const std::string& levels, bool open_fails = false) {
   const std::string trace = support::TempPath("squares.trace");
+  std::remove(trace.c_str());  // a name left over from an earlier process would be appended to
   support::RunOptions options;
   options.input = levels + "\n\n";
   options.env = {{"DRAWING_TRACE", trace}};
@@ -67,6 +69,7 @@ Drawn DrawSquares(const std::string& levels, bool open_fails = false) {
   Drawn drawn;
   drawn.run = support::Run(support::TestToolPath("squares_traced"), options);
   drawn.calls = support::ReadTrace(trace);
+  std::remove(trace.c_str());
   return drawn;
 }
 
