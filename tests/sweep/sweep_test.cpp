@@ -172,9 +172,12 @@ TEST_P(Sweep, BreakAtEveryPromptEndsWith255) {
   }
 }
 
-TEST_P(Sweep, TerminationSignalsWhileWaitingRestoreTheTerminal) {
+// The screen console puts the terminal into raw mode, and back on a
+// termination signal; the standard streams leave its settings alone.
+class ScreenSweep : public Sweep {};
+
+TEST_P(ScreenSweep, TerminationSignalsWhileWaitingRestoreTheTerminal) {
   const Program& p = GetParam();
-  if (!p.screen) GTEST_SKIP() << "the standard streams leave the terminal's settings alone";
   for (const int signo : {SIGTERM, SIGHUP}) {
     support::PtySession s(Path(), {}, {"DISPLAY", "WAYLAND_DISPLAY"});
     ASSERT_TRUE(s.WaitFor(p.prompts[0]));
@@ -221,6 +224,16 @@ INSTANTIATE_TEST_SUITE_P(FigurePrograms, WindowSweep,
                          [](const testing::TestParamInfo<LongDrawing>& p) { return std::string(p.param.name); });
 
 INSTANTIATE_TEST_SUITE_P(AllPrograms, Sweep, testing::ValuesIn(Programs()),
+                         [](const testing::TestParamInfo<Program>& p) { return std::string(p.param.name); });
+
+std::vector<Program> ScreenPrograms() {
+  std::vector<Program> screen;
+  for (const Program& p : Programs())
+    if (p.screen) screen.push_back(p);
+  return screen;
+}
+
+INSTANTIATE_TEST_SUITE_P(FigurePrograms, ScreenSweep, testing::ValuesIn(ScreenPrograms()),
                          [](const testing::TestParamInfo<Program>& p) { return std::string(p.param.name); });
 
 }  // namespace
