@@ -373,6 +373,61 @@ Position RandomPosition(std::mt19937& random, int burnt) {
   return p;
 }
 
+// Whether any trip exists, found as a flow: the king next to the knight
+// (the knight rides there and back), or two rides from the knight's square
+// to the king's that share no square, each free square split into an entry
+// and an exit with room for one ride.
+bool TripExists(const Position& p) {
+  const auto index = [](int r, int c) { return (r - 1) * 8 + (c - 1); };
+  const int home = index(p.knight_row, p.knight_column);
+  const int king = index(p.king_row, p.king_column);
+  const auto entry = [](int s) { return 2 * s; };
+  const auto exit = [](int s) { return 2 * s + 1; };
+  std::vector<std::vector<int>> cap(128, std::vector<int>(128, 0));
+  std::vector<std::vector<int>> next(128);
+  const auto arc = [&](int a, int b) {
+    cap[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] = 1;
+    next[static_cast<std::size_t>(a)].push_back(b);
+    next[static_cast<std::size_t>(b)].push_back(a);
+  };
+  for (int r = 1; r <= 8; ++r) {
+    for (int c = 1; c <= 8; ++c) {
+      if (p.board(r, c) != 0) continue;
+      const int s = index(r, c);
+      if (s != home && s != king) arc(entry(s), exit(s));
+      for (const auto& m : kMoves) {
+        const int r2 = r + m[0], c2 = c + m[1];
+        if (r2 < 1 || r2 > 8 || c2 < 1 || c2 > 8 || p.board(r2, c2) != 0) continue;
+        if (index(r2, c2) == king && s == home) return true;
+        arc(exit(s), entry(index(r2, c2)));
+      }
+    }
+  }
+  int flow = 0;
+  while (flow < 2) {
+    std::vector<int> parent(128, -1);
+    std::vector<int> queue = {exit(home)};
+    parent[static_cast<std::size_t>(exit(home))] = exit(home);
+    for (std::size_t i = 0; i < queue.size() && parent[static_cast<std::size_t>(entry(king))] < 0; ++i) {
+      const int a = queue[i];
+      for (const int b : next[static_cast<std::size_t>(a)]) {
+        if (parent[static_cast<std::size_t>(b)] < 0 && cap[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] > 0) {
+          parent[static_cast<std::size_t>(b)] = a;
+          queue.push_back(b);
+        }
+      }
+    }
+    if (parent[static_cast<std::size_t>(entry(king))] < 0) break;
+    for (int b = entry(king); b != exit(home); b = parent[static_cast<std::size_t>(b)]) {
+      const int a = parent[static_cast<std::size_t>(b)];
+      --cap[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)];
+      ++cap[static_cast<std::size_t>(b)][static_cast<std::size_t>(a)];
+    }
+    ++flow;
+  }
+  return flow == 2;
+}
+
 struct Tally {
   int trips = 0;     // both found the same trip
   int none = 0;      // both found none
@@ -399,6 +454,7 @@ void Compare(const Position& p, std::uint64_t budget, Tally& tally, const std::s
     ASSERT_EQ(found, p.board) << label << ": the board searched comes back as it was";
   }
   EXPECT_EQ(outcome.activations, 1u + 8u * static_cast<std::uint64_t>(entered)) << label;
+  ASSERT_EQ(outcome.found, TripExists(p)) << label;
   const PlainSearch plain(p, budget);
   if (plain.gave_up) {
     ++tally.unknown;
@@ -419,7 +475,7 @@ TEST(KnighttripSearch, MeetsThePlainSearchsTripOnBoardsAsTheProgramDrawsThem) {
   Tally tally;
   for (int i = 0; i < 4000; ++i) {
     const Position p = DrawPosition([&] { return one_to_eight(random); });
-    Compare(p, 200'000, tally, "board " + std::to_string(i) + ", draws " + DrawsText(p.draws));
+    Compare(p, 100'000, tally, "board " + std::to_string(i) + ", draws " + DrawsText(p.draws));
     if (HasFatalFailure()) return;
   }
   EXPECT_GT(tally.trips, 2000);
@@ -433,7 +489,7 @@ TEST(KnighttripSearch, MeetsThePlainSearchsAnswerOnBoardsWithManyBurntSquares) {
   for (int i = 0; i < 3000; ++i) {
     const int burnt = 6 + i % 50;
     const Position p = RandomPosition(random, burnt);
-    Compare(p, 200'000, tally, "board " + std::to_string(i) + " with " + std::to_string(burnt) + " burnt");
+    Compare(p, 100'000, tally, "board " + std::to_string(i) + " with " + std::to_string(burnt) + " burnt");
     if (HasFatalFailure()) return;
   }
   EXPECT_GT(tally.trips, 300);
