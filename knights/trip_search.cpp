@@ -68,12 +68,12 @@ bool Reaches(Squares from, Squares to, Squares through) {
 }
 
 // True when two rides leave the king's square, one reaching `entered` and
-// one reaching `home`, through squares of `through` and sharing none.
-// Two such rides exist unless a single square stands on every ride from the
-// king to either end (with the ends joined into one goal, this is the least
-// number of squares that part the king from the goal). Such a square lies
-// on any one ride, so it is enough to take the shortest ride and try taking
-// away each of its squares in turn.
+// one reaching `home`, through squares of `through` and sharing none. They
+// exist unless one square stands on every ride from the king to either end
+// (the ends taken together as one goal, a single square then parts the king
+// from it). Such a square lies on every ride, on the shortest one too, so it
+// is enough to take away each square of the shortest ride in turn, its end
+// included, and see whether the king still reaches an end.
 bool TwoRides(Squares king, Squares entered, Squares home, Squares through) {
   const Squares ends = entered | home;
   // The king's square, then the squares first met after one, two, ... moves.
