@@ -63,6 +63,7 @@ inline void ExpectWindowShowsItsDrawing(const std::string& program, const std::v
   ASSERT_EQ(traced.exit_code, 0) << traced.out;
   const drawing::Raster expected = support::Replay(support::ReadTrace(trace));
   std::remove(trace.c_str());
+  ASSERT_GT(expected.CountColour(drawing::Raster::kDrawingColour), 0u) << "the traced run drew nothing";
 
   support::XScreen screen;
   // Under the leak checker, the libraries the window loads and unloads again
