@@ -37,4 +37,12 @@ void RegisterBreakEcho(int fd, std::string_view text);
 // Notes a press of the break key; the signal handler of Ctrl-C.
 void OnInterrupt(int signo);
 
+// A descriptor that becomes readable when the break key is noted: a wait for
+// input polls it beside the input.
+int BreakWakeFd();
+
+// A descriptor of the console's own moved above 0, 1 and 2, so that a
+// program started with a standard stream closed never mistakes it for one.
+int AboveStandardStreams(int fd);
+
 }  // namespace console::detail

@@ -1,5 +1,6 @@
 // The operations every program calls, the end of a run in its three forms
 // (normal, run-time error, break) and the break key's handling.
+#include <fcntl.h>
 #include <signal.h>
 #include <termios.h>
 #include <unistd.h>
@@ -30,6 +31,9 @@ volatile sig_atomic_t g_ending = 0;
 int g_terminal_fd = -1;
 termios g_terminal_saved{};
 int g_break_echo_fd = -1;
+// Written to when the break key is noted, so that a wait for input that
+// began just before sees it too.
+int g_break_pipe[2] = {-1, -1};
 char g_break_echo[8] = {};
 std::size_t g_break_echo_length = 0;
 
@@ -51,6 +55,19 @@ void OnInterrupt(int) {
     _exit(255);
   }
   g_break_pending = 1;
+  if (g_break_pipe[1] >= 0) {
+    ssize_t ignored = write(g_break_pipe[1], "x", 1);
+    (void)ignored;
+  }
+}
+
+int BreakWakeFd() { return g_break_pipe[0]; }
+
+int AboveStandardStreams(int fd) {
+  if (fd < 0 || fd > 2) return fd;
+  const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+  close(fd);
+  return moved;
 }
 
 namespace {
@@ -103,6 +120,12 @@ void RegisterBreakEcho(int fd, std::string_view text) {
 }
 
 void StartRuntime() {
+  if (pipe2(g_break_pipe, O_NONBLOCK | O_CLOEXEC) == 0) {
+    g_break_pipe[0] = AboveStandardStreams(g_break_pipe[0]);
+    g_break_pipe[1] = AboveStandardStreams(g_break_pipe[1]);
+  } else {
+    g_break_pipe[0] = g_break_pipe[1] = -1;
+  }
   struct sigaction action {};
   action.sa_handler = OnInterrupt;
   sigemptyset(&action.sa_mask);

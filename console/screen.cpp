@@ -30,7 +30,7 @@ constexpr int kCompanionPollMs = 15;
 class ScreenDevice final : public Device {
  public:
   ScreenDevice()
-      : terminal_(open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC)),
+      : terminal_(AboveStandardStreams(open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC))),
         input_(terminal_ >= 0 ? terminal_ : STDIN_FILENO),
         output_(terminal_ >= 0 ? terminal_ : STDOUT_FILENO, true),
 #if CONSOLE_CP866_TERMINAL
@@ -91,8 +91,8 @@ class ScreenDevice final : public Device {
 
  private:
   void WaitForKeys() {
-    pollfd p{input_, POLLIN, 0};
-    const int ready = poll(&p, 1, companion_ != nullptr ? kCompanionPollMs : -1);
+    pollfd p[2] = {{input_, POLLIN, 0}, {BreakWakeFd(), POLLIN, 0}};
+    const int ready = poll(p, 2, companion_ != nullptr ? kCompanionPollMs : -1);
     if (companion_ != nullptr) {
       std::string keys;
       companion_->Poll(keys);
@@ -102,7 +102,7 @@ class ScreenDevice final : public Device {
       if (errno != EINTR) input_ended_ = true;
       return;
     }
-    if (ready == 0) return;
+    if (ready == 0 || p[0].revents == 0) return;
     char block[4096];
     const ssize_t n = read(input_, block, sizeof block);
     if (n > 0) {

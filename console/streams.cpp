@@ -1,6 +1,7 @@
 // The standard-streams face: the process's standard input and output, which
 // may be a terminal, a pipe or a file.
 #include <fcntl.h>
+#include <poll.h>
 #include <termios.h>
 #include <unistd.h>
 
@@ -24,7 +25,7 @@ class StreamsDevice final : public Device {
     if (output_.Interactive()) {
       break_fd_ = STDOUT_FILENO;
     } else {
-      break_fd_ = open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC);
+      break_fd_ = AboveStandardStreams(open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC));
     }
     RegisterBreakEcho(break_fd_, BreakText());
   }
@@ -36,6 +37,12 @@ class StreamsDevice final : public Device {
     if (input_is_terminal_ && !output_.Flush()) console::AbortRun(console::kOutputFailed);
     while (true) {
       CheckBreak();
+      // Waiting on the break as well: a Ctrl-C pressed just before the wait
+      // began must still end it.
+      pollfd wait[2] = {{STDIN_FILENO, POLLIN, 0}, {BreakWakeFd(), POLLIN, 0}};
+      const int ready = poll(wait, 2, -1);
+      if (ready < 0 && errno == EINTR) continue;
+      if (ready > 0 && wait[0].revents == 0) continue;
       const ssize_t n = read(STDIN_FILENO, buffer, capacity);
       if (n >= 0) return static_cast<std::size_t>(n);
       if (errno == EINTR || errno == EAGAIN) continue;

@@ -310,11 +310,12 @@ std::string ReadFile(const std::string& path) {
 }
 
 std::string TempPath(std::string_view stem) {
-  static int counter = 0;
   const char* dir = std::getenv("TMPDIR");
-  std::string base = dir != nullptr ? dir : "/tmp";
-  return base + "/recursions-" + std::to_string(getpid()) + "-" + std::to_string(++counter) + "-" +
-         std::string(stem);
+  std::string path = std::string(dir != nullptr ? dir : "/tmp") + "/recursions-" + std::string(stem) + "-XXXXXX";
+  const int fd = mkstemp(path.data());
+  if (fd < 0) Fail("mkstemp");
+  close(fd);
+  return path;
 }
 
 }  // namespace support

@@ -96,7 +96,7 @@ bool SameTerminalMode(const termios& a, const termios& b);
 
 // Reads a whole file.
 std::string ReadFile(const std::string& path);
-// A fresh temporary file name under the test's temporary directory.
+// A fresh, empty temporary file of its own (made with mkstemp); the caller removes it.
 std::string TempPath(std::string_view stem);
 
 }  // namespace support
