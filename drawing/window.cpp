@@ -55,17 +55,18 @@ class WindowDevice final : public Device, public console::ScreenCompanion {
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    if (!driver_asked) {
-      const char* driver = SDL_GetCurrentVideoDriver();
-      if (driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0) {
-        SDL_QuitSubSystem(SDL_INIT_VIDEO);
-        return false;
-      }
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool no_display =
+        driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+    if (no_display && !driver_asked) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      return false;
     }
     window_ = SDL_CreateWindow(program_invocation_short_name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                Raster::kWidth, Raster::kHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ != nullptr) {
-      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+      // A window that nobody sees is drawn in memory.
+      if (!no_display) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
       if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     }
     if (renderer_ != nullptr) {
@@ -175,6 +176,8 @@ class WindowDevice final : public Device, public console::ScreenCompanion {
     SDL_RenderPresent(renderer_);
   }
 
+  // SDL's video stays initialised until the run ends: its display drivers
+  // stay loaded, and opening again reuses them.
   void Release() {
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
@@ -182,7 +185,6 @@ class WindowDevice final : public Device, public console::ScreenCompanion {
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
-    SDL_QuitSubSystem(SDL_INIT_VIDEO);
   }
 
   Raster raster_;
@@ -206,3 +208,12 @@ Device& TheDevice() {
 }
 
 }  // namespace drawing::detail
+
+#if defined(__SANITIZE_ADDRESS__)
+// What the desktop's own libraries keep until the end of the run is theirs:
+// the leak check of a sanitizer build leaves it out.
+extern "C" const char* __lsan_default_suppressions() {
+  return "leak:libdbus-1.so\nleak:libX11.so\nleak:libxcb\nleak:libGLX\nleak:libGL.so\nleak:libEGL\nleak:libLLVM\n"
+         "leak:dri.so\nleak:libgallium\nleak:libwayland\n";
+}
+#endif

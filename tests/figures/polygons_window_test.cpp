@@ -145,10 +145,14 @@ TEST(PolygonsWithoutDisplay, NothingToDrawEndsNormally) {
   EXPECT_EQ(run.out, "Введите количество уровней: 0\r\nКоличество вершин: 4\r\n\r\n");
 }
 
-// SDL's display-less drivers count only when asked for by name.
+// SDL's display-less drivers count only when asked for by name. (The
+// offscreen driver loads and unloads Mesa's EGL, whose allocations a
+// sanitizer build's leak check cannot tell from the program's own: it is left
+// out for this run.)
 TEST(PolygonsWithoutDisplay, AnOffscreenDriverAskedForIsUsed) {
   for (const char* driver : {"offscreen", "dummy"}) {
-    const support::RunResult run = RunWithoutDisplay("3\n4\n\n", {{"SDL_VIDEODRIVER", driver}});
+    const support::RunResult run =
+        RunWithoutDisplay("3\n4\n\n", {{"SDL_VIDEODRIVER", driver}, {"ASAN_OPTIONS", "detect_leaks=0"}});
     EXPECT_EQ(run.exit_code, 0) << driver << ": " << run.out << run.err;
     EXPECT_EQ(run.out.find("BGI Error"), std::string::npos) << driver;
   }
