@@ -6,6 +6,15 @@
 // CloseGraphics once. A drawing call while the screen is closed writes
 // "BGI Error: Graphics not initialized (use InitGraph)" and a line end on the
 // console and ends the run with exit code 1.
+//
+// Two libraries give these operations. `drawing` shows the screen as a window
+// titled with the program's name (window.cpp): the drawing appears while it
+// is made, stays on view during WaitForEnter, where Enter typed in the window
+// ends the wait too, and closing the window ends the run with exit code 255.
+// With no display to show a window on, OpenGraphics fails silently.
+// `drawing_trace` shows nothing and writes every call to a file, for the
+// tests (trace.cpp); drawing/raster.hpp tells how the figure programs and
+// their tests use both.
 #pragma once
 
 #include <cstdint>

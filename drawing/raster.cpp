@@ -208,7 +208,8 @@ void Raster::DrawCircle(Integer x, Integer y, std::uint16_t r) {
 
   // The outer offsets of the rows, each worked out once: rows above and
   // below the centre share them, and each row needs the next one's too.
-  const std::int64_t v_low = (cy >= row_first && cy <= row_last) ? 0 : std::min(std::llabs(row_first - cy), std::llabs(row_last - cy));
+  const std::int64_t v_low =
+      (cy >= row_first && cy <= row_last) ? 0 : std::min(std::llabs(row_first - cy), std::llabs(row_last - cy));
   outer_.resize(static_cast<std::size_t>(v_high - v_low + 2));
   for (std::int64_t v = v_low; v <= v_high + 1; ++v)
     outer_[static_cast<std::size_t>(v - v_low)] = v <= ry ? OutlineOuter(rx, ry, v) : 0;
