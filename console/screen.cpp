@@ -12,7 +12,6 @@
 
 #include <cerrno>
 #include <cstring>
-#include <deque>
 #include <string>
 #include <vector>
 
@@ -74,7 +73,7 @@ class ScreenDevice final : public Device {
 
   void ShowBreak() override {
     if (raw_) tcflush(terminal_, TCIFLUSH);
-    queued_.clear();
+    Forget();
     line_.clear();
     editor_.Discard();
     output_.PutRaw("^C\r\n");
@@ -96,7 +95,7 @@ class ScreenDevice final : public Device {
     if (companion_ != nullptr) {
       std::string keys;
       companion_->Poll(keys);
-      for (const char c : keys) queued_.push_back(KeyOf(static_cast<unsigned char>(c)));
+      for (const char c : keys) Queue(KeyOf(static_cast<unsigned char>(c)));
     }
     if (ready < 0) {
       if (errno != EINTR) input_ended_ = true;
@@ -106,9 +105,8 @@ class ScreenDevice final : public Device {
     char block[4096];
     const ssize_t n = read(input_, block, sizeof block);
     if (n > 0) {
-      std::vector<Key> keys;
-      decoder_.Feed(std::string_view(block, static_cast<std::size_t>(n)), keys);
-      queued_.insert(queued_.end(), keys.begin(), keys.end());
+      if (next_ == queued_.size()) Forget();
+      decoder_.Feed(std::string_view(block, static_cast<std::size_t>(n)), queued_);
     } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
       // End of the keys: what was typed of the last line still counts.
       if (!editor_.Line().empty()) line_ = editor_.Line();
@@ -125,11 +123,20 @@ class ScreenDevice final : public Device {
     return {Key::Kind::kIgnored};
   }
 
+  void Queue(const Key& key) {
+    if (next_ == queued_.size()) Forget();
+    queued_.push_back(key);
+  }
+  // Drops the keys typed ahead; the storage stays for the next ones.
+  void Forget() {
+    queued_.clear();
+    next_ = 0;
+  }
+
   // Applies typed keys until a line is complete; true when one is.
   bool ApplyQueuedKeys() {
-    while (!queued_.empty()) {
-      const Key key = queued_.front();
-      queued_.pop_front();
+    while (next_ < queued_.size()) {
+      const Key key = queued_[next_++];
       const EditEffect effect = editor_.Apply(key);
       for (std::size_t i = 0; i < effect.erased; ++i) EraseBack();
       if (!effect.echo.empty()) output_.Put(effect.echo);
@@ -170,7 +177,8 @@ class ScreenDevice final : public Device {
   termios saved_{};
   bool raw_ = false;
   bool input_ended_ = false;
-  std::deque<Key> queued_;
+  std::vector<Key> queued_;  // keys typed ahead, from next_ on
+  std::size_t next_ = 0;
   std::string line_;  // the delivered line not yet read
   ScreenCompanion* companion_ = nullptr;
 };
