@@ -19,6 +19,10 @@ struct Ratio {
   std::string numerator;
   std::string denominator;
   double goal;  // at most this; 0 for none
+  // Fixed costs measured on their own and taken off both sides first (for
+  // example a window's opening), so that the ratio compares the work itself.
+  std::string numerator_base = {};
+  std::string denominator_base = {};
 };
 
 class RecordingReporter : public benchmark::ConsoleReporter {
@@ -44,13 +48,20 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios
   benchmark::RunSpecifiedBenchmarks(&reporter);
   int missed = 0;
   for (const Ratio& r : ratios) {
-    const double a = reporter.Time(r.numerator);
-    const double b = reporter.Time(r.denominator);
+    double a = reporter.Time(r.numerator);
+    double b = reporter.Time(r.denominator);
     if (a <= 0 || b <= 0) continue;
+    std::string label = r.numerator + " / " + r.denominator;
+    if (!r.numerator_base.empty()) {
+      a -= reporter.Time(r.numerator_base);
+      b -= reporter.Time(r.denominator_base);
+      label = "(" + r.numerator + " - " + r.numerator_base + ") / (" + r.denominator + " - " + r.denominator_base + ")";
+      if (a <= 0 || b <= 0) continue;
+    }
     const double ratio = a / b;
     const bool met = r.goal <= 0 || ratio <= r.goal;
     if (!met) ++missed;
-    std::printf("%s / %s = %.3f", r.numerator.c_str(), r.denominator.c_str(), ratio);
+    std::printf("%s = %.3f", label.c_str(), ratio);
     if (r.goal > 0) std::printf(" (goal: at most %.2f, %s)", r.goal, met ? "met" : "MISSED");
     std::printf("\n");
   }

@@ -54,6 +54,7 @@ class WindowDevice final : public Device, public console::ScreenCompanion {
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
     if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool no_display =
@@ -65,9 +66,12 @@ class WindowDevice final : public Device, public console::ScreenCompanion {
     window_ = SDL_CreateWindow(program_invocation_short_name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
                                Raster::kWidth, Raster::kHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ != nullptr) {
-      // A window that nobody sees is drawn in memory.
-      if (!no_display) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-      if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+      // One 640 x 480 picture, scaled by whole numbers: copying it into the
+      // window's own surface is quick, and far quicker to start than a
+      // graphics card's renderer (and than OpenGL done in software, where
+      // there is no card).
+      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+      if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     }
     if (renderer_ != nullptr) {
       SDL_RenderSetLogicalSize(renderer_, Raster::kWidth, Raster::kHeight);

@@ -104,7 +104,9 @@ TEST(PolygonsWindow, EnterTypedInTheWindowEndsTheWait) {
   Session session("3", "4");
   ASSERT_NE(session.Window(), 0u);
   const std::string id = std::to_string(session.Window());
-  ASSERT_EQ(std::system(("xdotool key --window " + id + " Return").c_str()), 0);
+  // The run ends on the key press, maybe before xdotool sends the release.
+  const int sent = std::system(("xdotool key --window " + id + " Return 2>/dev/null").c_str());
+  (void)sent;
   EXPECT_EQ(session.Pty().Wait(), 0);
 }
 
@@ -113,7 +115,10 @@ TEST(PolygonsWindow, CtrlBreakInTheWindowBreaksTheRun) {
   Session session("3", "4");
   ASSERT_NE(session.Window(), 0u);
   const std::string id = std::to_string(session.Window());
-  ASSERT_EQ(std::system(("xdotool key --window " + id + " ctrl+Pause").c_str()), 0);
+  // The run may end on the key press, before xdotool has sent the releases
+  // to the window, which is then gone: xdotool's own outcome tells nothing.
+  const int sent = std::system(("xdotool key --window " + id + " ctrl+Pause 2>/dev/null").c_str());
+  (void)sent;
   EXPECT_EQ(session.Pty().Wait(), 255);
   EXPECT_TRUE(session.Pty().WaitFor("^C\r\n")) << session.Pty().Output();
 }
