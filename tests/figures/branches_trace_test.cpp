@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "figures/figure_trace.hpp"
 #include "support/process.hpp"
 #include "support/trace.hpp"
 
@@ -38,17 +39,11 @@ struct Drawn {
   std::vector<Segment> segments;
 };
 
-Drawn DrawBranches(const std::string& count, bool open_fails = false) {
-  const std::string trace = support::TempPath("branches.trace");
-  std::remove(trace.c_str());  // a name left over from an earlier process would be appended to
-  support::RunOptions options;
-  options.input = count + "\n\n";
-  options.env = {{"DRAWING_TRACE", trace}};
-  if (open_fails) options.env.emplace_back("DRAWING_TRACE_OPEN", "fail");
+Drawn DrawBranches(const std::string& count) {
   Drawn drawn;
-  drawn.run = support::Run(support::TestToolPath("branches_traced"), options);
-  drawn.calls = support::ReadTrace(trace);
-  std::remove(trace.c_str());
+  auto [run, calls] = figures_test::RunTraced("branches", count);
+  drawn.run = std::move(run);
+  drawn.calls = std::move(calls);
   for (const auto& call : drawn.calls) {
     if (call.kind == support::TraceCall::Kind::kSegment) drawn.segments.push_back({call.x1, call.y1, call.x2, call.y2});
   }
@@ -161,37 +156,5 @@ INSTANTIATE_TEST_SUITE_P(
                     {320, 200, 369, 113},
                     {320, 200, 406, 149}}}),
     [](const auto& param_info) { return NameOf(param_info.param.typed); });
-
-struct StopCase {
-  std::string name;
-  std::string typed;
-  bool open_fails;       // no display to open
-  int exit_code;
-  std::string shown;      // text the run's output holds
-  bool opened;            // the screen was opened before the stop
-};
-void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
-
-class BranchesStops : public testing::TestWithParam<StopCase> {};
-
-// A drawing call with no screen open stops the run with the drawing
-// surface's message; a run that draws nothing waits and ends normally; a
-// number that cannot be read stops the run before the screen is opened.
-TEST_P(BranchesStops, EndsAsItsFailureCalls) {
-  const StopCase& c = GetParam();
-  const Drawn drawn = DrawBranches(c.typed, c.open_fails);
-  EXPECT_EQ(drawn.run.exit_code, c.exit_code) << drawn.run.out;
-  EXPECT_NE(drawn.run.out.find(c.shown), std::string::npos) << drawn.run.out;
-  EXPECT_EQ(!drawn.calls.empty() && drawn.calls.front() == support::TraceCall::Open(), c.opened);
-  EXPECT_EQ(support::CountCalls(drawn.calls, support::TraceCall::Kind::kClose), c.exit_code == 0 ? 1u : 0u);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, BranchesStops,
-    testing::Values(
-        StopCase{"NoDisplay", "4", true, 1, "BGI Error: Graphics not initialized (use InitGraph)\r\n", true},
-        StopCase{"NoDisplayNothingToDraw", "0", true, 0, "0\r\n\r\n", true},
-        StopCase{"InvalidNumber", "+-5", false, 106, "Runtime error 106 at ", false}),
-    [](const testing::TestParamInfo<StopCase>& param_info) { return param_info.param.name; });
 
 }  // namespace

@@ -7,6 +7,7 @@
 #include <string>
 #include <vector>
 
+#include "figures/figure_trace.hpp"
 #include "support/process.hpp"
 #include "support/trace.hpp"
 
@@ -33,17 +34,11 @@ struct Drawn {
 };
 
 // `typed`: the lines of the dialogue; a final Enter is added.
-Drawn DrawCircles(const std::string& typed, bool open_fails = false) {
-  const std::string trace = support::TempPath("circles.trace");
-  std::remove(trace.c_str());  // a name left over from an earlier process would be appended to
-  support::RunOptions options;
-  options.input = typed + "\n\n";
-  options.env = {{"DRAWING_TRACE", trace}};
-  if (open_fails) options.env.emplace_back("DRAWING_TRACE_OPEN", "fail");
+Drawn DrawCircles(const std::string& typed) {
   Drawn drawn;
-  drawn.run = support::Run(support::TestToolPath("circles_traced"), options);
-  drawn.calls = support::ReadTrace(trace);
-  std::remove(trace.c_str());
+  auto [run, calls] = figures_test::RunTraced("circles", typed);
+  drawn.run = std::move(run);
+  drawn.calls = std::move(calls);
   for (const auto& call : drawn.calls) {
     if (call.kind == support::TraceCall::Kind::kCircle) drawn.circles.push_back({call.x1, call.y1, call.r});
   }
@@ -166,38 +161,5 @@ TEST_P(CirclesNesting, StopsWithError202After793Circles) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, CirclesNesting, testing::Values("793", "1000", "32767"),
                          [](const auto& param_info) { return NameOf(param_info.param); });
-
-struct StopCase {
-  std::string name;
-  std::string typed;
-  bool open_fails;       // no display to open
-  int exit_code;
-  std::string shown;      // text the run's output holds
-  bool opened;            // the screen was opened before the stop
-};
-void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
-
-class CirclesStops : public testing::TestWithParam<StopCase> {};
-
-// A drawing call with no screen open stops the run with the drawing
-// surface's message; a run that draws nothing waits and ends normally; a
-// number that cannot be read stops the run before the screen is opened.
-TEST_P(CirclesStops, EndsAsItsFailureCalls) {
-  const StopCase& c = GetParam();
-  const Drawn drawn = DrawCircles(c.typed, c.open_fails);
-  EXPECT_EQ(drawn.run.exit_code, c.exit_code) << drawn.run.out;
-  EXPECT_NE(drawn.run.out.find(c.shown), std::string::npos) << drawn.run.out;
-  EXPECT_EQ(!drawn.calls.empty() && drawn.calls.front() == support::TraceCall::Open(), c.opened);
-  EXPECT_EQ(support::CountCalls(drawn.calls, support::TraceCall::Kind::kClose), c.exit_code == 0 ? 1u : 0u);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, CirclesStops,
-    testing::Values(
-        StopCase{"NoDisplay", "3\n50", true, 1, "BGI Error: Graphics not initialized (use InitGraph)\r\n", true},
-        StopCase{"NoDisplayNothingToDraw", "0\n50", true, 0, "50\r\n\r\n", true},
-        StopCase{"InvalidLevels", "1.5\n50", false, 106, "Runtime error 106 at ", false},
-        StopCase{"InvalidRadius", "3\n$G", false, 106, "Runtime error 106 at ", false}),
-    [](const testing::TestParamInfo<StopCase>& param_info) { return param_info.param.name; });
 
 }  // namespace

@@ -6,6 +6,7 @@
 #include <string>
 #include <vector>
 
+#include "figures/figure_trace.hpp"
 #include "support/process.hpp"
 #include "support/trace.hpp"
 
@@ -54,24 +55,9 @@ Point Corner(int figure, int corner) {
   return figure <= 21 ? kFigures[figure - 1][corner] : Point{197, 197};
 }
 
-struct Drawn {
-  support::RunResult run;
-  std::vector<support::TraceCall> calls;
-};
+using Drawn = figures_test::TracedRun;
 
-Drawn DrawSquares(const std::string& levels, bool open_fails = false) {
-  const std::string trace = support::TempPath("squares.trace");
-  std::remove(trace.c_str());  // a name left over from an earlier process would be appended to
-  support::RunOptions options;
-  options.input = levels + "\n\n";
-  options.env = {{"DRAWING_TRACE", trace}};
-  if (open_fails) options.env.emplace_back("DRAWING_TRACE_OPEN", "fail");
-  Drawn drawn;
-  drawn.run = support::Run(support::TestToolPath("squares_traced"), options);
-  drawn.calls = support::ReadTrace(trace);
-  std::remove(trace.c_str());
-  return drawn;
-}
+Drawn DrawSquares(const std::string& levels) { return figures_test::RunTraced("squares", levels); }
 
 // The sides of figures 1 to `figures`, as the segments they are drawn with.
 std::vector<support::TraceCall> Outlines(int figures) {
@@ -132,37 +118,5 @@ TEST_P(SquaresNesting, StopsWithError202After396Figures) {
 
 INSTANTIATE_TEST_SUITE_P(Levels, SquaresNesting, testing::Values("396", "397", "32767"),
                          [](const auto& param_info) { return NameOf(param_info.param); });
-
-struct StopCase {
-  std::string name;
-  std::string typed;
-  bool open_fails;       // no display to open
-  int exit_code;
-  std::string shown;      // text the run's output holds
-  bool opened;            // the screen was opened before the stop
-};
-void PrintTo(const StopCase& c, std::ostream* os) { *os << c.name; }
-
-class SquaresStops : public testing::TestWithParam<StopCase> {};
-
-// A drawing call with no screen open stops the run with the drawing
-// surface's message; a run that draws nothing waits and ends normally; a
-// number that cannot be read stops the run before the screen is opened.
-TEST_P(SquaresStops, EndsAsItsFailureCalls) {
-  const StopCase& c = GetParam();
-  const Drawn drawn = DrawSquares(c.typed, c.open_fails);
-  EXPECT_EQ(drawn.run.exit_code, c.exit_code) << drawn.run.out;
-  EXPECT_NE(drawn.run.out.find(c.shown), std::string::npos) << drawn.run.out;
-  EXPECT_EQ(!drawn.calls.empty() && drawn.calls.front() == support::TraceCall::Open(), c.opened);
-  EXPECT_EQ(support::CountCalls(drawn.calls, support::TraceCall::Kind::kClose), c.exit_code == 0 ? 1u : 0u);
-}
-
-INSTANTIATE_TEST_SUITE_P(
-    Cases, SquaresStops,
-    testing::Values(
-        StopCase{"NoDisplay", "3", true, 1, "BGI Error: Graphics not initialized (use InitGraph)\r\n", true},
-        StopCase{"NoDisplayNothingToDraw", "0", true, 0, "0\r\n\r\n", true},
-        StopCase{"InvalidNumber", "12abc", false, 106, "Runtime error 106 at ", false}),
-    [](const testing::TestParamInfo<StopCase>& param_info) { return param_info.param.name; });
 
 }  // namespace

@@ -1,0 +1,34 @@
+// A figure program's traced build run with a dialogue piped in, and the
+// drawing calls it made.
+#pragma once
+
+#include <cstdio>
+#include <string>
+#include <vector>
+
+#include "support/process.hpp"
+#include "support/trace.hpp"
+
+namespace figures_test {
+
+struct TracedRun {
+  support::RunResult run;
+  std::vector<support::TraceCall> calls;
+};
+
+// `typed`: the lines of the dialogue; a final Enter is added. With
+// `open_fails` the screen cannot be opened, as with no display.
+inline TracedRun RunTraced(const std::string& program, const std::string& typed, bool open_fails = false) {
+  const std::string trace = support::TempPath(program + ".trace");
+  support::RunOptions options;
+  options.input = typed + "\n\n";
+  options.env = {{"DRAWING_TRACE", trace}};
+  if (open_fails) options.env.emplace_back("DRAWING_TRACE_OPEN", "fail");
+  TracedRun traced;
+  traced.run = support::Run(support::TestToolPath(program + "_traced"), options);
+  traced.calls = support::ReadTrace(trace);
+  std::remove(trace.c_str());
+  return traced;
+}
+
+}  // namespace figures_test
