@@ -19,6 +19,13 @@ for t in $targets; do
   mkdir -p "$work"
   cp tests/fuzz/corpus/"$t"/* "$work"/
   echo "== fuzzing $t for ${seconds}s"
+  status=0
   build-fuzz/fuzz/"${t}_fuzz" -max_total_time="$seconds" -max_len=4096 -print_final_stats=1 \
-    -artifact_prefix=build-fuzz/crashes/"$t"- "$work" 2>&1 | tail -n 12
+    -artifact_prefix=build-fuzz/crashes/"$t"- "$work" >build-fuzz/"$t".log 2>&1 || status=$?
+  tail -n 12 build-fuzz/"$t".log
+  if [ "$status" -ne 0 ]; then
+    echo "fuzzer $t failed (exit $status); the input is in build-fuzz/crashes/"
+    failed=1
+  fi
 done
+exit "${failed:-0}"
