@@ -40,14 +40,6 @@ TEST(StreamsTerminal, BreakAtAPromptEndsWith255) {
   EXPECT_EQ(s.Output().find("Runtime error"), std::string::npos);
 }
 
-TEST(StreamsTerminal, SecondBreakDuringAComputationEndsAtOnce) {
-  PtySession s(StreamsProbe(), {}, {}, {"spin"});
-  ASSERT_TRUE(s.WaitFor("spinning"));
-  s.Send("\x03");
-  std::this_thread::sleep_for(200ms);
-  s.Send("\x03");
-  EXPECT_EQ(s.Wait(10000ms), 255);
-}
 
 TEST(ScreenTerminal, EditorKeysOnScreenAndInTheLine) {
   PtySession s(ScreenProbe(), {}, {}, {"read", "1"});
@@ -87,15 +79,25 @@ TEST(ScreenTerminal, BreakDiscardsTheLineAndEndsWith255) {
   EXPECT_TRUE(support::SameTerminalMode(s.Settings(), s.InitialSettings()));
 }
 
-TEST(ScreenTerminal, SecondBreakDuringAComputationEndsAtOnce) {
-  PtySession s(ScreenProbe(), {}, {}, {"spin"});
+// A computation can go on for hours without touching the console, so a
+// second break while the first waits ends the run at once, in both faces.
+class SecondBreak : public testing::TestWithParam<const char*> {};
+
+TEST_P(SecondBreak, DuringAComputationEndsAtOnce) {
+  PtySession s(support::TestToolPath(GetParam()), {}, {}, {"spin"});
   ASSERT_TRUE(s.WaitFor("spinning"));
   s.Send("\x03");
   std::this_thread::sleep_for(200ms);
+  EXPECT_TRUE(s.Running()) << "one break waits for the console";
   s.Send("\x03");
   EXPECT_EQ(s.Wait(10000ms), 255);
   EXPECT_TRUE(support::SameTerminalMode(s.Settings(), s.InitialSettings()));
 }
+
+INSTANTIATE_TEST_SUITE_P(Faces, SecondBreak, testing::Values("console_probe_streams", "console_probe_screen"),
+                         [](const testing::TestParamInfo<const char*>& p) {
+                           return std::string(p.param).substr(std::string("console_probe_").size());
+                         });
 
 // Every way out of a run leaves the terminal as it was.
 struct WayOut {
