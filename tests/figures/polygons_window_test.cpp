@@ -7,8 +7,10 @@
 // xvfb-run); they are skipped only when there is none and CI is not set.
 #include <gtest/gtest.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
+#include <thread>
 #include <utility>
 #include <vector>
 
@@ -91,6 +93,20 @@ INSTANTIATE_TEST_SUITE_P(Cases, PolygonsWindow,
                                          PictureCase{"NoLevels", "0", "5"}),
                          [](const testing::TestParamInfo<PictureCase>& test) { return test.param.name; });
 
+// Presses the keys in the window until the run ends, for at most ten
+// seconds: a press that comes before the window takes keys is not lost to
+// the test. The run may end on the press, before xdotool has sent the
+// releases to the window, which is then gone, so xdotool's own outcome tells
+// nothing. The run's exit code.
+int PressUntilTheRunEnds(Session& session, const std::string& id, const std::string& keys) {
+  for (int attempt = 0; attempt < 10 && session.Pty().Running(); ++attempt) {
+    const int sent = std::system(("xdotool key --window " + id + " " + keys + " 2>/dev/null").c_str());
+    (void)sent;
+    for (int i = 0; i < 50 && session.Pty().Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
+  }
+  return session.Pty().Wait();
+}
+
 TEST(PolygonsWindow, TheCloseButtonEndsTheRunWith255) {
   REQUIRE_X_SERVER();
   Session session("5", "7");
@@ -104,10 +120,7 @@ TEST(PolygonsWindow, EnterTypedInTheWindowEndsTheWait) {
   Session session("3", "4");
   ASSERT_NE(session.Window(), 0u);
   const std::string id = std::to_string(session.Window());
-  // The run ends on the key press, maybe before xdotool sends the release.
-  const int sent = std::system(("xdotool key --window " + id + " Return 2>/dev/null").c_str());
-  (void)sent;
-  EXPECT_EQ(session.Pty().Wait(), 0);
+  EXPECT_EQ(PressUntilTheRunEnds(session, id, "Return"), 0);
 }
 
 TEST(PolygonsWindow, CtrlBreakInTheWindowBreaksTheRun) {
@@ -115,11 +128,7 @@ TEST(PolygonsWindow, CtrlBreakInTheWindowBreaksTheRun) {
   Session session("3", "4");
   ASSERT_NE(session.Window(), 0u);
   const std::string id = std::to_string(session.Window());
-  // The run may end on the key press, before xdotool has sent the releases
-  // to the window, which is then gone: xdotool's own outcome tells nothing.
-  const int sent = std::system(("xdotool key --window " + id + " ctrl+Pause 2>/dev/null").c_str());
-  (void)sent;
-  EXPECT_EQ(session.Pty().Wait(), 255);
+  EXPECT_EQ(PressUntilTheRunEnds(session, id, "ctrl+Pause"), 255);
   EXPECT_TRUE(session.Pty().WaitFor("^C\r\n")) << session.Pty().Output();
 }
 
