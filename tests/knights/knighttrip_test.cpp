@@ -179,6 +179,7 @@ struct Case {
   std::string draws;
   std::string output;  // the whole standard output
 };
+void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 std::vector<Case> Cases() {
   return {
@@ -263,6 +264,7 @@ struct Refusal {
   const char* name;
   const char* draws;
 };
+void PrintTo(const Refusal& r, std::ostream* os) { *os << r.name; }
 
 class KnighttripRefusal : public testing::TestWithParam<Refusal> {};
 
