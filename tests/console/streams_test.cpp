@@ -95,6 +95,12 @@ TEST(StreamsOutput, FieldsLineEndsAndTextBytes) {
   EXPECT_EQ(r.out, "  -5|123|0|-2147483648|  7\r\nЧисло решений: Ёё");
 }
 
+TEST(StreamsOutput, ForACodePage866TerminalTheBytesGoUnchanged) {
+  const auto r = support::Run(support::TestToolPath("console_probe_cp866"), {"write"}, {});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.out, "  -5|123|0|-2147483648|  7\r\n\x97\xa8\xe1\xab\xae \xe0\xa5\xe8\xa5\xad\xa8\xa9: \xf0\xf1");
+}
+
 TEST(StreamsOutput, FullDiskEndsWith101) {
   RunOptions options;
   options.stdout_file = "/dev/full";
