@@ -29,7 +29,9 @@ constexpr int kCompanionPollMs = 15;
 class ScreenDevice final : public Device {
  public:
   ScreenDevice()
-      : terminal_(AboveStandardStreams(open("/dev/tty", O_RDWR | O_NOCTTY | O_CLOEXEC))),
+      // Never blocking: a Ctrl-C discards the keys it interrupts, and a read
+      // that began after the wait saw them must not then wait for more.
+      : terminal_(AboveStandardStreams(open("/dev/tty", O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC))),
         input_(terminal_ >= 0 ? terminal_ : STDIN_FILENO),
         output_(terminal_ >= 0 ? terminal_ : STDOUT_FILENO, true),
 #if CONSOLE_CP866_TERMINAL

@@ -18,6 +18,14 @@ class StreamsDevice final : public Device {
  public:
   StreamsDevice() : output_(STDOUT_FILENO, isatty(STDOUT_FILENO) == 1) {
     input_is_terminal_ = isatty(STDIN_FILENO) == 1;
+    // A terminal is read through a description of its own that never
+    // blocks: a Ctrl-C discards the typed line it interrupts, and a read that
+    // began after the wait saw that line must not then wait for another.
+    if (input_is_terminal_) {
+      const char* name = ttyname(STDIN_FILENO);
+      if (name != nullptr) input_ = AboveStandardStreams(open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
+      if (input_ < 0) input_ = STDIN_FILENO;
+    }
     // The terminal's own echo of Ctrl-C already shows "^C".
     termios t{};
     terminal_echoes_break_ = input_is_terminal_ && tcgetattr(STDIN_FILENO, &t) == 0 &&
@@ -39,11 +47,11 @@ class StreamsDevice final : public Device {
       CheckBreak();
       // Waiting on the break as well: a Ctrl-C pressed just before the wait
       // began must still end it.
-      pollfd wait[2] = {{STDIN_FILENO, POLLIN, 0}, {BreakWakeFd(), POLLIN, 0}};
+      pollfd wait[2] = {{input_, POLLIN, 0}, {BreakWakeFd(), POLLIN, 0}};
       const int ready = poll(wait, 2, -1);
       if (ready < 0 && errno == EINTR) continue;
       if (ready > 0 && wait[0].revents == 0) continue;
-      const ssize_t n = read(STDIN_FILENO, buffer, capacity);
+      const ssize_t n = read(input_, buffer, capacity);
       if (n >= 0) return static_cast<std::size_t>(n);
       if (errno == EINTR || errno == EAGAIN) continue;
       return 0;  // a closed or unreadable input counts as exhausted
@@ -60,6 +68,7 @@ class StreamsDevice final : public Device {
   std::string_view BreakText() const { return terminal_echoes_break_ ? "\r\n" : "^C\r\n"; }
 
   Output output_;
+  int input_ = STDIN_FILENO;
   bool input_is_terminal_ = false;
   bool terminal_echoes_break_ = false;
   int break_fd_ = -1;
