@@ -79,11 +79,6 @@ class NestingLimit {
       AbortRun(kStackOverflow, where);
   }
   void Leave(std::int32_t weight) { used_ -= weight; }
-  // Weight held without a test, while an activation keeps a value pending
-  // across a nested call.
-  void Hold(std::int32_t weight) { used_ += weight; }
-
-  std::int32_t Used() const { return used_; }
 
  private:
   std::int32_t limit_;

@@ -42,10 +42,6 @@ class InputReader {
   // or LF alone. Stops earlier at end of input, leaving a Ctrl-Z unread.
   void SkipLine();
 
-  // True when the next byte is known without fetching: the caller's input
-  // has not run out.
-  bool HasBuffered() const { return pos_ < len_; }
-
   // True once a read has met the end of the input.
   bool Ended() const { return ended_; }
 

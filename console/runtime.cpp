@@ -93,13 +93,19 @@ std::string Location(const std::source_location& where) {
   return text;
 }
 
+// The run-time error report, always on the standard output.
+void WriteReport(int code, const std::source_location& where) {
+  char number[8];
+  std::snprintf(number, sizeof number, "%03d", code);
+  WriteAll(STDOUT_FILENO, std::string("Runtime error ") + number + " at " + Location(where) + ".\r\n");
+}
+
 void OnNormalExit() {
   if (g_ending != 0) return;
   g_ending = 1;
   Device& device = TheDevice();
   if (!device.Text().Flush()) {
-    const std::string report = "Runtime error 101 at " + Location(std::source_location::current()) + ".\r\n";
-    WriteAll(STDOUT_FILENO, report);
+    WriteReport(kOutputFailed, std::source_location::current());
     device.Restore();
     _exit(kOutputFailed);
   }
@@ -213,10 +219,7 @@ void AbortRun(int code, std::source_location where) {
   detail::g_ending = 1;
   detail::Device& device = detail::TheDevice();
   device.Text().Flush();
-  char number[8];
-  std::snprintf(number, sizeof number, "%03d", code);
-  const std::string report = std::string("Runtime error ") + number + " at " + detail::Location(where) + ".\r\n";
-  detail::WriteAll(STDOUT_FILENO, report);
+  detail::WriteReport(code, where);
   device.Restore();
   _exit(code);
 }
