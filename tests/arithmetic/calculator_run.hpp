@@ -31,6 +31,20 @@ inline void PrintTo(const Case& c, std::ostream* os) { *os << c.name; }
 
 inline std::string CaseName(const testing::TestParamInfo<Case>& info) { return info.param.name; }
 
+// The cases of a calculator that asks with one prompt and answers with one
+// line: `label` and the number.
+struct OneAnswer {
+  std::string prompt;
+  std::string label;
+
+  // A run that ends normally with the result `value`.
+  Case Result(const char* name, std::string input, const std::string& value) const {
+    return {name, std::move(input), prompt + label + value + "\r\n", 0};
+  }
+  // A run that ends with run-time error `code` right after the prompt.
+  Case Fails(const char* name, std::string input, int code) const { return {name, std::move(input), prompt, code}; }
+};
+
 // The output of a run that ended with `exit_code`: exactly `shown`, or, for a
 // run-time error, `shown` followed by the one-line report of that code.
 inline void ExpectOutput(const std::string& out, const std::string& shown, int exit_code) {

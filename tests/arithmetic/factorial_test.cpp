@@ -7,10 +7,7 @@ using calculator::Case;
 
 const std::string kPrompt = "Введите целое число: ";
 
-Case Result(const char* name, std::string input, const std::string& value) {
-  return {name, std::move(input), kPrompt + "f= " + value + "\r\n", 0};
-}
-Case Fails(const char* name, std::string input, int code) { return {name, std::move(input), kPrompt, code}; }
+const calculator::OneAnswer kAnswer{kPrompt, "f= "};
 
 class FactorialPiped : public testing::TestWithParam<Case> {};
 
@@ -19,22 +16,22 @@ TEST_P(FactorialPiped, WritesTheResultLine) { calculator::ExpectPiped("factorial
 INSTANTIATE_TEST_SUITE_P(
     Dialogues, FactorialPiped,
     testing::Values(
-        Result("one", "1\n\n", "1"), Result("five", "5\n\n", "120"),
-        Result("twelve_largest_exact", "12\n\n", "479001600"),
+        kAnswer.Result("one", "1\n\n", "1"), kAnswer.Result("five", "5\n\n", "120"),
+        kAnswer.Result("twelve_largest_exact", "12\n\n", "479001600"),
         // From 13 the product keeps its low 32 bits.
-        Result("thirteen_wraps", "13\n\n", "1932053504"), Result("fourteen", "14\n\n", "1278945280"),
-        Result("sixteen", "16\n\n", "2004189184"), Result("seventeen_negative", "17\n\n", "-288522240"),
-        Result("twenty", "20\n\n", "-2102132736"), Result("thirty_two", "32\n\n", "-2147483648"),
-        Result("thirty_three", "33\n\n", "-2147483648"), Result("thirty_four_zero", "34\n\n", "0"),
-        Result("deepest_that_fits", "1586\n\n", "0"),
+        kAnswer.Result("thirteen_wraps", "13\n\n", "1932053504"), kAnswer.Result("fourteen", "14\n\n", "1278945280"),
+        kAnswer.Result("sixteen", "16\n\n", "2004189184"), kAnswer.Result("seventeen_negative", "17\n\n", "-288522240"),
+        kAnswer.Result("twenty", "20\n\n", "-2102132736"), kAnswer.Result("thirty_two", "32\n\n", "-2147483648"),
+        kAnswer.Result("thirty_three", "33\n\n", "-2147483648"), kAnswer.Result("thirty_four_zero", "34\n\n", "0"),
+        kAnswer.Result("deepest_that_fits", "1586\n\n", "0"),
         // 65541 is 5 in 16 bits.
-        Result("reduced_to_16_bits", "65541\n\n", "120"),
-        Result("blank_lines_then_rest_of_line_ignored", "\n   \n 5 7\n\n", "120"),
-        Result("terminal_line_ends", "6\r\n\r\n", "720"),
-        Fails("one_too_deep", "1587\n\n", 202), Fails("zero_never_reaches_one", "0\n\n", 202),
-        Fails("minus_one", "-1\n\n", 202), Fails("most_negative_wraps_upward", "-32768\n\n", 202),
-        Fails("end_of_input_reads_zero", "", 202), Fails("not_a_number", "12abc\n\n", 106),
-        Fails("beyond_long_range", "2147483648\n\n", 106)),
+        kAnswer.Result("reduced_to_16_bits", "65541\n\n", "120"),
+        kAnswer.Result("blank_lines_then_rest_of_line_ignored", "\n   \n 5 7\n\n", "120"),
+        kAnswer.Result("terminal_line_ends", "6\r\n\r\n", "720"),
+        kAnswer.Fails("one_too_deep", "1587\n\n", 202), kAnswer.Fails("zero_never_reaches_one", "0\n\n", 202),
+        kAnswer.Fails("minus_one", "-1\n\n", 202), kAnswer.Fails("most_negative_wraps_upward", "-32768\n\n", 202),
+        kAnswer.Fails("end_of_input_reads_zero", "", 202), kAnswer.Fails("not_a_number", "12abc\n\n", 106),
+        kAnswer.Fails("beyond_long_range", "2147483648\n\n", 106)),
     calculator::CaseName);
 
 TEST(FactorialRedirected, FileHoldsExactlyWhatWasWritten) {

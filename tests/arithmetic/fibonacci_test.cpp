@@ -7,10 +7,7 @@ using calculator::Case;
 
 const std::string kPrompt = "Введите целое число: ";
 
-Case Result(const char* name, std::string input, const std::string& value) {
-  return {name, std::move(input), kPrompt + "f= " + value + "\r\n", 0};
-}
-Case Fails(const char* name, std::string input, int code) { return {name, std::move(input), kPrompt, code}; }
+const calculator::OneAnswer kAnswer{kPrompt, "f= "};
 
 class FibonacciPiped : public testing::TestWithParam<Case> {};
 
@@ -19,16 +16,16 @@ TEST_P(FibonacciPiped, WritesTheResultLine) { calculator::ExpectPiped("fibonacci
 INSTANTIATE_TEST_SUITE_P(
     Dialogues, FibonacciPiped,
     testing::Values(
-        Result("one", "1\n\n", "1"), Result("two", "2\n\n", "1"), Result("three", "3\n\n", "2"),
-        Result("ten", "10\n\n", "55"), Result("twenty", "20\n\n", "6765"), Result("thirty", "30\n\n", "832040"),
+        kAnswer.Result("one", "1\n\n", "1"), kAnswer.Result("two", "2\n\n", "1"), kAnswer.Result("three", "3\n\n", "2"),
+        kAnswer.Result("ten", "10\n\n", "55"), kAnswer.Result("twenty", "20\n\n", "6765"), kAnswer.Result("thirty", "30\n\n", "832040"),
         // 65546 is 10 in 16 bits.
-        Result("reduced_to_16_bits", "65546\n\n", "55"),
-        Result("rest_of_line_ignored", "  \n10 20\n\n", "55"),
+        kAnswer.Result("reduced_to_16_bits", "65546\n\n", "55"),
+        kAnswer.Result("rest_of_line_ignored", "  \n10 20\n\n", "55"),
         // These reach the nesting limit on the first descent through the
         // calls for n - 2, so they end at once.
-        Fails("zero", "0\n\n", 202), Fails("minus_one", "-1\n\n", 202), Fails("most_negative", "-32768\n\n", 202),
-        Fails("first_descent_too_deep", "3173\n\n", 202), Fails("largest", "32767\n\n", 202),
-        Fails("end_of_input_reads_zero", "", 202), Fails("not_a_number", "1O\n\n", 106)),
+        kAnswer.Fails("zero", "0\n\n", 202), kAnswer.Fails("minus_one", "-1\n\n", 202), kAnswer.Fails("most_negative", "-32768\n\n", 202),
+        kAnswer.Fails("first_descent_too_deep", "3173\n\n", 202), kAnswer.Fails("largest", "32767\n\n", 202),
+        kAnswer.Fails("end_of_input_reads_zero", "", 202), kAnswer.Fails("not_a_number", "1O\n\n", 106)),
     calculator::CaseName);
 
 // The largest exact result, and the first one that wraps: from 47 the sum
@@ -40,8 +37,8 @@ TEST_P(FibonacciLong, WritesTheResultLine) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Wrap, FibonacciLong,
-                         testing::Values(Result("forty_six_largest_exact", "46\n\n", "1836311903"),
-                                         Result("forty_seven_wraps", "47\n\n", "-1323752223")),
+                         testing::Values(kAnswer.Result("forty_six_largest_exact", "46\n\n", "1836311903"),
+                                         kAnswer.Result("forty_seven_wraps", "47\n\n", "-1323752223")),
                          calculator::CaseName);
 
 // The same program with a room of 98 for its chains of activations: each
@@ -54,9 +51,9 @@ TEST_P(FibonacciShallow, LimitWeighsTheCallsForNMinusOne) {
 }
 
 INSTANTIATE_TEST_SUITE_P(Room98, FibonacciShallow,
-                         testing::Values(Result("deepest_chain_fits", "16\n\n", "987"),
-                                         Fails("deepest_chain_one_too_long", "17\n\n", 202),
-                                         Result("one", "1\n\n", "1"), Fails("zero", "0\n\n", 202)),
+                         testing::Values(kAnswer.Result("deepest_chain_fits", "16\n\n", "987"),
+                                         kAnswer.Fails("deepest_chain_one_too_long", "17\n\n", 202),
+                                         kAnswer.Result("one", "1\n\n", "1"), kAnswer.Fails("zero", "0\n\n", 202)),
                          calculator::CaseName);
 
 TEST(FibonacciRedirected, FileHoldsExactlyWhatWasWritten) {

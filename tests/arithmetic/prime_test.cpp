@@ -11,7 +11,7 @@ const std::string kNotPrime = "число не является простым\r
 
 Case Prime(const char* name, std::string input) { return {name, std::move(input), kPrompt + kPrime, 0}; }
 Case NotPrime(const char* name, std::string input) { return {name, std::move(input), kPrompt + kNotPrime, 0}; }
-Case Fails(const char* name, std::string input, int code) { return {name, std::move(input), kPrompt, code}; }
+const calculator::OneAnswer kAnswer{kPrompt, ""};
 
 class PrimePiped : public testing::TestWithParam<Case> {};
 
@@ -26,16 +26,16 @@ INSTANTIATE_TEST_SUITE_P(
         NotPrime("composite_beyond_the_limit", "32767\n\n"),
         // The largest prime factor that a composite of the range can have as its smallest.
         NotPrime("181_squared", "32761\n\n"),
-        Fails("first_prime_too_deep", "1597\n\n", 202), Fails("largest_prime_of_the_range", "32749\n\n", 202),
-        Fails("one_never_answers", "1\n\n", 202), Fails("minus_one", "-1\n\n", 202),
-        Fails("minus_a_large_prime", "-1597\n\n", 202),
+        kAnswer.Fails("first_prime_too_deep", "1597\n\n", 202), kAnswer.Fails("largest_prime_of_the_range", "32749\n\n", 202),
+        kAnswer.Fails("one_never_answers", "1\n\n", 202), kAnswer.Fails("minus_one", "-1\n\n", 202),
+        kAnswer.Fails("minus_a_large_prime", "-1597\n\n", 202),
         NotPrime("minus_two", "-2\n\n"), NotPrime("minus_seven", "-7\n\n"),
         NotPrime("most_negative", "-32768\n\n"),
         // 65543 is 7 in 16 bits.
         Prime("reduced_to_16_bits", "65543\n\n"),
         Prime("hexadecimal", "$1F\n\n"),
         NotPrime("end_of_input_reads_zero", ""),
-        Fails("lone_dollar", "$\n\n", 106), Fails("decimal_point", "1.5\n\n", 106)),
+        kAnswer.Fails("lone_dollar", "$\n\n", 106), kAnswer.Fails("decimal_point", "1.5\n\n", 106)),
     calculator::CaseName);
 
 TEST(PrimeRedirected, FileHoldsExactlyWhatWasWritten) {

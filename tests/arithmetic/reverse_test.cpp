@@ -25,7 +25,7 @@ std::string CountedBack(int count) {
 Case Echo(const char* name, std::string input, const std::string& lines) {
   return {name, std::move(input), kPrompt + lines, 0};
 }
-Case Fails(const char* name, std::string input, int code) { return {name, std::move(input), kPrompt, code}; }
+const calculator::OneAnswer kAnswer{kPrompt, ""};
 
 class ReversePiped : public testing::TestWithParam<Case> {};
 
@@ -42,8 +42,8 @@ INSTANTIATE_TEST_SUITE_P(
         Echo("input_ends_without_zero", "1\n2\n3\n", "0\r\n3\r\n2\r\n1\r\n"), Echo("no_input", "", "0\r\n"),
         Echo("ctrl_z_ends_input", "1\n2\n\x1a" "3\n0\n", "0\r\n2\r\n1\r\n"),
         // 2644 activations hold the 2643 numbers and the 0.
-        Echo("deepest_that_fits", Count(2643), CountedBack(2643)), Fails("one_number_too_many", Count(2644), 202),
-        Fails("not_a_number_writes_nothing", "5\n7\n12abc\n0\n", 106)),
+        Echo("deepest_that_fits", Count(2643), CountedBack(2643)), kAnswer.Fails("one_number_too_many", Count(2644), 202),
+        kAnswer.Fails("not_a_number_writes_nothing", "5\n7\n12abc\n0\n", 106)),
     calculator::CaseName);
 
 TEST(ReverseRedirected, FileHoldsExactlyWhatWasWritten) {

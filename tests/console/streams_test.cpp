@@ -1,5 +1,4 @@
 // The standard-streams face, run as a program with pipes and files.
-#include <fcntl.h>
 #include <unistd.h>
 
 #include <gtest/gtest.h>
@@ -130,12 +129,7 @@ TEST(StreamsInput, EndOfInputAtWaitReturnsAtOnce) {
 
 TEST(StreamsInput, GigabyteLineReadInBoundedMemory) {
   // "5", then a gigabyte of NUL bytes (blanks to the reader) with no line end.
-  const std::string path = support::TempPath("gigabyte-line");
-  const int fd = open(path.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-  ASSERT_GE(fd, 0);
-  ASSERT_EQ(write(fd, "5", 1), 1);
-  ASSERT_EQ(ftruncate(fd, (off_t{1} << 30) + 1), 0);
-  close(fd);
+  const std::string path = support::LongLineFile("5", std::uint64_t{1} << 30);
   RunOptions options;
   options.stdin_file = path;
   const auto r = support::Run(Probe(), {"read", "1"}, options);

@@ -3,7 +3,6 @@
 #include <gtest/gtest.h>
 
 #include <cstdint>
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -13,13 +12,7 @@
 
 namespace {
 
-// A test name from what was typed: "-5" becomes "TypedMinus5", "$8000"
-// "TypedHex8000".
-std::string NameOf(std::string typed) {
-  std::string name = "Typed";
-  for (const char c : typed) name += c == '-' ? std::string("Minus") : c == '$' ? std::string("Hex") : std::string(1, c);
-  return name;
-}
+using figures_test::NameOf;
 
 struct Circle {
   int x;

@@ -11,6 +11,14 @@
 
 namespace figures_test {
 
+// A test name from what was typed: "-5" becomes "TypedMinus5", "$8000"
+// "TypedHex8000".
+inline std::string NameOf(const std::string& typed) {
+  std::string name = "Typed";
+  for (const char c : typed) name += c == '-' ? std::string("Minus") : c == '$' ? std::string("Hex") : std::string(1, c);
+  return name;
+}
+
 struct TracedRun {
   support::RunResult run;
   std::vector<support::TraceCall> calls;

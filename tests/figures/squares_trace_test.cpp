@@ -2,7 +2,6 @@
 // its nesting stops it.
 #include <gtest/gtest.h>
 
-#include <cstdio>
 #include <string>
 #include <vector>
 
@@ -12,13 +11,7 @@
 
 namespace {
 
-// A test name from what was typed: "-5" becomes "TypedMinus5", "$8000"
-// "TypedHex8000".
-std::string NameOf(std::string typed) {
-  std::string name = "Typed";
-  for (const char c : typed) name += c == '-' ? std::string("Minus") : c == '$' ? std::string("Hex") : std::string(1, c);
-  return name;
-}
+using figures_test::NameOf;
 
 struct Point {
   int x;

@@ -309,6 +309,17 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
+std::string LongLineFile(std::string_view head, std::uint64_t blanks) {
+  const std::string path = TempPath("long-line");
+  const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
+  if (fd < 0) Fail("open " + path);
+  const bool ok = write(fd, head.data(), head.size()) == static_cast<ssize_t>(head.size()) &&
+                  ftruncate(fd, static_cast<off_t>(head.size() + blanks)) == 0;
+  close(fd);
+  if (!ok) Fail("write " + path);
+  return path;
+}
+
 std::string TempPath(std::string_view stem) {
   const char* dir = std::getenv("TMPDIR");
   std::string path = std::string(dir != nullptr ? dir : "/tmp") + "/recursions-" + std::string(stem) + "-XXXXXX";

@@ -6,6 +6,7 @@
 #include <sys/types.h>
 
 #include <chrono>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -96,6 +97,11 @@ bool SameTerminalMode(const termios& a, const termios& b);
 
 // Reads a whole file.
 std::string ReadFile(const std::string& path);
+// A temporary file holding `head` and then `blanks` NUL bytes, which the
+// programs read as blanks, with no line end: a line of any length that costs
+// no disk space. The caller removes it.
+std::string LongLineFile(std::string_view head, std::uint64_t blanks);
+
 // A fresh, empty temporary file of its own (made with mkstemp); the caller removes it.
 std::string TempPath(std::string_view stem);
 

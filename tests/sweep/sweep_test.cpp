@@ -2,9 +2,7 @@
 // written, input that ends at any prompt, a gigabyte line, binary garbage,
 // the break key at every prompt, and signals while the screen console waits.
 // No program may crash, hang, lose the error or leave the terminal broken.
-#include <fcntl.h>
 #include <signal.h>
-#include <unistd.h>
 
 #include <gtest/gtest.h>
 
@@ -55,7 +53,7 @@ const std::vector<Program>& Programs() {
 
 // The window programs run here without a display: their dialogue and their
 // faults are the same, and nothing waits on a window.
-support::RunOptions Options(const Program&) {
+support::RunOptions Options() {
   support::RunOptions o;
   o.env = {kTripDraws};
   o.unset_env = {"DISPLAY", "WAYLAND_DISPLAY"};
@@ -79,7 +77,7 @@ class Sweep : public testing::TestWithParam<Program> {
 };
 
 TEST_P(Sweep, FullDiskEndsWith101) {
-  auto o = Options(GetParam());
+  auto o = Options();
   o.input = AllAnswers(GetParam());
   o.stdout_file = "/dev/full";
   const auto r = support::Run(Path(), o);
@@ -89,7 +87,7 @@ TEST_P(Sweep, FullDiskEndsWith101) {
 }
 
 TEST_P(Sweep, ClosedPipeEndsWith101) {
-  auto o = Options(GetParam());
+  auto o = Options();
   o.input = AllAnswers(GetParam());
   o.stdout_closed_pipe = true;
   const auto r = support::Run(Path(), o);
@@ -101,7 +99,7 @@ TEST_P(Sweep, ClosedPipeEndsWith101) {
 TEST_P(Sweep, InputEndingAtEveryPromptEndsTheRun) {
   const Program& p = GetParam();
   for (std::size_t k = 0; k <= p.answers.size(); ++k) {
-    auto o = Options(p);
+    auto o = Options();
     for (std::size_t i = 0; i < k; ++i) o.input += p.answers[i] + "\r\n";
     const auto r = support::Run(Path(), o);
     EXPECT_FALSE(r.timed_out) << "input ended after " << k << " answers";
@@ -111,7 +109,7 @@ TEST_P(Sweep, InputEndingAtEveryPromptEndsTheRun) {
       EXPECT_NE(r.out.find(p.prompts[i]), std::string::npos) << "prompt " << i << " after " << k << " answers";
     }
   }
-  auto closed = Options(p);
+  auto closed = Options();
   closed.stdin_closed = true;
   const auto r = support::Run(Path(), closed);
   EXPECT_FALSE(r.timed_out);
@@ -119,15 +117,8 @@ TEST_P(Sweep, InputEndingAtEveryPromptEndsTheRun) {
 }
 
 TEST_P(Sweep, GigabyteLineInBoundedMemory) {
-  static const std::string path = [] {
-    const std::string file = support::TempPath("gigabyte-line");
-    const int fd = open(file.c_str(), O_WRONLY | O_CREAT | O_TRUNC, 0600);
-    EXPECT_EQ(write(fd, "5", 1), 1);
-    EXPECT_EQ(ftruncate(fd, static_cast<off_t>(RECURSIONS_SWEEP_LINE_BYTES) + 1), 0);
-    close(fd);
-    return file;
-  }();
-  auto o = Options(GetParam());
+  static const std::string path = support::LongLineFile("5", RECURSIONS_SWEEP_LINE_BYTES);
+  auto o = Options();
   o.stdin_file = path;
   o.timeout = 600s;
   const auto r = support::Run(Path(), o);
@@ -140,7 +131,7 @@ TEST_P(Sweep, GigabyteLineInBoundedMemory) {
 TEST_P(Sweep, BinaryGarbageNeitherCrashesNorHangs) {
   std::mt19937 random(20261222);
   for (int round = 0; round < 4; ++round) {
-    auto o = Options(GetParam());
+    auto o = Options();
     o.input.resize(4096);
     for (char& c : o.input) c = static_cast<char>(random() & 0xFFu);
     const auto r = support::Run(Path(), o);
