@@ -39,7 +39,7 @@ void Output::Track(unsigned char byte) {
   } else if (byte == 8) {
     if (column_ > 0) --column_;
   } else if (byte >= 32) {
-    ++column_;
+    column_ = column_ >= width_ ? 1 : column_ + 1;
   }
 }
 

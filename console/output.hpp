@@ -23,9 +23,14 @@ class Output {
   void OperationDone();
   // Writes out everything held; false when it could not be written in full.
   bool Flush();
-  // The column the cursor stands in, for the line editor's erasing.
+  // The column the cursor stands in, for the line editor's erasing: 0 to
+  // the width, the width itself when the last column was just written and
+  // the next character goes on at the start of the next row.
   std::size_t Column() const { return column_; }
   void SetColumn(std::size_t column) { column_ = column; }
+  // The width of the terminal's rows.
+  void SetWidth(std::size_t width) { width_ = width; }
+  std::size_t Width() const { return width_; }
   // Writes bytes straight to the terminal, bypassing the conversion.
   void PutRaw(std::string_view bytes);
 
@@ -37,6 +42,7 @@ class Output {
   bool interactive_;
   bool failed_ = false;
   std::size_t column_ = 0;
+  std::size_t width_ = 80;
   std::string buffer_;
 };
 

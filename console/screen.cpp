@@ -54,6 +54,7 @@ class ScreenDevice final : public Device {
       raw_ = tcsetattr(terminal_, TCSANOW, &raw) == 0;
     }
     RegisterBreakEcho(output_.Fd(), "^C\r\n");
+    output_.SetWidth(TerminalWidth());
   }
 
   Output& Text() override { return output_; }
@@ -137,6 +138,7 @@ class ScreenDevice final : public Device {
 
   // Applies typed keys until a line is complete; true when one is.
   bool ApplyQueuedKeys() {
+    if (next_ < queued_.size()) output_.SetWidth(TerminalWidth());
     while (next_ < queued_.size()) {
       const Key key = queued_[next_++];
       const EditEffect effect = editor_.Apply(key);
@@ -153,7 +155,7 @@ class ScreenDevice final : public Device {
 
   // Erases the character before the cursor, also across the edge of a row.
   void EraseBack() {
-    const std::size_t width = Width();
+    const std::size_t width = output_.Width();
     const std::size_t column = output_.Column();
     if (terminal_ < 0 || (column > 0 && column < width)) {
       output_.PutRaw("\b \b");
@@ -165,7 +167,7 @@ class ScreenDevice final : public Device {
     output_.SetColumn(width - 1);
   }
 
-  std::size_t Width() const {
+  std::size_t TerminalWidth() const {
     winsize size{};
     if (terminal_ >= 0 && ioctl(terminal_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
     return 80;

@@ -67,6 +67,26 @@ TEST(ScreenTerminal, EditorKeysOnScreenAndInTheLine) {
   s.Wait();
 }
 
+TEST(ScreenTerminal, BackspaceErasesAcrossTheEdgeOfARow) {
+  // "? " and 100 characters fill the 80 columns of the first row and 22 of
+  // the second: 22 erases stay on the second row, the 23rd goes back up to
+  // the last column of the first.
+  PtySession s(ScreenProbe(), {}, {}, {"read", "1"});
+  ASSERT_TRUE(s.WaitFor("? "));
+  s.Send(std::string(100, ' '));
+  ASSERT_TRUE(s.WaitFor(std::string(100, ' ')));
+  const std::size_t from = s.Output().size();
+  s.Send(std::string(23, '\x7f'));
+  std::string expected;
+  for (int i = 0; i < 22; ++i) expected += "\b \b";
+  expected += "\x1b[A\x1b[80G\x1b[K";
+  ASSERT_TRUE(s.WaitFor(expected, 10000ms, from)) << s.Output().substr(from);
+  s.Drain();
+  EXPECT_EQ(s.Output().substr(from), expected);
+  s.Signal(SIGTERM);
+  s.Wait();
+}
+
 TEST(ScreenTerminal, BreakDiscardsTheLineAndEndsWith255) {
   PtySession s(ScreenProbe(), {}, {}, {"read", "1"});
   ASSERT_TRUE(s.WaitFor("? "));
