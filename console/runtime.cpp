@@ -191,7 +191,6 @@ void WriteNumber(LongInt value, int width) {
 void EndLine() { Write("\r\n"); }
 
 Integer ReadNumber(std::source_location where) {
-  detail::TheDevice();
   detail::CheckBreak();
   const InputReader::Result result = Reader().ReadNumber();
   if (result.outcome == InputReader::Outcome::kInvalid) AbortRun(kInvalidNumber, where);
@@ -199,7 +198,6 @@ Integer ReadNumber(std::source_location where) {
 }
 
 void SkipLine() {
-  detail::TheDevice();
   detail::CheckBreak();
   Reader().SkipLine();
 }
