@@ -3,6 +3,7 @@
 // king's and back, never entering a burnt square or any square twice, and
 // the first such trip met by the depth-first search is printed as a board.
 #include "console/console.hpp"
+#include "knights/knight_moves.hpp"
 #include "knights/trip_draws.hpp"
 #include "knights/trip_search.hpp"
 
@@ -11,6 +12,7 @@ using knights::Draws;
 using knights::FindTrip;
 using knights::kBurnt;
 using knights::kTripSize;
+using knights::Square;
 using knights::TripBoard;
 
 namespace {
@@ -21,11 +23,6 @@ int KingRow = 0;
 int KingColumn = 0;
 int KnightRow = 0;
 int KnightColumn = 0;
-
-struct Square {
-  int row;
-  int column;
-};
 
 // Two draws: the row first, then the column.
 Square DrawSquare() {

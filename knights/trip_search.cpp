@@ -141,7 +141,7 @@ void SearchTrip(int row, int column, Integer step) {
   if (step > 1 && !CanStillClose(row, column)) return;
   cell = step;
   FreeSquares &= ~Bit(Index(row, column));
-  for (const Move move : KnightMoves) SearchTrip(row + move.row, column + move.column, Add(step, 1));
+  for (const Square move : KnightMoves) SearchTrip(row + move.row, column + move.column, Add(step, 1));
   FreeSquares |= Bit(Index(row, column));
   cell = 0;
 }
