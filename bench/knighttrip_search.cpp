@@ -34,7 +34,7 @@ std::vector<knights::TripBoard> DrawBoards() {
     for (int burnt = 0; burnt < 5; ++burnt) {
       const int r = one_to_eight(random);
       const int c = one_to_eight(random);
-      b.Cell(r, c) = knights::kBurnt;
+      b.Cell(r, c) = knights::kBlocked;
     }
     do {
       b.king_row = one_to_eight(random);

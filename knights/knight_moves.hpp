@@ -3,6 +3,8 @@
 
 #include <array>
 
+#include "console/integer.hpp"
+
 namespace knights {
 
 // A square (row, column), row 1 at the top and column 1 at the left; or a
@@ -13,6 +15,10 @@ struct Square {
 
   friend bool operator==(Square, Square) = default;
 };
+
+// The cell value that stops the knight: the border around the playing
+// squares, and in knighttrip a burnt square too.
+inline constexpr console::Integer kBlocked = -1;
 
 // The eight knight moves, always tried in this order: clockwise from the
 // move two rows up and one column right. A negative row step goes up, a

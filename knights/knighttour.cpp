@@ -8,13 +8,13 @@
 #include "knights/knight_moves.hpp"
 
 using namespace console;
+using knights::kBlocked;
 using knights::KnightMoves;
 using knights::Square;
 
 namespace {
 
 constexpr int kSize = 5;
-constexpr Integer kBorder = -1;
 
 // Rows and columns -1 to 7; the playing squares are 1 to 5.
 Integer Board[kSize + 4][kSize + 4];
@@ -91,7 +91,7 @@ int main() {
   for (int row = -1; row <= kSize + 2; ++row) {
     for (int column = -1; column <= kSize + 2; ++column) {
       const bool playing = row >= 1 && row <= kSize && column >= 1 && column <= kSize;
-      Cell(row, column) = playing ? 0 : kBorder;
+      Cell(row, column) = playing ? 0 : kBlocked;
       if (playing) FreeSquares |= Bit(row, column);
     }
   }
@@ -101,7 +101,7 @@ int main() {
       for (const auto move : KnightMoves) {
         const int r = row + move.row;
         const int c = column + move.column;
-        if (Cell(r, c) != kBorder) {
+        if (Cell(r, c) != kBlocked) {
           t.square[t.count++] = {r, c};
           t.squares |= Bit(r, c);
         }

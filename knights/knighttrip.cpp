@@ -10,7 +10,7 @@
 using namespace console;
 using knights::Draws;
 using knights::FindTrip;
-using knights::kBurnt;
+using knights::kBlocked;
 using knights::kTripSize;
 using knights::Square;
 using knights::TripBoard;
@@ -71,7 +71,7 @@ int main() {
   Board = TripBoard::Empty();
   for (int burnt = 0; burnt < 5; ++burnt) {
     const Square s = DrawSquare();
-    Board.Cell(s.row, s.column) = kBurnt;
+    Board.Cell(s.row, s.column) = kBlocked;
   }
 
   Square king{};

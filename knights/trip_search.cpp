@@ -26,7 +26,7 @@ TripBoard TripBoard::Empty() {
   for (int row = -1; row <= kTripSize + 2; ++row) {
     for (int column = -1; column <= kTripSize + 2; ++column) {
       const bool playing = row >= 1 && row <= kTripSize && column >= 1 && column <= kTripSize;
-      board.Cell(row, column) = playing ? 0 : kBurnt;
+      board.Cell(row, column) = playing ? 0 : kBlocked;
     }
   }
   return board;

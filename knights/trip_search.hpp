@@ -11,11 +11,11 @@
 #include <cstdint>
 
 #include "console/integer.hpp"
+#include "knights/knight_moves.hpp"
 
 namespace knights {
 
 inline constexpr int kTripSize = 8;
-inline constexpr console::Integer kBurnt = -1;  // also the border
 
 // The board with a border two cells wide: rows and columns -1 to 10, the
 // playing squares 1 to 8. A cell holds -1 (border or burnt), 0 (free) or
