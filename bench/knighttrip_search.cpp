@@ -37,14 +37,13 @@ std::vector<knights::TripBoard> DrawBoards() {
       b.Cell(r, c) = knights::kBlocked;
     }
     do {
-      b.king_row = one_to_eight(random);
-      b.king_column = one_to_eight(random);
-    } while (b.Cell(b.king_row, b.king_column) != 0);
+      b.king.row = one_to_eight(random);
+      b.king.column = one_to_eight(random);
+    } while (b.Cell(b.king) != 0);
     do {
-      b.knight_row = one_to_eight(random);
-      b.knight_column = one_to_eight(random);
-    } while (b.Cell(b.knight_row, b.knight_column) != 0 ||
-             (b.knight_row == b.king_row && b.knight_column == b.king_column));
+      b.knight.row = one_to_eight(random);
+      b.knight.column = one_to_eight(random);
+    } while (b.Cell(b.knight) != 0 || b.knight == b.king);
     boards.push_back(b);
   }
   return boards;
@@ -66,13 +65,13 @@ struct Plain {
     board = start;
     activations = 0;
     found = false;
-    Search(start.knight_row, start.knight_column, 1);
+    Search(start.knight.row, start.knight.column, 1);
     return activations <= kPlainBudget;
   }
 
   void Search(int row, int column, int step) {
     if (found || ++activations > kPlainBudget) return;
-    if (row == board.knight_row && column == board.knight_column && board.Cell(board.king_row, board.king_column) != 0) {
+    if (knights::Square{row, column} == board.knight && board.Cell(board.king) != 0) {
       found = true;
       return;
     }

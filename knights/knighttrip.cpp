@@ -18,11 +18,7 @@ using knights::TripBoard;
 namespace {
 
 Draws Source;
-TripBoard Board;
-int KingRow = 0;
-int KingColumn = 0;
-int KnightRow = 0;
-int KnightColumn = 0;
+TripBoard Board;  // the board and the squares of the king and the knight
 
 // Two draws: the row first, then the column.
 Square DrawSquare() {
@@ -31,10 +27,10 @@ Square DrawSquare() {
   return {row, column};
 }
 
-void WritePosition(std::string_view name, int row, int column) {
+void WritePosition(std::string_view name, Square square) {
   WriteText(name);
-  WriteNumber(row, 3);
-  WriteNumber(column, 3);
+  WriteNumber(square.row, 3);
+  WriteNumber(square.column, 3);
   EndLine();
 }
 
@@ -45,10 +41,10 @@ void PrintTrip(const TripBoard& trip) {
   for (int row = 1; row <= kTripSize; ++row) {
     for (int column = 1; column <= kTripSize; ++column) {
       const Integer cell = trip.Cell(row, column);
-      if (row == KingRow && column == KingColumn) {
+      if (Square{row, column} == trip.king) {
         WriteText(" K");
         WriteNumber(cell, 2);
-      } else if (row == KnightRow && column == KnightColumn) {
+      } else if (Square{row, column} == trip.knight) {
         WriteText(" A");
         WriteNumber(cell, 2);
       } else {
@@ -74,26 +70,16 @@ int main() {
     Board.Cell(s.row, s.column) = kBlocked;
   }
 
-  Square king{};
   do {
-    king = DrawSquare();
-  } while (Board.Cell(king.row, king.column) != 0);
-  KingRow = king.row;
-  KingColumn = king.column;
-  WritePosition("король "_cp866, KingRow, KingColumn);
+    Board.king = DrawSquare();
+  } while (Board.Cell(Board.king) != 0);
+  WritePosition("король "_cp866, Board.king);
 
-  Square knight{};
   do {
-    knight = DrawSquare();
-  } while (Board.Cell(knight.row, knight.column) != 0 || (knight.row == KingRow && knight.column == KingColumn));
-  KnightRow = knight.row;
-  KnightColumn = knight.column;
-  WritePosition("конь "_cp866, KnightRow, KnightColumn);
+    Board.knight = DrawSquare();
+  } while (Board.Cell(Board.knight) != 0 || Board.knight == Board.king);
+  WritePosition("конь "_cp866, Board.knight);
 
-  Board.king_row = KingRow;
-  Board.king_column = KingColumn;
-  Board.knight_row = KnightRow;
-  Board.knight_column = KnightColumn;
   const knights::TripOutcome trip = FindTrip(Board);
   if (trip.found) PrintTrip(trip.board);
 }

@@ -19,13 +19,13 @@ inline constexpr int kTripSize = 8;
 
 // The board with a border two cells wide: rows and columns -1 to 10, the
 // playing squares 1 to 8. A cell holds -1 (border or burnt), 0 (free) or
-// the step at which the knight reached it on the path being built.
+// the step at which the knight reached it on the path being built. The
+// board also holds the squares of the king and of the knight, where every
+// trip starts and ends.
 struct TripBoard {
   std::array<std::array<console::Integer, kTripSize + 4>, kTripSize + 4> cells{};
-  int king_row = 0;
-  int king_column = 0;
-  int knight_row = 0;
-  int knight_column = 0;
+  Square king{};
+  Square knight{};
 
   console::Integer& Cell(int row, int column) {
     return cells[static_cast<std::size_t>(row + 1)][static_cast<std::size_t>(column + 1)];
@@ -33,6 +33,8 @@ struct TripBoard {
   console::Integer Cell(int row, int column) const {
     return cells[static_cast<std::size_t>(row + 1)][static_cast<std::size_t>(column + 1)];
   }
+  console::Integer& Cell(Square s) { return Cell(s.row, s.column); }
+  console::Integer Cell(Square s) const { return Cell(s.row, s.column); }
 
   // Border all round, every playing square free, no pieces placed.
   static TripBoard Empty();

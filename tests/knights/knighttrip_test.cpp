@@ -338,10 +338,8 @@ knights::TripBoard ToTripBoard(const Position& p) {
   knights::TripBoard b = knights::TripBoard::Empty();
   for (int r = 1; r <= 8; ++r)
     for (int c = 1; c <= 8; ++c) b.Cell(r, c) = static_cast<console::Integer>(p.board(r, c));
-  b.king_row = p.king_row;
-  b.king_column = p.king_column;
-  b.knight_row = p.knight_row;
-  b.knight_column = p.knight_column;
+  b.king = {p.king_row, p.king_column};
+  b.knight = {p.knight_row, p.knight_column};
   return b;
 }
 
