@@ -30,20 +30,10 @@ std::vector<knights::TripBoard> DrawBoards() {
   std::vector<knights::TripBoard> boards;
   boards.reserve(kBoards);
   for (int i = 0; i < kBoards; ++i) {
+    const auto draw = [&] { return one_to_eight(random); };
     knights::TripBoard b = knights::TripBoard::Empty();
-    for (int burnt = 0; burnt < 5; ++burnt) {
-      const int r = one_to_eight(random);
-      const int c = one_to_eight(random);
-      b.Cell(r, c) = knights::kBlocked;
-    }
-    do {
-      b.king.row = one_to_eight(random);
-      b.king.column = one_to_eight(random);
-    } while (b.Cell(b.king) != 0);
-    do {
-      b.knight.row = one_to_eight(random);
-      b.knight.column = one_to_eight(random);
-    } while (b.Cell(b.knight) != 0 || b.knight == b.king);
+    for (int burnt = 0; burnt < 5; ++burnt) b.Cell(knights::DrawSquare(draw)) = knights::kBlocked;
+    knights::PlacePieces(b, draw);
     boards.push_back(b);
   }
   return boards;

@@ -9,9 +9,11 @@
 
 using namespace console;
 using knights::Draws;
+using knights::DrawSquare;
 using knights::FindTrip;
 using knights::kBlocked;
 using knights::kTripSize;
+using knights::PlacePieces;
 using knights::Square;
 using knights::TripBoard;
 
@@ -20,12 +22,7 @@ namespace {
 Draws Source;
 TripBoard Board;  // the board and the squares of the king and the knight
 
-// Two draws: the row first, then the column.
-Square DrawSquare() {
-  const int row = Source.Next();
-  const int column = Source.Next();
-  return {row, column};
-}
+int Draw() { return Source.Next(); }
 
 void WritePosition(std::string_view name, Square square) {
   WriteText(name);
@@ -65,19 +62,9 @@ int main() {
   Source.SeedFromClock();
 
   Board = TripBoard::Empty();
-  for (int burnt = 0; burnt < 5; ++burnt) {
-    const Square s = DrawSquare();
-    Board.Cell(s.row, s.column) = kBlocked;
-  }
-
-  do {
-    Board.king = DrawSquare();
-  } while (Board.Cell(Board.king) != 0);
+  for (int burnt = 0; burnt < 5; ++burnt) Board.Cell(DrawSquare(Draw)) = kBlocked;
+  PlacePieces(Board, Draw);
   WritePosition("король "_cp866, Board.king);
-
-  do {
-    Board.knight = DrawSquare();
-  } while (Board.Cell(Board.knight) != 0 || Board.knight == Board.king);
   WritePosition("конь "_cp866, Board.knight);
 
   const knights::TripOutcome trip = FindTrip(Board);

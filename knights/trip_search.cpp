@@ -32,6 +32,21 @@ TripBoard TripBoard::Empty() {
   return board;
 }
 
+Square DrawSquare(const std::function<int()>& draw) {
+  const int row = draw();
+  const int column = draw();
+  return {row, column};
+}
+
+void PlacePieces(TripBoard& board, const std::function<int()>& draw) {
+  do {
+    board.king = DrawSquare(draw);
+  } while (board.Cell(board.king) != 0);
+  do {
+    board.knight = DrawSquare(draw);
+  } while (board.Cell(board.knight) != 0 || board.knight == board.king);
+}
+
 namespace {
 
 // Sets of playing squares, one bit each: bit 8 * (row - 1) + (column - 1).

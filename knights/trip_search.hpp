@@ -9,6 +9,7 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "console/integer.hpp"
 #include "knights/knight_moves.hpp"
@@ -41,6 +42,15 @@ struct TripBoard {
 
   friend bool operator==(const TripBoard&, const TripBoard&) = default;
 };
+
+// A square from two draws of `draw`, each from 1 to 8: the row first, then
+// the column.
+Square DrawSquare(const std::function<int()>& draw);
+
+// Places the king and then the knight on the board, whose burnt squares are
+// set: each piece on squares drawn until one is free, the knight's square
+// never the king's.
+void PlacePieces(TripBoard& board, const std::function<int()>& draw);
 
 struct TripOutcome {
   bool found = false;
