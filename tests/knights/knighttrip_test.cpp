@@ -302,7 +302,9 @@ INSTANTIATE_TEST_SUITE_P(Draws, KnighttripRefusal,
                                          Refusal{"TwoDigits", "1 12 3"}, Refusal{"LeadingZero", "01"},
                                          Refusal{"Negative", "-1"}, Refusal{"Signed", "+3"},
                                          Refusal{"Letter", "1 2 x"}, Refusal{"Comma", "1,2"},
-                                         Refusal{"Fraction", "1.5"}, Refusal{"LineEnd", "1\n2"}),
+                                         Refusal{"Fraction", "1.5"}, Refusal{"LineEnd", "1\n2"},
+                                         Refusal{"Empty", ""}, Refusal{"OnlySpaces", "   "},
+                                         Refusal{"OnlyTabs", "\t\t"}, Refusal{"SpacesAndTabs", " \t "}),
                          [](const testing::TestParamInfo<Refusal>& param) { return std::string(param.param.name); });
 
 // ---------------------------------------------------------------------------
