@@ -30,21 +30,10 @@ std::vector<knights::TripBoard> DrawBoards() {
   std::vector<knights::TripBoard> boards;
   boards.reserve(kBoards);
   for (int i = 0; i < kBoards; ++i) {
+    const auto draw = [&] { return one_to_eight(random); };
     knights::TripBoard b = knights::TripBoard::Empty();
-    for (int burnt = 0; burnt < 5; ++burnt) {
-      const int r = one_to_eight(random);
-      const int c = one_to_eight(random);
-      b.Cell(r, c) = knights::kBurnt;
-    }
-    do {
-      b.king_row = one_to_eight(random);
-      b.king_column = one_to_eight(random);
-    } while (b.Cell(b.king_row, b.king_column) != 0);
-    do {
-      b.knight_row = one_to_eight(random);
-      b.knight_column = one_to_eight(random);
-    } while (b.Cell(b.knight_row, b.knight_column) != 0 ||
-             (b.knight_row == b.king_row && b.knight_column == b.king_column));
+    for (int burnt = 0; burnt < 5; ++burnt) b.Cell(knights::DrawSquare(draw)) = knights::kBlocked;
+    knights::PlacePieces(b, draw);
     boards.push_back(b);
   }
   return boards;
@@ -66,13 +55,13 @@ struct Plain {
     board = start;
     activations = 0;
     found = false;
-    Search(start.knight_row, start.knight_column, 1);
+    Search(start.knight.row, start.knight.column, 1);
     return activations <= kPlainBudget;
   }
 
   void Search(int row, int column, int step) {
     if (found || ++activations > kPlainBudget) return;
-    if (row == board.knight_row && column == board.knight_column && board.Cell(board.king_row, board.king_column) != 0) {
+    if (knights::Square{row, column} == board.knight && board.Cell(board.king) != 0) {
       found = true;
       return;
     }

@@ -8,12 +8,13 @@
 #include "knights/knight_moves.hpp"
 
 using namespace console;
+using knights::kBlocked;
 using knights::KnightMoves;
+using knights::Square;
 
 namespace {
 
 constexpr int kSize = 5;
-constexpr Integer kBorder = -1;
 
 // Rows and columns -1 to 7; the playing squares are 1 to 5.
 Integer Board[kSize + 4][kSize + 4];
@@ -24,13 +25,9 @@ Integer& Cell(int row, int column) { return Board[row + 1][column + 1]; }
 
 // The moves that stay on the board from each square, in table order: the
 // moves onto the border would return at once, so they are left out.
-struct Target {
-  int row;
-  int column;
-};
 struct Targets {
   int count = 0;
-  Target square[8];
+  Square square[8];
   std::uint32_t squares = 0;  // the same squares, one bit each
 };
 Targets Reachable[kSize + 1][kSize + 1];
@@ -47,7 +44,7 @@ constexpr std::uint32_t Bit(int row, int column) { return std::uint32_t{1} << ((
 bool Strands(const Targets& around) {
   if (std::popcount(FreeSquares) < 2) return false;
   for (int i = 0; i < around.count; ++i) {
-    const Target t = around.square[i];
+    const Square t = around.square[i];
     if ((FreeSquares & Bit(t.row, t.column)) != 0 && (Reachable[t.row][t.column].squares & FreeSquares) == 0) {
       return true;
     }
@@ -79,7 +76,7 @@ void SearchTour(int row, int column, Integer step) {
     TourFound = true;
   } else if (!Strands(next)) {
     for (int i = 0; i < next.count; ++i) {
-      const Target t = next.square[i];
+      const Square t = next.square[i];
       if (Cell(t.row, t.column) == 0) SearchTour(t.row, t.column, Add(step, 1));
     }
   }
@@ -94,7 +91,7 @@ int main() {
   for (int row = -1; row <= kSize + 2; ++row) {
     for (int column = -1; column <= kSize + 2; ++column) {
       const bool playing = row >= 1 && row <= kSize && column >= 1 && column <= kSize;
-      Cell(row, column) = playing ? 0 : kBorder;
+      Cell(row, column) = playing ? 0 : kBlocked;
       if (playing) FreeSquares |= Bit(row, column);
     }
   }
@@ -104,7 +101,7 @@ int main() {
       for (const auto move : KnightMoves) {
         const int r = row + move.row;
         const int c = column + move.column;
-        if (Cell(r, c) != kBorder) {
+        if (Cell(r, c) != kBlocked) {
           t.square[t.count++] = {r, c};
           t.squares |= Bit(r, c);
         }

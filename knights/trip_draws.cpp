@@ -15,7 +15,7 @@ constexpr const char* kVariable = "KNIGHTTRIP_DRAWS";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// The refused word, with its control bytes written as escapes so that the
+// The refused word or value, with its control bytes written as escapes so that the
 // message stays on one line.
 std::string Shown(std::string_view token) {
   std::string shown;
@@ -33,8 +33,8 @@ std::string Shown(std::string_view token) {
 }
 
 [[noreturn]] void Refuse(std::string_view token) {
-  std::fprintf(stderr, "knighttrip: %s holds \"%s\"; it takes numbers from 1 to 8 separated by blanks\n", kVariable,
-               Shown(token).c_str());
+  std::fprintf(stderr, "knighttrip: %s holds \"%s\"; it takes numbers from 1 to 8 separated by spaces or tabs\n",
+               kVariable, Shown(token).c_str());
   std::exit(2);
 }
 
@@ -58,6 +58,9 @@ Draws Draws::FromEnvironment() {
     draws.given_.push_back(token[0] - '0');
     i = end;
   }
+  // Set but holding no draw: a mistake rather than a wish for a random board,
+  // which is had by leaving the variable unset.
+  if (draws.given_.empty()) Refuse(given);
   return draws;
 }
 

@@ -1,7 +1,7 @@
 // The draws of knighttrip: whole numbers from 1 to 8, each equally likely,
 // from a generator seeded from the clock. The environment variable
 // KNIGHTTRIP_DRAWS may hold the first draws, numbers from 1 to 8 separated
-// by blanks; the generator takes over when they run out.
+// by spaces or tabs; the generator takes over when they run out.
 #pragma once
 
 #include <cstddef>
@@ -13,7 +13,8 @@ namespace knights {
 class Draws {
  public:
   // The draws given in KNIGHTTRIP_DRAWS, then the generator. A value of
-  // any other form is refused: a line on the standard error, exit code 2.
+  // any other form, an empty one or one of spaces and tabs only included,
+  // is refused: a line on the standard error, exit code 2.
   static Draws FromEnvironment();
 
   // Starts the generator from the time of day.

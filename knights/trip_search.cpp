@@ -26,10 +26,25 @@ TripBoard TripBoard::Empty() {
   for (int row = -1; row <= kTripSize + 2; ++row) {
     for (int column = -1; column <= kTripSize + 2; ++column) {
       const bool playing = row >= 1 && row <= kTripSize && column >= 1 && column <= kTripSize;
-      board.Cell(row, column) = playing ? 0 : kBurnt;
+      board.Cell(row, column) = playing ? 0 : kBlocked;
     }
   }
   return board;
+}
+
+Square DrawSquare(const std::function<int()>& draw) {
+  const int row = draw();
+  const int column = draw();
+  return {row, column};
+}
+
+void PlacePieces(TripBoard& board, const std::function<int()>& draw) {
+  do {
+    board.king = DrawSquare(draw);
+  } while (board.Cell(board.king) != 0);
+  do {
+    board.knight = DrawSquare(draw);
+  } while (board.Cell(board.knight) != 0 || board.knight == board.king);
 }
 
 namespace {
@@ -100,12 +115,9 @@ bool TwoRides(Squares king, Squares entered, Squares home, Squares through) {
   return true;
 }
 
-// The board being searched and the search's state, set by FindTrip.
+// The board being searched, the pieces' squares with it, and the search's
+// state, set by FindTrip.
 TripBoard Board;
-int KingRow = 0;
-int KingColumn = 0;
-int KnightRow = 0;
-int KnightColumn = 0;
 bool TripFound = false;
 TripBoard Closed;
 std::uint64_t Activations = 0;
@@ -121,10 +133,10 @@ NestingLimit SearchNesting{5390};
 // square (row, column).
 bool CanStillClose(int row, int column) {
   const int entered = Index(row, column);
-  const int king = Index(KingRow, KingColumn);
-  const Squares home = Bit(Index(KnightRow, KnightColumn));
+  const int king = Index(Board.king.row, Board.king.column);
+  const Squares home = Bit(Index(Board.knight.row, Board.knight.column));
   const Squares through = FreeSquares & ~Bit(entered);
-  if (Board.Cell(KingRow, KingColumn) != 0 || entered == king) return Reaches(Bit(entered), home, through);
+  if (Board.Cell(Board.king) != 0 || entered == king) return Reaches(Bit(entered), home, through);
   return TwoRides(Bit(king), Bit(entered), home, through & ~Bit(king));
 }
 
@@ -132,7 +144,7 @@ void SearchTrip(int row, int column, Integer step) {
   Activation entry{SearchNesting};
   if (++Activations > ActivationLimit) Stopped = true;
   if (TripFound || Stopped) return;
-  if (row == KnightRow && column == KnightColumn && Board.Cell(KingRow, KingColumn) != 0) {
+  if (Square{row, column} == Board.knight && Board.Cell(Board.king) != 0) {
     TripFound = true;
     Closed = Board;
   }
@@ -141,7 +153,7 @@ void SearchTrip(int row, int column, Integer step) {
   if (step > 1 && !CanStillClose(row, column)) return;
   cell = step;
   FreeSquares &= ~Bit(Index(row, column));
-  for (const Move move : KnightMoves) SearchTrip(row + move.row, column + move.column, Add(step, 1));
+  for (const Square move : KnightMoves) SearchTrip(row + move.row, column + move.column, Add(step, 1));
   FreeSquares |= Bit(Index(row, column));
   cell = 0;
 }
@@ -150,10 +162,6 @@ void SearchTrip(int row, int column, Integer step) {
 
 TripOutcome FindTrip(const TripBoard& start, std::uint64_t activation_limit) {
   Board = start;
-  KingRow = start.king_row;
-  KingColumn = start.king_column;
-  KnightRow = start.knight_row;
-  KnightColumn = start.knight_column;
   TripFound = false;
   Activations = 0;
   ActivationLimit = activation_limit;
@@ -164,7 +172,7 @@ TripOutcome FindTrip(const TripBoard& start, std::uint64_t activation_limit) {
       if (Board.Cell(row, column) == 0) FreeSquares |= Bit(Index(row, column));
     }
   }
-  SearchTrip(KnightRow, KnightColumn, 1);
+  SearchTrip(Board.knight.row, Board.knight.column, 1);
   TripOutcome outcome;
   outcome.found = TripFound;
   outcome.board = TripFound ? Closed : start;

@@ -9,23 +9,24 @@
 
 #include <array>
 #include <cstdint>
+#include <functional>
 
 #include "console/integer.hpp"
+#include "knights/knight_moves.hpp"
 
 namespace knights {
 
 inline constexpr int kTripSize = 8;
-inline constexpr console::Integer kBurnt = -1;  // also the border
 
 // The board with a border two cells wide: rows and columns -1 to 10, the
 // playing squares 1 to 8. A cell holds -1 (border or burnt), 0 (free) or
-// the step at which the knight reached it on the path being built.
+// the step at which the knight reached it on the path being built. The
+// board also holds the squares of the king and of the knight, where every
+// trip starts and ends.
 struct TripBoard {
   std::array<std::array<console::Integer, kTripSize + 4>, kTripSize + 4> cells{};
-  int king_row = 0;
-  int king_column = 0;
-  int knight_row = 0;
-  int knight_column = 0;
+  Square king{};
+  Square knight{};
 
   console::Integer& Cell(int row, int column) {
     return cells[static_cast<std::size_t>(row + 1)][static_cast<std::size_t>(column + 1)];
@@ -33,12 +34,23 @@ struct TripBoard {
   console::Integer Cell(int row, int column) const {
     return cells[static_cast<std::size_t>(row + 1)][static_cast<std::size_t>(column + 1)];
   }
+  console::Integer& Cell(Square s) { return Cell(s.row, s.column); }
+  console::Integer Cell(Square s) const { return Cell(s.row, s.column); }
 
   // Border all round, every playing square free, no pieces placed.
   static TripBoard Empty();
 
   friend bool operator==(const TripBoard&, const TripBoard&) = default;
 };
+
+// A square from two draws of `draw`, each from 1 to 8: the row first, then
+// the column.
+Square DrawSquare(const std::function<int()>& draw);
+
+// Places the king and then the knight on the board, whose burnt squares are
+// set: each piece on squares drawn until one is free, the knight's square
+// never the king's.
+void PlacePieces(TripBoard& board, const std::function<int()>& draw);
 
 struct TripOutcome {
   bool found = false;

@@ -40,27 +40,47 @@ struct Position {
   std::vector<int> draws;  // the draws that set it up, in order
 };
 
+knights::TripBoard ToTripBoard(const Position& p) {
+  knights::TripBoard b = knights::TripBoard::Empty();
+  for (int r = 1; r <= 8; ++r)
+    for (int c = 1; c <= 8; ++c) b.Cell(r, c) = static_cast<console::Integer>(p.board(r, c));
+  b.king = {p.king_row, p.king_column};
+  b.knight = {p.knight_row, p.knight_column};
+  return b;
+}
+
+Cells FromTripBoard(const knights::TripBoard& b) {
+  Cells cells;
+  for (int r = 1; r <= 8; ++r)
+    for (int c = 1; c <= 8; ++c) cells(r, c) = b.Cell(r, c);
+  return cells;
+}
+
+// The position of a board with its pieces placed.
+Position PositionOf(const knights::TripBoard& b) {
+  Position p;
+  p.board = FromTripBoard(b);
+  p.king_row = b.king.row;
+  p.king_column = b.king.column;
+  p.knight_row = b.knight.row;
+  p.knight_column = b.knight.column;
+  return p;
+}
+
 // The set-up of a run from a source of draws: five burnt squares, then the
 // king and then the knight, each drawn again until it lands on a free square.
 template <class Draw>
 Position DrawPosition(Draw draw) {
-  Position p;
-  const auto square = [&](int& row, int& column) {
-    row = draw();
-    column = draw();
-    p.draws.push_back(row);
-    p.draws.push_back(column);
+  std::vector<int> draws;
+  const auto recorded = [&] {
+    draws.push_back(draw());
+    return draws.back();
   };
-  for (int i = 0; i < 5; ++i) {
-    int r = 0, c = 0;
-    square(r, c);
-    p.board(r, c) = -1;
-  }
-  do square(p.king_row, p.king_column);
-  while (p.board(p.king_row, p.king_column) != 0);
-  do square(p.knight_row, p.knight_column);
-  while (p.board(p.knight_row, p.knight_column) != 0 ||
-         (p.knight_row == p.king_row && p.knight_column == p.king_column));
+  knights::TripBoard b = knights::TripBoard::Empty();
+  for (int i = 0; i < 5; ++i) b.Cell(knights::DrawSquare(recorded)) = knights::kBlocked;
+  knights::PlacePieces(b, recorded);
+  Position p = PositionOf(b);
+  p.draws = draws;
   return p;
 }
 
@@ -282,7 +302,9 @@ INSTANTIATE_TEST_SUITE_P(Draws, KnighttripRefusal,
                                          Refusal{"TwoDigits", "1 12 3"}, Refusal{"LeadingZero", "01"},
                                          Refusal{"Negative", "-1"}, Refusal{"Signed", "+3"},
                                          Refusal{"Letter", "1 2 x"}, Refusal{"Comma", "1,2"},
-                                         Refusal{"Fraction", "1.5"}, Refusal{"LineEnd", "1\n2"}),
+                                         Refusal{"Fraction", "1.5"}, Refusal{"LineEnd", "1\n2"},
+                                         Refusal{"Empty", ""}, Refusal{"OnlySpaces", "   "},
+                                         Refusal{"OnlyTabs", "\t\t"}, Refusal{"SpacesAndTabs", " \t "}),
                          [](const testing::TestParamInfo<Refusal>& param) { return std::string(param.param.name); });
 
 // ---------------------------------------------------------------------------
@@ -334,45 +356,19 @@ TEST(KnighttripClock, EveryRunDrawsABoardOfItsOwn) {
 // ---------------------------------------------------------------------------
 // The search against the plain search.
 
-knights::TripBoard ToTripBoard(const Position& p) {
-  knights::TripBoard b = knights::TripBoard::Empty();
-  for (int r = 1; r <= 8; ++r)
-    for (int c = 1; c <= 8; ++c) b.Cell(r, c) = static_cast<console::Integer>(p.board(r, c));
-  b.king_row = p.king_row;
-  b.king_column = p.king_column;
-  b.knight_row = p.knight_row;
-  b.knight_column = p.knight_column;
-  return b;
-}
-
-Cells FromTripBoard(const knights::TripBoard& b) {
-  Cells cells;
-  for (int r = 1; r <= 8; ++r)
-    for (int c = 1; c <= 8; ++c) cells(r, c) = b.Cell(r, c);
-  return cells;
-}
-
 // Boards with `burnt` squares burnt at random, the pieces on free squares.
 Position RandomPosition(std::mt19937& random, int burnt) {
   std::uniform_int_distribution<int> one_to_eight(1, 8);
-  Position p;
+  knights::TripBoard b = knights::TripBoard::Empty();
   for (int placed = 0; placed < burnt;) {
     const int r = one_to_eight(random), c = one_to_eight(random);
-    if (p.board(r, c) == 0) {
-      p.board(r, c) = -1;
+    if (b.Cell(r, c) == 0) {
+      b.Cell(r, c) = knights::kBlocked;
       ++placed;
     }
   }
-  do {
-    p.king_row = one_to_eight(random);
-    p.king_column = one_to_eight(random);
-  } while (p.board(p.king_row, p.king_column) != 0);
-  do {
-    p.knight_row = one_to_eight(random);
-    p.knight_column = one_to_eight(random);
-  } while (p.board(p.knight_row, p.knight_column) != 0 ||
-           (p.knight_row == p.king_row && p.knight_column == p.king_column));
-  return p;
+  knights::PlacePieces(b, [&] { return one_to_eight(random); });
+  return PositionOf(b);
 }
 
 // Whether any trip exists, found as a flow: the king next to the knight
