@@ -99,6 +99,15 @@ std::set<std::string> ExpectedFiles() {
   return files;
 }
 
+// man with UTF-8 text, on lines wide enough that no paragraph is broken
+// (so no text is spread by justification), straight to the output, and
+// every troff warning shown on the standard error.
+RunOptions ManOptions() {
+  RunOptions options;
+  options.env = {{"LC_ALL", "C.UTF-8"}, {"MANWIDTH", "1000"}, {"MANROFFOPT", "-ww"}, {"MANPAGER", "cat"}};
+  return options;
+}
+
 // factorial through a pipe, ending normally and with its nesting limit.
 void ExpectFactorialRuns(const fs::path& bin) {
   const std::string factorial = (bin / "factorial").string();
@@ -134,9 +143,7 @@ TEST_P(ManualPage, MandocLintFindsNothingToWarnAbout) {
 }
 
 TEST_P(ManualPage, ManShowsItsSectionsAndQuotesTheProgram) {
-  RunOptions options;
-  options.env = {{"LC_ALL", "C.UTF-8"}, {"MANWIDTH", "1000"}, {"MANROFFOPT", "-ww"}, {"MANPAGER", "cat"}};
-  const RunResult r = Tool(RECURSIONS_MAN, {"-l", Page()}, options);
+  const RunResult r = Tool(RECURSIONS_MAN, {"-l", Page()}, ManOptions());
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.err, "");
   for (const char* heading : {"NAME", "SYNOPSIS", "DESCRIPTION", "DIALOGUE", "OUTPUT", "KEYS", "EXIT STATUS"}) {
@@ -151,9 +158,7 @@ TEST_P(ManualPage, ManShowsItsSectionsAndQuotesTheProgram) {
 INSTANTIATE_TEST_SUITE_P(Programs, ManualPage, testing::ValuesIn(kPrograms), ProgramName);
 
 TEST(ManualPageOfKnighttrip, TellsItsVariable) {
-  RunOptions options;
-  options.env = {{"LC_ALL", "C.UTF-8"}, {"MANWIDTH", "1000"}, {"MANPAGER", "cat"}};
-  const RunResult r = Tool(RECURSIONS_MAN, {"-l", std::string(RECURSIONS_MAN_DIR) + "/knighttrip.6"}, options);
+  const RunResult r = Tool(RECURSIONS_MAN, {"-l", std::string(RECURSIONS_MAN_DIR) + "/knighttrip.6"}, ManOptions());
   EXPECT_NE(r.out.find("KNIGHTTRIP_DRAWS\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("an empty one included, is refused"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("KNIGHTTRIP_DRAWS=\"2 2 4 6 5 1 7 7 8 3 6 3 3 5\" knighttrip"), std::string::npos);
@@ -207,11 +212,10 @@ TEST_F(Installed, ProgramsRunThroughAPipe) {
 }
 
 TEST_F(Installed, ManFindsTheCompressedPages) {
-  RunOptions options;
-  options.env = {{"LC_ALL", "C.UTF-8"}, {"MANPAGER", "cat"}};
   const std::string manpath = (Prefix() / "share/man").string();
-  const RunResult r = Tool(RECURSIONS_MAN, {"-M", manpath, "6", "fibonacci"}, options);
+  const RunResult r = Tool(RECURSIONS_MAN, {"-M", manpath, "6", "fibonacci"}, ManOptions());
   EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
   EXPECT_NE(r.out.find("Введите целое число:"), std::string::npos) << r.out;
 }
 
