@@ -8,7 +8,9 @@ set -e
 seconds="${FUZZ_SECONDS:-60}"
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DRECURSIONS_FUZZ=ON -DRECURSIONS_SANITIZE=ON -DRECURSIONS_BENCH=OFF >/dev/null
-targets=$(sed -n 's/^ *foreach(target \(.*\))$/\1/p' tests/fuzz/CMakeLists.txt)
+# The libFuzzer targets, <name>_fuzz each (tests/fuzz/CMakeLists.txt builds them);
+# a name missing from the build fails at its cmake --build below.
+targets="reader editor raster"
 for t in $targets; do
   cmake --build build-fuzz --target "${t}_fuzz" -j8 >/dev/null
 done

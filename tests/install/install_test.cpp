@@ -1,0 +1,258 @@
+// The installation as a user meets it: the manual pages read by man, groff
+// and mandoc; `cmake --install` into a temporary prefix, with the installed
+// programs run through a pipe; and the Debian package built by CPack,
+// unpacked with dpkg-deb, its files and dependencies checked and a program
+// run from it.
+#include <gtest/gtest.h>
+#include <stdlib.h>
+
+#include <filesystem>
+#include <set>
+#include <string>
+#include <vector>
+
+#include "support/process.hpp"
+
+namespace {
+
+namespace fs = std::filesystem;
+using support::Run;
+using support::RunOptions;
+using support::RunResult;
+
+// A program, and a text it writes that its manual page quotes.
+struct Program {
+  const char* name;
+  const char* text;
+};
+
+void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
+std::string ProgramName(const testing::TestParamInfo<Program>& info) { return info.param.name; }
+
+const Program kPrograms[] = {
+    {"polygons", "Введите количество уровней:"},
+    {"circles", "Введите радиус первой окружности:"},
+    {"branches", "Введите количество ветвей (3..14):"},
+    {"squares", "Введите количество уровней:"},
+    {"knighttrip", "Задача о коне Тривлы"},
+    {"knighttour", "Число решений:"},
+    {"factorial", "Введите целое число:"},
+    {"prime", "Какое число :"},
+    {"radix", "В систему с основанием:"},
+    {"ackermann", "Введите 2 целых числа:"},
+    {"fibonacci", "Введите целое число:"},
+    {"reverse", "Вводите числа (0-конец ввода):"},
+};
+
+const char* const kPictures[] = {"polygons.png", "circles.png", "branches.png", "squares.png"};
+
+// A directory of its own under the temporary directory, removed with the object.
+class TempDir {
+ public:
+  TempDir() {
+    std::string pattern = (fs::temp_directory_path() / "recursions-install-XXXXXX").string();
+    if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
+    path_ = pattern;
+  }
+  ~TempDir() {
+    std::error_code ignored;
+    fs::remove_all(path_, ignored);
+  }
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const fs::path& Path() const { return path_; }
+
+ private:
+  fs::path path_;
+};
+
+// A tool run to its end; its output on failure.
+RunResult Tool(const std::string& path, const std::vector<std::string>& args, const RunOptions& options = {}) {
+  RunResult r = Run(path, args, options);
+  EXPECT_FALSE(r.timed_out) << path;
+  return r;
+}
+
+void Install(const fs::path& prefix) {
+  const RunResult r = Tool(RECURSIONS_CMAKE, {"--install", RECURSIONS_BUILD_DIR, "--prefix", prefix.string()});
+  ASSERT_EQ(r.exit_code, 0) << r.out << r.err;
+}
+
+// Every file and link under `root`, as paths relative to it.
+std::set<std::string> FilesUnder(const fs::path& root) {
+  std::set<std::string> files;
+  for (const auto& entry : fs::recursive_directory_iterator(root)) {
+    if (!entry.is_directory()) files.insert(fs::relative(entry.path(), root).string());
+  }
+  return files;
+}
+
+// What an installation holds, relative to its prefix.
+std::set<std::string> ExpectedFiles() {
+  std::set<std::string> files;
+  for (const Program& p : kPrograms) {
+    files.insert(std::string("bin/") + p.name);
+    files.insert(std::string("share/man/man6/") + p.name + ".6.gz");
+  }
+  files.insert("share/doc/recursions/README");
+  for (const char* picture : kPictures) files.insert(std::string("share/doc/recursions/pictures/") + picture);
+  return files;
+}
+
+// man with UTF-8 text, on lines wide enough that no paragraph is broken
+// (so no text is spread by justification), straight to the output, and
+// every troff warning shown on the standard error.
+RunOptions ManOptions() {
+  RunOptions options;
+  options.env = {{"LC_ALL", "C.UTF-8"}, {"MANWIDTH", "1000"}, {"MANROFFOPT", "-ww"}, {"MANPAGER", "cat"}};
+  return options;
+}
+
+// factorial through a pipe, ending normally and with its nesting limit.
+void ExpectFactorialRuns(const fs::path& bin) {
+  const std::string factorial = (bin / "factorial").string();
+  RunOptions five;
+  five.input = "5\n";
+  const RunResult normal = Run(factorial, five);
+  EXPECT_EQ(normal.exit_code, 0);
+  EXPECT_EQ(normal.out, "Введите целое число: f= 120\r\n");
+  RunOptions zero;
+  zero.input = "0\n";
+  const RunResult limit = Run(factorial, zero);
+  EXPECT_EQ(limit.exit_code, 202);
+  EXPECT_EQ(limit.out.rfind("Введите целое число: Runtime error 202 at ", 0), 0u) << limit.out;
+}
+
+// --- The manual pages as built --------------------------------------------
+
+class ManualPage : public testing::TestWithParam<Program> {
+ protected:
+  std::string Page() const { return std::string(RECURSIONS_MAN_DIR) + "/" + GetParam().name + ".6"; }
+};
+
+TEST_P(ManualPage, GroffFindsNothingToWarnAbout) {
+  const RunResult r = Tool(RECURSIONS_GROFF, {"-k", "-ww", "-z", "-man", "-Tutf8", Page()});
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+}
+
+TEST_P(ManualPage, MandocLintFindsNothingToWarnAbout) {
+  const RunResult r = Tool(RECURSIONS_MANDOC, {"-T", "lint", "-W", "warning", Page()});
+  EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
+  EXPECT_EQ(r.out + r.err, "");
+}
+
+TEST_P(ManualPage, ManShowsItsSectionsAndQuotesTheProgram) {
+  const RunResult r = Tool(RECURSIONS_MAN, {"-l", Page()}, ManOptions());
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(r.err, "");
+  for (const char* heading : {"NAME", "SYNOPSIS", "DESCRIPTION", "DIALOGUE", "OUTPUT", "KEYS", "EXIT STATUS"}) {
+    EXPECT_NE(r.out.find(std::string("\n") + heading + "\n"), std::string::npos) << heading;
+  }
+  EXPECT_NE(r.out.find(std::string("\n       ") + GetParam().name + " - "), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find(GetParam().text), std::string::npos) << r.out;
+  const bool has_environment = r.out.find("\nENVIRONMENT\n") != std::string::npos;
+  EXPECT_EQ(has_environment, std::string(GetParam().name) == "knighttrip");
+}
+
+INSTANTIATE_TEST_SUITE_P(Programs, ManualPage, testing::ValuesIn(kPrograms), ProgramName);
+
+TEST(ManualPageOfKnighttrip, TellsItsVariable) {
+  const RunResult r = Tool(RECURSIONS_MAN, {"-l", std::string(RECURSIONS_MAN_DIR) + "/knighttrip.6"}, ManOptions());
+  EXPECT_NE(r.out.find("KNIGHTTRIP_DRAWS\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("an empty one included, is refused"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("KNIGHTTRIP_DRAWS=\"2 2 4 6 5 1 7 7 8 3 6 3 3 5\" knighttrip"), std::string::npos);
+}
+
+// --- cmake --install ------------------------------------------------------
+
+class Installed : public testing::Test {
+ protected:
+  static void SetUpTestSuite() {
+    prefix_ = new TempDir;
+    Install(prefix_->Path());
+  }
+  static void TearDownTestSuite() {
+    delete prefix_;
+    prefix_ = nullptr;
+  }
+  static fs::path Prefix() { return prefix_->Path(); }
+
+ private:
+  static TempDir* prefix_;
+};
+
+TempDir* Installed::prefix_ = nullptr;
+
+TEST_F(Installed, HoldsTheProgramsTheirPagesAndTheReadme) {
+  EXPECT_EQ(FilesUnder(Prefix()), ExpectedFiles());
+  for (const Program& p : kPrograms) {
+    const auto perms = fs::status(Prefix() / "bin" / p.name).permissions();
+    EXPECT_NE(perms & fs::perms::others_exec, fs::perms::none) << p.name;
+  }
+}
+
+TEST_F(Installed, PicturesAreTheReadmesPictures) {
+  for (const char* picture : kPictures) {
+    EXPECT_EQ(support::ReadFile((Prefix() / "share/doc/recursions/pictures" / picture).string()),
+              support::ReadFile(std::string(RECURSIONS_SOURCE_DIR) + "/docs/pictures/" + picture))
+        << picture;
+  }
+  const std::string readme = support::ReadFile((Prefix() / "share/doc/recursions/README").string());
+  for (const Program& p : kPrograms) EXPECT_NE(readme.find(std::string("\n  ") + p.name + " "), std::string::npos);
+}
+
+TEST_F(Installed, ProgramsRunThroughAPipe) {
+  ExpectFactorialRuns(Prefix() / "bin");
+  RunOptions options;
+  options.input = "5\n7\n-3\n0\n";
+  const RunResult reverse = support::Run((Prefix() / "bin/reverse").string(), options);
+  EXPECT_EQ(reverse.exit_code, 0);
+  EXPECT_EQ(reverse.out, "Вводите числа (0-конец ввода):\r\n0\r\n-3\r\n7\r\n5\r\n");
+}
+
+TEST_F(Installed, ManFindsTheCompressedPages) {
+  const std::string manpath = (Prefix() / "share/man").string();
+  const RunResult r = Tool(RECURSIONS_MAN, {"-M", manpath, "6", "fibonacci"}, ManOptions());
+  EXPECT_EQ(r.exit_code, 0) << r.err;
+  EXPECT_EQ(r.err, "");
+  EXPECT_NE(r.out.find("Введите целое число:"), std::string::npos) << r.out;
+}
+
+// --- The Debian package ---------------------------------------------------
+
+TEST(Package, InstallsTheSameFilesUnderUsrAndDeclaresTheRuntimeLibraries) {
+  TempDir work;
+  const fs::path out = work.Path() / "out";
+  const RunResult packed =
+      Tool(RECURSIONS_CPACK, {"-G", "DEB", "--config", std::string(RECURSIONS_BUILD_DIR) + "/CPackConfig.cmake", "-B",
+                              out.string()});
+  ASSERT_EQ(packed.exit_code, 0) << packed.out << packed.err;
+  std::vector<fs::path> debs;
+  for (const auto& entry : fs::directory_iterator(out)) {
+    if (entry.path().extension() == ".deb") debs.push_back(entry.path());
+  }
+  ASSERT_EQ(debs.size(), 1u) << packed.out;
+  const std::string deb = debs.front().string();
+  EXPECT_EQ(debs.front().filename().string().rfind("recursions_", 0), 0u) << deb;
+
+  const RunResult depends = Tool(RECURSIONS_DPKG_DEB, {"-f", deb, "Depends"});
+  ASSERT_EQ(depends.exit_code, 0) << depends.err;
+  for (const char* library : {"libsdl2-2.0-0 ", "libc6 ", "libstdc++6 "}) {
+    EXPECT_NE(depends.out.find(library), std::string::npos) << library << " in " << depends.out;
+  }
+  EXPECT_EQ(depends.out.find("-dev"), std::string::npos) << depends.out;
+  const RunResult section = Tool(RECURSIONS_DPKG_DEB, {"-f", deb, "Section"});
+  EXPECT_EQ(section.out, "games\n");
+
+  const fs::path root = work.Path() / "root";
+  const RunResult unpacked = Tool(RECURSIONS_DPKG_DEB, {"-x", deb, root.string()});
+  ASSERT_EQ(unpacked.exit_code, 0) << unpacked.err;
+  // Nothing outside /usr, and under it what `cmake --install` puts under its prefix.
+  std::set<std::string> under_usr;
+  for (const auto& file : ExpectedFiles()) under_usr.insert("usr/" + file);
+  EXPECT_EQ(FilesUnder(root), under_usr);
+  ExpectFactorialRuns(root / "usr/bin");
+}
+
+}  // namespace
