@@ -21,13 +21,17 @@ namespace {
 
 Draws Source;
 TripBoard Board;  // the board and the squares of the king and the knight
+int& KingRow = Board.king.row;
+int& KingColumn = Board.king.column;
+int& KnightRow = Board.knight.row;
+int& KnightColumn = Board.knight.column;
 
 int Draw() { return Source.Next(); }
 
-void WritePosition(std::string_view name, Square square) {
+void WritePosition(std::string_view name, int row, int column) {
   WriteText(name);
-  WriteNumber(square.row, 3);
-  WriteNumber(square.column, 3);
+  WriteNumber(row, 3);
+  WriteNumber(column, 3);
   EndLine();
 }
 
@@ -64,8 +68,8 @@ int main() {
   Board = TripBoard::Empty();
   for (int burnt = 0; burnt < 5; ++burnt) Board.Cell(DrawSquare(Draw)) = kBlocked;
   PlacePieces(Board, Draw);
-  WritePosition("король "_cp866, Board.king);
-  WritePosition("конь "_cp866, Board.knight);
+  WritePosition("король "_cp866, KingRow, KingColumn);
+  WritePosition("конь "_cp866, KnightRow, KnightColumn);
 
   const knights::TripOutcome trip = FindTrip(Board);
   if (trip.found) PrintTrip(trip.board);
