@@ -93,12 +93,6 @@ std::int64_t OutlineOuter(std::int64_t rx, std::int64_t ry, std::int64_t v) {
   return u;
 }
 
-CircleRow OutlineRow(std::int64_t rx, std::int64_t ry, std::int64_t v) {
-  const std::int64_t outer = OutlineOuter(rx, ry, v);
-  if (v >= ry) return {0, outer};
-  return {std::min(outer, OutlineOuter(rx, ry, v + 1) + 1), outer};
-}
-
 Raster::Raster(int aspect, int width, int height, int left, int top)
     : aspect_(aspect),
       width_(width),
@@ -215,6 +209,7 @@ void Raster::DrawCircle(Integer x, Integer y, std::uint16_t r) {
     outer_[static_cast<std::size_t>(v - v_low)] = v <= ry ? OutlineOuter(rx, ry, v) : 0;
   for (std::int64_t row = row_first; row <= row_last; ++row) {
     const std::int64_t v = std::llabs(row - cy);
+    // The row's offsets, inner to outer.
     const std::int64_t outer = outer_[static_cast<std::size_t>(v - v_low)];
     const std::int64_t inner = v >= ry ? 0 : std::min(outer, outer_[static_cast<std::size_t>(v + 1 - v_low)] + 1);
     Span(row, cx + inner, cx + outer);

@@ -75,7 +75,6 @@ class Raster {
   int Height() const { return height_; }
   int Left() const { return left_; }
   int Top() const { return top_; }
-  int Aspect() const { return aspect_; }
   Point CurrentPoint() const { return current_; }
 
   // The colour at the point (x, y), which must lie on this raster.
@@ -127,16 +126,10 @@ class Raster {
 // The outline of a circle with horizontal radius rx and vertical radius ry,
 // row by row: on the row v rows above or below the centre (0 <= v <= ry) it
 // covers the horizontal offsets inner to outer left and right of the centre.
-struct CircleRow {
-  std::int64_t inner;
-  std::int64_t outer;
-};
-// The outer offset: the whole number nearest to rx * sqrt(1 - v^2 / ry^2),
-// halves rounded up.
+// The outer offset is the whole number nearest to rx * sqrt(1 - v^2 / ry^2),
+// halves rounded up; the inner one lies inward from it as far as the next
+// row's outer offset (0 on the last row), so the outline is closed.
 std::int64_t OutlineOuter(std::int64_t rx, std::int64_t ry, std::int64_t v);
-// Inward from the outer offset as far as the next row's outer offset, so the
-// outline is closed.
-CircleRow OutlineRow(std::int64_t rx, std::int64_t ry, std::int64_t v);
 // The vertical radius for a horizontal radius r: r * aspect / 10000, the
 // product formed in 32 bits.
 std::int64_t VerticalRadius(std::uint16_t r, int aspect);
