@@ -102,7 +102,13 @@ class Raster {
   }
 
  private:
+  struct Walk;
   void Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+  // Narrows the walk's steps [first, last] to those on the raster; false
+  // when none is.
+  bool Clip(const Walk& w, std::int64_t& first, std::int64_t& last) const;
+  // Sets the pixels of steps first to last, all on the raster.
+  void WalkSteps(const Walk& w, std::int64_t first, std::int64_t last);
   void Span(std::int64_t y, std::int64_t x_from, std::int64_t x_to);
   std::uint8_t* At(std::int64_t x, std::int64_t y) {
     return pixels_.data() + static_cast<std::size_t>(y - top_) * static_cast<std::size_t>(width_) +
