@@ -51,22 +51,26 @@ Raster::Raster(int aspect, int width, int height, int left, int top)
       top_(top),
       pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), kBackground),
       changed_first_(0),
-      changed_last_(height - 1) {}
+      changed_last_(height - 1) {
+  for (std::uint16_t r = 1; r < small_.size(); ++r) {
+    const std::int64_t ry = VerticalRadius(r, aspect_);
+    SmallRows& rows = small_[r];
+    if (ry + 1 >= static_cast<std::int64_t>(rows.outer.size())) continue;
+    rows.ry = static_cast<int>(ry);
+    for (std::int64_t v = 0; v <= ry; ++v) {
+      const std::int64_t outer = OutlineOuter(r, ry, v);
+      const std::int64_t inner = v >= ry ? 0 : std::min(outer, OutlineOuter(r, ry, v + 1) + 1);
+      rows.outer[static_cast<std::size_t>(v)] = static_cast<std::int8_t>(outer);
+      rows.inner[static_cast<std::size_t>(v)] = static_cast<std::int8_t>(inner);
+    }
+  }
+}
 
 void Raster::Clear() {
   std::fill(pixels_.begin(), pixels_.end(), kBackground);
   current_ = {};
   MarkRows(top_, top_ + height_ - 1);
 }
-
-void Raster::MovePen(Integer x, Integer y) { current_ = {x, y}; }
-
-void Raster::DrawTo(Integer x, Integer y) {
-  Line(current_.x, current_.y, x, y);
-  current_ = {x, y};
-}
-
-void Raster::DrawSegment(Integer x1, Integer y1, Integer x2, Integer y2) { Line(x1, y1, x2, y2); }
 
 // Why the plain algorithms do not serve here: coordinates run over the whole
 // 16-bit range (a circle's radius up to 65535) while the screen is 640 x 480.
@@ -135,14 +139,11 @@ struct Raster::Walk {
 };
 
 void Raster::Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
-  const Walk w = Walk::Between(x1, y1, x2, y2);
-  if (w.length == 0) {
-    if (x1 >= left_ && x1 < left_ + width_ && y1 >= top_ && y1 < top_ + height_) {
-      Plot(x1, y1);
-      MarkRows(y1, y1);
-    }
+  // Wholly beside the raster: nothing to work out.
+  if (std::max(x1, x2) < left_ || std::min(x1, x2) >= left_ + width_ || std::max(y1, y2) < top_ ||
+      std::min(y1, y2) >= top_ + height_)
     return;
-  }
+  const Walk w = Walk::Between(x1, y1, x2, y2);
   std::int64_t first = 0;
   std::int64_t last = w.length;
   if (Clip(w, first, last)) WalkSteps(w, first, last);
@@ -199,7 +200,19 @@ void Raster::Span(std::int64_t y, std::int64_t x_from, std::int64_t x_to) {
   if (from <= to) std::fill_n(At(from, y), to - from + 1, kDrawingColour);
 }
 
-void Raster::DrawCircle(Integer x, Integer y, std::uint16_t r) {
+void Raster::SmallCircle(int x, int y, const SmallRows& rows) {
+  for (int row = y - rows.ry; row <= y + rows.ry; ++row) {
+    const auto v = static_cast<std::size_t>(row >= y ? row - y : y - row);
+    std::uint8_t* const centre = At(x, row);
+    for (int u = rows.inner[v]; u <= rows.outer[v]; ++u) {
+      centre[u] = kDrawingColour;
+      centre[-u] = kDrawingColour;
+    }
+  }
+  MarkRows(y - rows.ry, y + rows.ry);
+}
+
+void Raster::Circle(Integer x, Integer y, std::uint16_t r) {
   const std::int64_t cx = x, cy = y;
   const std::int64_t rx = r;
   const std::int64_t ry = VerticalRadius(r, aspect_);
@@ -243,11 +256,6 @@ void Raster::SetColour(int x, int y, std::uint8_t colour) {
 
 std::size_t Raster::CountColour(std::uint8_t colour) const {
   return static_cast<std::size_t>(std::count(pixels_.begin(), pixels_.end(), colour));
-}
-
-void Raster::MarkRows(std::int64_t first, std::int64_t last) {
-  changed_first_ = std::min(changed_first_, static_cast<int>(first - top_));
-  changed_last_ = std::max(changed_last_, static_cast<int>(last - top_));
 }
 
 Raster::Rows Raster::TakeChangedRows() {

@@ -18,6 +18,7 @@
 // on the screen costs, wherever its coordinates lie in the 16-bit range.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -65,11 +66,28 @@ class Raster {
   // The state after opening: all background, current point (0, 0).
   void Clear();
 
-  void MovePen(Integer x, Integer y);
-  void DrawTo(Integer x, Integer y);
-  void DrawSegment(Integer x1, Integer y1, Integer x2, Integer y2);
+  // Inline, for the cases a figure makes by the million: a segment of length
+  // 0 or 1 (its two ends), a circle of radius 0 (its centre) and one of
+  // radius 1 to 3 wholly on the raster (rows worked out with the raster). A
+  // longer segment or a larger circle wholly beside the raster costs one
+  // test of its box.
+  void MovePen(Integer x, Integer y) { current_ = {x, y}; }
+  void DrawTo(Integer x, Integer y) {
+    Segment(current_.x, current_.y, x, y);
+    current_ = {x, y};
+  }
+  void DrawSegment(Integer x1, Integer y1, Integer x2, Integer y2) { Segment(x1, y1, x2, y2); }
   // Horizontal radius r, vertical radius r * aspect / 10000.
-  void DrawCircle(Integer x, Integer y, std::uint16_t r);
+  void DrawCircle(Integer x, Integer y, std::uint16_t r) {
+    if (r == 0) {
+      Dot(x, y);
+    } else if (r < small_.size() && small_[r].ry >= 0 && x - r >= left_ && x + r < left_ + width_ &&
+               y - small_[r].ry >= top_ && y + small_[r].ry < top_ + height_) {
+      SmallCircle(x, y, small_[r]);
+    } else {
+      Circle(x, y, r);
+    }
+  }
 
   int Width() const { return width_; }
   int Height() const { return height_; }
@@ -102,7 +120,28 @@ class Raster {
   }
 
  private:
+  // Segments within one step: their ends are all their pixels.
+  void Segment(int x1, int y1, int x2, int y2) {
+    const auto dx = static_cast<unsigned>(x2 - x1 + 1), dy = static_cast<unsigned>(y2 - y1 + 1);
+    if (dx > 2 || dy > 2) {
+      Line(x1, y1, x2, y2);
+      return;
+    }
+    Dot(x1, y1);
+    if (dx != 1 || dy != 1) Dot(x2, y2);
+  }
+  void Dot(int x, int y) {
+    const int column = x - left_, row = y - top_;
+    if (static_cast<unsigned>(column) < static_cast<unsigned>(width_) &&
+        static_cast<unsigned>(row) < static_cast<unsigned>(height_)) {
+      changed_first_ = std::min(changed_first_, row);
+      changed_last_ = std::max(changed_last_, row);
+      pixels_[static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(column)] =
+          kDrawingColour;
+    }
+  }
   struct Walk;
+  // A segment more than one step long.
   void Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
   // Narrows the walk's steps [first, last] to those on the raster; false
   // when none is.
@@ -114,8 +153,21 @@ class Raster {
     return pixels_.data() + static_cast<std::size_t>(y - top_) * static_cast<std::size_t>(width_) +
            static_cast<std::size_t>(x - left_);
   }
-  void Plot(std::int64_t x, std::int64_t y) { *At(x, y) = kDrawingColour; }
-  void MarkRows(std::int64_t first, std::int64_t last);
+  void MarkRows(std::int64_t first, std::int64_t last) {
+    changed_first_ = std::min(changed_first_, static_cast<int>(first - top_));
+    changed_last_ = std::max(changed_last_, static_cast<int>(last - top_));
+  }
+
+  void Circle(Integer x, Integer y, std::uint16_t r);
+  // The rows of a small circle for the raster's aspect: on the row v rows
+  // above or below the centre, the offsets inner[v] to outer[v] left and
+  // right of it.
+  struct SmallRows {
+    int ry = -1;  // the vertical radius; -1 when it is too tall for the table
+    std::array<std::int8_t, 8> inner{};
+    std::array<std::int8_t, 8> outer{};
+  };
+  void SmallCircle(int x, int y, const SmallRows& rows);
 
   int aspect_;
   int width_;
@@ -125,6 +177,7 @@ class Raster {
   Point current_;
   std::vector<std::uint8_t> pixels_;
   std::vector<std::int64_t> outer_;  // a circle's outer offsets, row by row
+  std::array<SmallRows, 4> small_;   // by radius, 1 to 3
   int changed_first_;
   int changed_last_;
 };
