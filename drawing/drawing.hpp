@@ -13,8 +13,8 @@
 // ends the wait too, and closing the window ends the run with exit code 255.
 // With no display to show a window on, OpenGraphics fails silently.
 // `drawing_trace` shows nothing and writes every call to a file, for the
-// tests (trace.cpp); drawing/raster.hpp tells how the figure programs and
-// their tests use both.
+// tests (trace.cpp); tests/figures/figure_trace.hpp tells how the figure
+// programs' tests use both.
 #pragma once
 
 #include <cstdint>

@@ -1,18 +1,6 @@
 // The picture itself: 640 x 480 pixels of 16 colours, what the drawing
 // operations leave on the screen, with no window behind it.
 //
-// For the figure programs and their tests:
-//   - A figure program links `drawing` (its window) and is added with
-//     add_figure_program(<name> <source>) from drawing/CMakeLists.txt, which
-//     also builds <name>_traced among the test tools: the same source linked
-//     with `drawing_trace`, which shows nothing and writes each drawing call
-//     as a line to the file named by DRAWING_TRACE (see drawing/trace.cpp).
-//     DRAWING_TRACE_OPEN=fail makes its OpenGraphics fail, as with no display.
-//   - tests/support/trace.hpp reads such a file back (support::ReadTrace) and
-//     replays it into a Raster (support::Replay), the picture the window shows.
-//   - tests/support/xwindow.hpp captures a program's window from the X server
-//     as a Raster, to compare with the replayed one pixel for pixel.
-//
 // Lines set both their ends. Everything outside the screen is cut off in the
 // geometry before a pixel is set, so a line or a circle costs what its part
 // on the screen costs, wherever its coordinates lie in the 16-bit range.
