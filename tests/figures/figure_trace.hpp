@@ -52,4 +52,14 @@ inline TracedRun RunTraced(const std::string& program, const std::string& typed,
   return traced;
 }
 
+// The calls of one kind, each made into the test's own record by `make`.
+template <typename Record, typename Make>
+std::vector<Record> CallsOf(const std::vector<support::TraceCall>& calls, support::TraceCall::Kind kind, Make make) {
+  std::vector<Record> records;
+  for (const support::TraceCall& call : calls) {
+    if (call.kind == kind) records.push_back(make(call));
+  }
+  return records;
+}
+
 }  // namespace figures_test
