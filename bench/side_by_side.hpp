@@ -19,8 +19,9 @@ struct Ratio {
   std::string numerator;
   std::string denominator;
   double goal;  // at most this; 0 for none
-  // Fixed costs measured on their own and taken off both sides first (for
-  // example a window's opening), so that the ratio compares the work itself.
+  // Fixed costs measured on their own and taken off first (for example a
+  // window's opening), so that the ratio compares the work itself; a side
+  // with no fixed cost leaves its base empty.
   std::string numerator_base = {};
   std::string denominator_base = {};
 };
@@ -29,7 +30,9 @@ class RecordingReporter : public benchmark::ConsoleReporter {
  public:
   void ReportRuns(const std::vector<Run>& runs) override {
     for (const Run& run : runs) {
-      if (run.run_type == Run::RT_Iteration) times_[run.run_name.function_name] = run.GetAdjustedRealTime();
+      // A benchmark run several times counts with its median.
+      if (run.run_type == Run::RT_Iteration || (run.run_type == Run::RT_Aggregate && run.aggregate_name == "median"))
+        times_[run.run_name.function_name] = run.GetAdjustedRealTime();
     }
     ConsoleReporter::ReportRuns(runs);
   }
@@ -52,10 +55,13 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios
     double b = reporter.Time(r.denominator);
     if (a <= 0 || b <= 0) continue;
     std::string label = r.numerator + " / " + r.denominator;
-    if (!r.numerator_base.empty()) {
-      a -= reporter.Time(r.numerator_base);
-      b -= reporter.Time(r.denominator_base);
-      label = "(" + r.numerator + " - " + r.numerator_base + ") / (" + r.denominator + " - " + r.denominator_base + ")";
+    const auto side = [&](const std::string& name, const std::string& base, double& time) {
+      if (base.empty()) return name;
+      time -= reporter.Time(base);
+      return "(" + name + " - " + base + ")";
+    };
+    if (!r.numerator_base.empty() || !r.denominator_base.empty()) {
+      label = side(r.numerator, r.numerator_base, a) + " / " + side(r.denominator, r.denominator_base, b);
       if (a <= 0 || b <= 0) continue;
     }
     const double ratio = a / b;

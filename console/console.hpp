@@ -63,7 +63,13 @@ bool InputEnded();
 // Truncates a Real toward zero and keeps the low 16 bits of the whole
 // number. A value outside the Long integer range, or not a number at all,
 // ends the run with error 207.
-Integer Trunc(double value, std::source_location where = std::source_location::current());
+// Inline: the figure programs truncate every coordinate they work out.
+inline Integer Trunc(double value, std::source_location where = std::source_location::current()) {
+  // The Long integer range, with the fraction cut off toward zero.
+  if (!(value > -2147483649.0 && value < 2147483648.0)) [[unlikely]]
+    AbortRun(kInvalidRealOperation, where);
+  return LowWord(static_cast<std::int64_t>(value));
+}
 
 // A routine's nesting limit: the stack test made on entry to every
 // activation. Each activation costs a weight (1 for a plain count); the

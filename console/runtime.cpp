@@ -230,10 +230,4 @@ void EndRun(int code) {
   _exit(code);
 }
 
-Integer Trunc(double value, std::source_location where) {
-  // The Long integer range, with the fraction cut off toward zero.
-  if (!(value > -2147483649.0 && value < 2147483648.0)) AbortRun(kInvalidRealOperation, where);
-  return LowWord(static_cast<std::int64_t>(value));
-}
-
 }  // namespace console

@@ -17,6 +17,9 @@ class Device {
   virtual ~Device() = default;
   // Told of every call as it is made, before its effect (the trace).
   virtual void Note(const char* /*name*/, int /*count*/, const int* /*arguments*/) {}
+  // Whether Note does anything; asked once, so that a device that does not
+  // listen costs the drawing calls nothing.
+  virtual bool Notes() const { return false; }
   // Shows a cleared screen; false when there is nothing to show it on.
   virtual bool Open() = 0;
   // The drawing calls, on an open screen only.

@@ -13,24 +13,57 @@
 // ends the wait too, and closing the window ends the run with exit code 255.
 // With no display to show a window on, OpenGraphics fails silently.
 // `drawing_trace` shows nothing and writes every call to a file, for the
-// tests (trace.cpp); drawing/raster.hpp tells how the figure programs and
-// their tests use both.
+// tests (trace.cpp); tests/figures/figure_trace.hpp tells how the figure
+// programs' tests use both.
 #pragma once
 
 #include <cstdint>
 
 #include "console/integer.hpp"
+#include "drawing/device.hpp"
 
 namespace drawing {
 
 using console::Integer;
 
+namespace detail {
+// The device while the screen is open and the device does not note the
+// calls, else null: the drawing calls then go to it straight (inline, as the
+// figures make them by the million). Otherwise they take the whole way, in
+// operations.cpp.
+extern Device* g_straight;
+void NotedMovePen(Integer x, Integer y);
+void NotedDrawTo(Integer x, Integer y);
+void NotedDrawSegment(Integer x1, Integer y1, Integer x2, Integer y2);
+void NotedDrawCircle(Integer x, Integer y, std::uint16_t r);
+}  // namespace detail
+
 void OpenGraphics();
-void MovePen(Integer x, Integer y);
-void DrawTo(Integer x, Integer y);
-void DrawSegment(Integer x1, Integer y1, Integer x2, Integer y2);
+inline void MovePen(Integer x, Integer y) {
+  if (detail::g_straight != nullptr) [[likely]]
+    detail::g_straight->MovePen(x, y);
+  else
+    detail::NotedMovePen(x, y);
+}
+inline void DrawTo(Integer x, Integer y) {
+  if (detail::g_straight != nullptr) [[likely]]
+    detail::g_straight->DrawTo(x, y);
+  else
+    detail::NotedDrawTo(x, y);
+}
+inline void DrawSegment(Integer x1, Integer y1, Integer x2, Integer y2) {
+  if (detail::g_straight != nullptr) [[likely]]
+    detail::g_straight->DrawSegment(x1, y1, x2, y2);
+  else
+    detail::NotedDrawSegment(x1, y1, x2, y2);
+}
 // The radius is unsigned: an Integer radius below zero arrives as r + 65536.
-void DrawCircle(Integer x, Integer y, std::uint16_t r);
+inline void DrawCircle(Integer x, Integer y, std::uint16_t r) {
+  if (detail::g_straight != nullptr) [[likely]]
+    detail::g_straight->DrawCircle(x, y, r);
+  else
+    detail::NotedDrawCircle(x, y, r);
+}
 void CloseGraphics();
 
 }  // namespace drawing

@@ -9,11 +9,17 @@ namespace drawing {
 namespace {
 
 bool g_open = false;
+// The device, once a call has asked for it, and whether it notes the calls.
+detail::Device* g_device = nullptr;
+bool g_notes = false;
 
 detail::Device& Noted(const char* name, std::initializer_list<int> arguments) {
-  detail::Device& device = detail::TheDevice();
-  device.Note(name, static_cast<int>(arguments.size()), arguments.begin());
-  return device;
+  if (g_device == nullptr) {
+    g_device = &detail::TheDevice();
+    g_notes = g_device->Notes();
+  }
+  if (g_notes) g_device->Note(name, static_cast<int>(arguments.size()), arguments.begin());
+  return *g_device;
 }
 
 // A drawing call on a closed screen ends the run.
@@ -27,30 +33,33 @@ void RequireOpen() {
 
 }  // namespace
 
+detail::Device* detail::g_straight = nullptr;
+
 void OpenGraphics() {
   detail::Device& device = Noted("OpenGraphics", {});
   if (!g_open) g_open = device.Open();
+  if (g_open && !g_notes) detail::g_straight = &device;
 }
 
-void MovePen(Integer x, Integer y) {
+void detail::NotedMovePen(Integer x, Integer y) {
   detail::Device& device = Noted("MovePen", {x, y});
   RequireOpen();
   device.MovePen(x, y);
 }
 
-void DrawTo(Integer x, Integer y) {
+void detail::NotedDrawTo(Integer x, Integer y) {
   detail::Device& device = Noted("DrawTo", {x, y});
   RequireOpen();
   device.DrawTo(x, y);
 }
 
-void DrawSegment(Integer x1, Integer y1, Integer x2, Integer y2) {
+void detail::NotedDrawSegment(Integer x1, Integer y1, Integer x2, Integer y2) {
   detail::Device& device = Noted("DrawSegment", {x1, y1, x2, y2});
   RequireOpen();
   device.DrawSegment(x1, y1, x2, y2);
 }
 
-void DrawCircle(Integer x, Integer y, std::uint16_t r) {
+void detail::NotedDrawCircle(Integer x, Integer y, std::uint16_t r) {
   detail::Device& device = Noted("DrawCircle", {x, y, r});
   RequireOpen();
   device.DrawCircle(x, y, r);
@@ -59,6 +68,7 @@ void DrawCircle(Integer x, Integer y, std::uint16_t r) {
 void CloseGraphics() {
   detail::Device& device = Noted("CloseGraphics", {});
   if (!g_open) return;
+  detail::g_straight = nullptr;
   device.Close();
   g_open = false;
 }

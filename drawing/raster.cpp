@@ -18,56 +18,6 @@ std::int64_t FloorDiv(std::int64_t a, std::int64_t b) {
 
 std::int64_t CeilDiv(std::int64_t a, std::int64_t b) { return -FloorDiv(-a, b); }
 
-// A line walked along its major axis: step i (0 to length) sits at major
-// coordinate start + sign * i and minor coordinate
-//     minor_start + minor_sign * floor((2 * i * rise + length) / (2 * length)),
-// the minor coordinate nearest to the exact line, halves rounded away from
-// the start. Bresenham's walk visits exactly these pixels; the closed form
-// lets a walk begin at the first step on the screen.
-struct Walk {
-  std::int64_t start;
-  std::int64_t sign;
-  std::int64_t length;
-  std::int64_t minor_start;
-  std::int64_t minor_sign;
-  std::int64_t rise;
-};
-
-// The steps whose major coordinate lies in [low, high].
-void LimitMajor(const Walk& w, std::int64_t low, std::int64_t high, std::int64_t& first, std::int64_t& last) {
-  if (w.sign > 0) {
-    first = std::max(first, low - w.start);
-    last = std::min(last, high - w.start);
-  } else {
-    first = std::max(first, w.start - high);
-    last = std::min(last, w.start - low);
-  }
-}
-
-// The steps whose minor coordinate lies in [low, high].
-void LimitMinor(const Walk& w, std::int64_t low, std::int64_t high, std::int64_t& first, std::int64_t& last) {
-  // The minor offset m(i) must lie in [k_low, k_high].
-  std::int64_t k_low = 0;
-  std::int64_t k_high = 0;
-  if (w.minor_sign > 0) {
-    k_low = low - w.minor_start;
-    k_high = high - w.minor_start;
-  } else {
-    k_low = w.minor_start - high;
-    k_high = w.minor_start - low;
-  }
-  if (w.rise == 0) {
-    if (k_low > 0 || k_high < 0) last = first - 1;
-    return;
-  }
-  const std::int64_t d = w.length;
-  const std::int64_t e2 = 2 * w.rise;
-  // m(i) >= k  <=>  2 i rise + d >= 2 d k  <=>  i >= (2 d k - d) / (2 rise).
-  first = std::max(first, CeilDiv(2 * d * k_low - d, e2));
-  // m(i) <= k  <=>  2 i rise + d < 2 d (k + 1).
-  last = std::min(last, CeilDiv(2 * d * (k_high + 1) - d, e2) - 1);
-}
-
 }  // namespace
 
 std::int64_t VerticalRadius(std::uint16_t r, int aspect) {
@@ -93,12 +43,6 @@ std::int64_t OutlineOuter(std::int64_t rx, std::int64_t ry, std::int64_t v) {
   return u;
 }
 
-CircleRow OutlineRow(std::int64_t rx, std::int64_t ry, std::int64_t v) {
-  const std::int64_t outer = OutlineOuter(rx, ry, v);
-  if (v >= ry) return {0, outer};
-  return {std::min(outer, OutlineOuter(rx, ry, v + 1) + 1), outer};
-}
-
 Raster::Raster(int aspect, int width, int height, int left, int top)
     : aspect_(aspect),
       width_(width),
@@ -107,7 +51,20 @@ Raster::Raster(int aspect, int width, int height, int left, int top)
       top_(top),
       pixels_(static_cast<std::size_t>(width) * static_cast<std::size_t>(height), kBackground),
       changed_first_(0),
-      changed_last_(height - 1) {}
+      changed_last_(height - 1) {
+  for (std::uint16_t r = 1; r < small_.size(); ++r) {
+    const std::int64_t ry = VerticalRadius(r, aspect_);
+    SmallRows& rows = small_[r];
+    if (ry + 1 >= static_cast<std::int64_t>(rows.outer.size())) continue;
+    rows.ry = static_cast<int>(ry);
+    for (std::int64_t v = 0; v <= ry; ++v) {
+      const std::int64_t outer = OutlineOuter(r, ry, v);
+      const std::int64_t inner = v >= ry ? 0 : std::min(outer, OutlineOuter(r, ry, v + 1) + 1);
+      rows.outer[static_cast<std::size_t>(v)] = static_cast<std::int8_t>(outer);
+      rows.inner[static_cast<std::size_t>(v)] = static_cast<std::int8_t>(inner);
+    }
+  }
+}
 
 void Raster::Clear() {
   std::fill(pixels_.begin(), pixels_.end(), kBackground);
@@ -115,55 +72,110 @@ void Raster::Clear() {
   MarkRows(top_, top_ + height_ - 1);
 }
 
-void Raster::MovePen(Integer x, Integer y) { current_ = {x, y}; }
+// Why the plain algorithms do not serve here: coordinates run over the whole
+// 16-bit range (a circle's radius up to 65535) while the screen is 640 x 480.
+// Bresenham's walk with a test of every pixel against the screen takes up to
+// 65536 steps for a segment of which a few hundred pixels, or none, fall on
+// the screen, and the midpoint circle walks all of an outline some 400000
+// pixels round for the same. So a line is clipped first, in closed form (the
+// steps at which its walk enters and leaves the screen), and walked only
+// there; and a circle is drawn row by row over the screen's rows, each row's
+// extent worked out on its own (OutlineOuter). That extent compares squares
+// of offsets with squared radii, 4 * 65535^4 at the largest: past 64 bits,
+// hence the 128-bit products.
 
-void Raster::DrawTo(Integer x, Integer y) {
-  Line(current_.x, current_.y, x, y);
-  current_ = {x, y};
-}
+// A line walked along its major axis: step i (0 to length) sits at major
+// coordinate start + sign * i and minor coordinate
+//     minor_start + minor_sign * floor((2 * i * rise + length) / (2 * length)),
+// the minor coordinate nearest to the exact line, halves rounded away from
+// the start. Bresenham's walk visits exactly these pixels; the closed form
+// lets a walk begin at the first step on the screen.
+struct Raster::Walk {
+  bool along_x;
+  std::int64_t start;
+  std::int64_t sign;
+  std::int64_t length;
+  std::int64_t minor_start;
+  std::int64_t minor_sign;
+  std::int64_t rise;
 
-void Raster::DrawSegment(Integer x1, Integer y1, Integer x2, Integer y2) { Line(x1, y1, x2, y2); }
+  static Walk Between(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
+    const std::int64_t dx = x2 >= x1 ? x2 - x1 : x1 - x2;
+    const std::int64_t dy = y2 >= y1 ? y2 - y1 : y1 - y2;
+    if (dx >= dy) return {true, x1, x2 >= x1 ? 1 : -1, dx, y1, y2 >= y1 ? 1 : -1, dy};
+    return {false, y1, y2 >= y1 ? 1 : -1, dy, x1, x2 >= x1 ? 1 : -1, dx};
+  }
+
+  // The minor coordinate at step i.
+  std::int64_t MinorAt(std::int64_t i) const { return minor_start + minor_sign * ((2 * i * rise + length) / (2 * length)); }
+
+  // Narrows [first, last] to the steps whose major coordinate lies in [low, high].
+  void LimitMajor(std::int64_t low, std::int64_t high, std::int64_t& first, std::int64_t& last) const {
+    if (sign > 0) {
+      first = std::max(first, low - start);
+      last = std::min(last, high - start);
+    } else {
+      first = std::max(first, start - high);
+      last = std::min(last, start - low);
+    }
+  }
+
+  // Narrows [first, last] to the steps whose minor coordinate lies in [low, high].
+  void LimitMinor(std::int64_t low, std::int64_t high, std::int64_t& first, std::int64_t& last) const {
+    // The minor offset m(i) must lie in [k_low, k_high].
+    const std::int64_t k_low = minor_sign > 0 ? low - minor_start : minor_start - high;
+    const std::int64_t k_high = minor_sign > 0 ? high - minor_start : minor_start - low;
+    if (rise == 0) {
+      if (k_low > 0 || k_high < 0) last = first - 1;
+      return;
+    }
+    const std::int64_t d = length;
+    const std::int64_t e2 = 2 * rise;
+    // m(i) >= k  <=>  2 i rise + d >= 2 d k  <=>  i >= (2 d k - d) / (2 rise).
+    first = std::max(first, CeilDiv(2 * d * k_low - d, e2));
+    // m(i) <= k  <=>  2 i rise + d < 2 d (k + 1).
+    last = std::min(last, CeilDiv(2 * d * (k_high + 1) - d, e2) - 1);
+  }
+};
 
 void Raster::Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2) {
-  const std::int64_t dx = x2 >= x1 ? x2 - x1 : x1 - x2;
-  const std::int64_t dy = y2 >= y1 ? y2 - y1 : y1 - y2;
-  const bool along_x = dx >= dy;
-  const Walk w = along_x ? Walk{x1, x2 >= x1 ? 1 : -1, dx, y1, y2 >= y1 ? 1 : -1, dy}
-                         : Walk{y1, y2 >= y1 ? 1 : -1, dy, x1, x2 >= x1 ? 1 : -1, dx};
-  const std::int64_t x_low = left_, x_high = left_ + width_ - 1;
-  const std::int64_t y_low = top_, y_high = top_ + height_ - 1;
-  if (w.length == 0) {
-    if (x1 >= x_low && x1 <= x_high && y1 >= y_low && y1 <= y_high) {
-      Plot(x1, y1);
-      MarkRows(y1, y1);
-    }
+  // Wholly beside the raster: nothing to work out.
+  if (std::max(x1, x2) < left_ || std::min(x1, x2) >= left_ + width_ || std::max(y1, y2) < top_ ||
+      std::min(y1, y2) >= top_ + height_)
     return;
-  }
+  const Walk w = Walk::Between(x1, y1, x2, y2);
   std::int64_t first = 0;
   std::int64_t last = w.length;
-  if (along_x) {
-    LimitMajor(w, x_low, x_high, first, last);
-    LimitMinor(w, y_low, y_high, first, last);
-  } else {
-    LimitMajor(w, y_low, y_high, first, last);
-    LimitMinor(w, x_low, x_high, first, last);
-  }
-  if (first > last) return;
+  if (Clip(w, first, last)) WalkSteps(w, first, last);
+}
 
+bool Raster::Clip(const Walk& w, std::int64_t& first, std::int64_t& last) const {
+  const std::int64_t x_low = left_, x_high = left_ + width_ - 1;
+  const std::int64_t y_low = top_, y_high = top_ + height_ - 1;
+  if (w.along_x) {
+    w.LimitMajor(x_low, x_high, first, last);
+    w.LimitMinor(y_low, y_high, first, last);
+  } else {
+    w.LimitMajor(y_low, y_high, first, last);
+    w.LimitMinor(x_low, x_high, first, last);
+  }
+  return first <= last;
+}
+
+void Raster::WalkSteps(const Walk& w, std::int64_t first, std::int64_t last) {
   const std::int64_t d2 = 2 * w.length;
   const std::int64_t e2 = 2 * w.rise;
   const std::int64_t numerator = first * e2 + w.length;
-  const std::int64_t offset = numerator / d2;
   std::int64_t remainder = numerator % d2;
   const std::int64_t major = w.start + w.sign * first;
-  const std::int64_t minor = w.minor_start + w.minor_sign * offset;
+  const std::int64_t minor = w.minor_start + w.minor_sign * (numerator / d2);
   // Walked through memory: a step along the major axis, and now and then
   // one along the minor axis.
   const std::ptrdiff_t row = width_;
-  const std::ptrdiff_t major_step = along_x ? w.sign : w.sign * row;
-  const std::ptrdiff_t minor_step = along_x ? w.minor_sign * row : w.minor_sign;
+  const std::ptrdiff_t major_step = w.along_x ? w.sign : w.sign * row;
+  const std::ptrdiff_t minor_step = w.along_x ? w.minor_sign * row : w.minor_sign;
   std::uint8_t* const pixels = pixels_.data();
-  std::ptrdiff_t index = along_x ? At(major, minor) - pixels : At(minor, major) - pixels;
+  std::ptrdiff_t index = w.along_x ? At(major, minor) - pixels : At(minor, major) - pixels;
   for (std::int64_t i = first; i <= last; ++i) {
     pixels[index] = kDrawingColour;
     index += major_step;
@@ -173,8 +185,8 @@ void Raster::Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_
       index += minor_step;
     }
   }
-  if (along_x) {
-    const std::int64_t minor_last = w.minor_start + w.minor_sign * ((last * e2 + w.length) / d2);
+  if (w.along_x) {
+    const std::int64_t minor_last = w.MinorAt(last);
     MarkRows(std::min(minor, minor_last), std::max(minor, minor_last));
   } else {
     const std::int64_t major_last = w.start + w.sign * last;
@@ -188,7 +200,19 @@ void Raster::Span(std::int64_t y, std::int64_t x_from, std::int64_t x_to) {
   if (from <= to) std::fill_n(At(from, y), to - from + 1, kDrawingColour);
 }
 
-void Raster::DrawCircle(Integer x, Integer y, std::uint16_t r) {
+void Raster::SmallCircle(int x, int y, const SmallRows& rows) {
+  for (int row = y - rows.ry; row <= y + rows.ry; ++row) {
+    const auto v = static_cast<std::size_t>(row >= y ? row - y : y - row);
+    std::uint8_t* const centre = At(x, row);
+    for (int u = rows.inner[v]; u <= rows.outer[v]; ++u) {
+      centre[u] = kDrawingColour;
+      centre[-u] = kDrawingColour;
+    }
+  }
+  MarkRows(y - rows.ry, y + rows.ry);
+}
+
+void Raster::Circle(Integer x, Integer y, std::uint16_t r) {
   const std::int64_t cx = x, cy = y;
   const std::int64_t rx = r;
   const std::int64_t ry = VerticalRadius(r, aspect_);
@@ -215,6 +239,7 @@ void Raster::DrawCircle(Integer x, Integer y, std::uint16_t r) {
     outer_[static_cast<std::size_t>(v - v_low)] = v <= ry ? OutlineOuter(rx, ry, v) : 0;
   for (std::int64_t row = row_first; row <= row_last; ++row) {
     const std::int64_t v = std::llabs(row - cy);
+    // The row's offsets, inner to outer.
     const std::int64_t outer = outer_[static_cast<std::size_t>(v - v_low)];
     const std::int64_t inner = v >= ry ? 0 : std::min(outer, outer_[static_cast<std::size_t>(v + 1 - v_low)] + 1);
     Span(row, cx + inner, cx + outer);
@@ -231,11 +256,6 @@ void Raster::SetColour(int x, int y, std::uint8_t colour) {
 
 std::size_t Raster::CountColour(std::uint8_t colour) const {
   return static_cast<std::size_t>(std::count(pixels_.begin(), pixels_.end(), colour));
-}
-
-void Raster::MarkRows(std::int64_t first, std::int64_t last) {
-  changed_first_ = std::min(changed_first_, static_cast<int>(first - top_));
-  changed_last_ = std::max(changed_last_, static_cast<int>(last - top_));
 }
 
 Raster::Rows Raster::TakeChangedRows() {

@@ -1,23 +1,12 @@
 // The picture itself: 640 x 480 pixels of 16 colours, what the drawing
 // operations leave on the screen, with no window behind it.
 //
-// For the figure programs and their tests:
-//   - A figure program links `drawing` (its window) and is added with
-//     add_figure_program(<name> <source>) from drawing/CMakeLists.txt, which
-//     also builds <name>_traced among the test tools: the same source linked
-//     with `drawing_trace`, which shows nothing and writes each drawing call
-//     as a line to the file named by DRAWING_TRACE (see drawing/trace.cpp).
-//     DRAWING_TRACE_OPEN=fail makes its OpenGraphics fail, as with no display.
-//   - tests/support/trace.hpp reads such a file back (support::ReadTrace) and
-//     replays it into a Raster (support::Replay), the picture the window shows.
-//   - tests/support/xwindow.hpp captures a program's window from the X server
-//     as a Raster, to compare with the replayed one pixel for pixel.
-//
 // Lines set both their ends. Everything outside the screen is cut off in the
 // geometry before a pixel is set, so a line or a circle costs what its part
 // on the screen costs, wherever its coordinates lie in the 16-bit range.
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstdint>
 #include <vector>
@@ -65,17 +54,33 @@ class Raster {
   // The state after opening: all background, current point (0, 0).
   void Clear();
 
-  void MovePen(Integer x, Integer y);
-  void DrawTo(Integer x, Integer y);
-  void DrawSegment(Integer x1, Integer y1, Integer x2, Integer y2);
+  // Inline, for the cases a figure makes by the million: a segment of length
+  // 0 or 1 (its two ends), a circle of radius 0 (its centre) and one of
+  // radius 1 to 3 wholly on the raster (rows worked out with the raster). A
+  // longer segment or a larger circle wholly beside the raster costs one
+  // test of its box.
+  void MovePen(Integer x, Integer y) { current_ = {x, y}; }
+  void DrawTo(Integer x, Integer y) {
+    Segment(current_.x, current_.y, x, y);
+    current_ = {x, y};
+  }
+  void DrawSegment(Integer x1, Integer y1, Integer x2, Integer y2) { Segment(x1, y1, x2, y2); }
   // Horizontal radius r, vertical radius r * aspect / 10000.
-  void DrawCircle(Integer x, Integer y, std::uint16_t r);
+  void DrawCircle(Integer x, Integer y, std::uint16_t r) {
+    if (r == 0) {
+      Dot(x, y);
+    } else if (r < small_.size() && small_[r].ry >= 0 && x - r >= left_ && x + r < left_ + width_ &&
+               y - small_[r].ry >= top_ && y + small_[r].ry < top_ + height_) {
+      SmallCircle(x, y, small_[r]);
+    } else {
+      Circle(x, y, r);
+    }
+  }
 
   int Width() const { return width_; }
   int Height() const { return height_; }
   int Left() const { return left_; }
   int Top() const { return top_; }
-  int Aspect() const { return aspect_; }
   Point CurrentPoint() const { return current_; }
 
   // The colour at the point (x, y), which must lie on this raster.
@@ -103,14 +108,54 @@ class Raster {
   }
 
  private:
+  // Segments within one step: their ends are all their pixels.
+  void Segment(int x1, int y1, int x2, int y2) {
+    const auto dx = static_cast<unsigned>(x2 - x1 + 1), dy = static_cast<unsigned>(y2 - y1 + 1);
+    if (dx > 2 || dy > 2) {
+      Line(x1, y1, x2, y2);
+      return;
+    }
+    Dot(x1, y1);
+    if (dx != 1 || dy != 1) Dot(x2, y2);
+  }
+  void Dot(int x, int y) {
+    const int column = x - left_, row = y - top_;
+    if (static_cast<unsigned>(column) < static_cast<unsigned>(width_) &&
+        static_cast<unsigned>(row) < static_cast<unsigned>(height_)) {
+      changed_first_ = std::min(changed_first_, row);
+      changed_last_ = std::max(changed_last_, row);
+      pixels_[static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(column)] =
+          kDrawingColour;
+    }
+  }
+  struct Walk;
+  // A segment more than one step long.
   void Line(std::int64_t x1, std::int64_t y1, std::int64_t x2, std::int64_t y2);
+  // Narrows the walk's steps [first, last] to those on the raster; false
+  // when none is.
+  bool Clip(const Walk& w, std::int64_t& first, std::int64_t& last) const;
+  // Sets the pixels of steps first to last, all on the raster.
+  void WalkSteps(const Walk& w, std::int64_t first, std::int64_t last);
   void Span(std::int64_t y, std::int64_t x_from, std::int64_t x_to);
   std::uint8_t* At(std::int64_t x, std::int64_t y) {
     return pixels_.data() + static_cast<std::size_t>(y - top_) * static_cast<std::size_t>(width_) +
            static_cast<std::size_t>(x - left_);
   }
-  void Plot(std::int64_t x, std::int64_t y) { *At(x, y) = kDrawingColour; }
-  void MarkRows(std::int64_t first, std::int64_t last);
+  void MarkRows(std::int64_t first, std::int64_t last) {
+    changed_first_ = std::min(changed_first_, static_cast<int>(first - top_));
+    changed_last_ = std::max(changed_last_, static_cast<int>(last - top_));
+  }
+
+  void Circle(Integer x, Integer y, std::uint16_t r);
+  // The rows of a small circle for the raster's aspect: on the row v rows
+  // above or below the centre, the offsets inner[v] to outer[v] left and
+  // right of it.
+  struct SmallRows {
+    int ry = -1;  // the vertical radius; -1 when it is too tall for the table
+    std::array<std::int8_t, 8> inner{};
+    std::array<std::int8_t, 8> outer{};
+  };
+  void SmallCircle(int x, int y, const SmallRows& rows);
 
   int aspect_;
   int width_;
@@ -120,6 +165,7 @@ class Raster {
   Point current_;
   std::vector<std::uint8_t> pixels_;
   std::vector<std::int64_t> outer_;  // a circle's outer offsets, row by row
+  std::array<SmallRows, 4> small_;   // by radius, 1 to 3
   int changed_first_;
   int changed_last_;
 };
@@ -127,16 +173,10 @@ class Raster {
 // The outline of a circle with horizontal radius rx and vertical radius ry,
 // row by row: on the row v rows above or below the centre (0 <= v <= ry) it
 // covers the horizontal offsets inner to outer left and right of the centre.
-struct CircleRow {
-  std::int64_t inner;
-  std::int64_t outer;
-};
-// The outer offset: the whole number nearest to rx * sqrt(1 - v^2 / ry^2),
-// halves rounded up.
+// The outer offset is the whole number nearest to rx * sqrt(1 - v^2 / ry^2),
+// halves rounded up; the inner one lies inward from it as far as the next
+// row's outer offset (0 on the last row), so the outline is closed.
 std::int64_t OutlineOuter(std::int64_t rx, std::int64_t ry, std::int64_t v);
-// Inward from the outer offset as far as the next row's outer offset, so the
-// outline is closed.
-CircleRow OutlineRow(std::int64_t rx, std::int64_t ry, std::int64_t v);
 // The vertical radius for a horizontal radius r: r * aspect / 10000, the
 // product formed in 32 bits.
 std::int64_t VerticalRadius(std::uint16_t r, int aspect);

@@ -30,6 +30,8 @@ class TraceDevice final : public Device {
       fd_ = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   }
 
+  bool Notes() const override { return fd_ >= 0; }
+
   void Note(const char* name, int count, const int* arguments) override {
     if (fd_ < 0) return;
     char line[96];

@@ -3,6 +3,7 @@
 // branch lengths 100, 25, 6, 1 and 0, drawn depth first.
 #include <cmath>
 #include <numbers>
+#include <vector>
 
 #include "console/console.hpp"
 #include "drawing/drawing.hpp"
@@ -17,14 +18,17 @@ Integer CentreX = 0;
 Integer CentreY = 0;
 // The length of the branches drawn from a node of each depth, 1 to 5.
 Integer BranchLength[6] = {};
+// Branch i of every node (1 to N) points in the direction of the angle
+// (2 pi / N) * (i - 1): its cosine and sine.
+std::vector<double> BranchCos;
+std::vector<double> BranchSin;
 
 void DrawBranches(Integer x, Integer y, Integer depth) {
   if (depth <= 0) return;
   const double length = BranchLength[depth];
   for (int i = 1; i <= BranchCount; ++i) {
-    const double a = (2.0 * std::numbers::pi / BranchCount) * (i - 1);
-    const Integer nx = Trunc(x + length * std::cos(a));
-    const Integer ny = Trunc(y + length * std::sin(a));
+    const Integer nx = Trunc(x + length * BranchCos[static_cast<std::size_t>(i)]);
+    const Integer ny = Trunc(y + length * BranchSin[static_cast<std::size_t>(i)]);
     DrawSegment(x, y, nx, ny);
     DrawBranches(nx, ny, Sub(depth, 1));
   }
@@ -39,6 +43,13 @@ int main() {
   CentreY = 200;
   BranchLength[5] = 100;
   for (int k = 4; k >= 1; --k) BranchLength[k] = Trunc(BranchLength[k + 1] / 4.0);
+  BranchCos.assign(BranchCount > 0 ? static_cast<std::size_t>(BranchCount) + 1 : 0, 0.0);
+  BranchSin.assign(BranchCos.size(), 0.0);
+  for (int i = 1; i <= BranchCount; ++i) {
+    const double a = (2.0 * std::numbers::pi / BranchCount) * (i - 1);
+    BranchCos[static_cast<std::size_t>(i)] = std::cos(a);
+    BranchSin[static_cast<std::size_t>(i)] = std::sin(a);
+  }
   OpenGraphics();
   DrawBranches(CentreX, CentreY, 5);
   WaitForEnter();

@@ -19,6 +19,10 @@ Integer FirstRadius = 0;
 // Trunc(r * DistanceFactor) from their parent's centre.
 double RadiusFactor = 0.0;
 double DistanceFactor = 0.0;
+// Child i (1 to 4) lies in the direction of the angle i * pi / 2 from its
+// parent's centre: below, left, above, right. Its cosine and sine.
+double ChildCos[5] = {};
+double ChildSin[5] = {};
 
 NestingLimit ClusterNesting{793};
 
@@ -27,11 +31,11 @@ void DrawCluster(Integer x, Integer y, Integer r, Integer level) {
   if (level <= 0) return;
   DrawCircle(x, y, static_cast<std::uint16_t>(r));
   const Integer d = Trunc(r * DistanceFactor);
+  const Integer child_r = Trunc(r * RadiusFactor);
   for (int i = 1; i <= 4; ++i) {
-    const double t = i * (std::numbers::pi / 2.0);
-    const Integer cx = Trunc(x + d * std::cos(t));
-    const Integer cy = Trunc(y + d * std::sin(t));
-    DrawCluster(cx, cy, Trunc(r * RadiusFactor), Sub(level, 1));
+    const Integer cx = Trunc(x + d * ChildCos[i]);
+    const Integer cy = Trunc(y + d * ChildSin[i]);
+    DrawCluster(cx, cy, child_r, Sub(level, 1));
   }
 }
 
@@ -42,6 +46,11 @@ int main() {
   FirstRadius = AskNumber("Введите радиус первой окружности: "_cp866);
   RadiusFactor = 0.3;
   DistanceFactor = 2.0;
+  for (int i = 1; i <= 4; ++i) {
+    const double t = i * (std::numbers::pi / 2.0);
+    ChildCos[i] = std::cos(t);
+    ChildSin[i] = std::sin(t);
+  }
   OpenGraphics();
   DrawCluster(300, 200, FirstRadius, Levels);
   WaitForEnter();

@@ -123,7 +123,9 @@ INSTANTIATE_TEST_SUITE_P(
                     LineCase{"Leftward", 300, 7, 5, 7}, LineCase{"Down", 50, 0, 50, 479},
                     LineCase{"Diagonal", 0, 0, 479, 479}, LineCase{"AntiDiagonal", 639, 0, 160, 479},
                     LineCase{"Shallow", 10, 20, 630, 47}, LineCase{"Steep", 600, 470, 590, 3},
-                    LineCase{"HalfSlope", 0, 0, 10, 5}, LineCase{"Corners", 0, 479, 639, 0}),
+                    LineCase{"HalfSlope", 0, 0, 10, 5}, LineCase{"Corners", 0, 479, 639, 0},
+                    LineCase{"OneStepRight", 10, 10, 11, 10}, LineCase{"OneStepUpLeft", 10, 10, 9, 9},
+                    LineCase{"TwoStepsDown", 10, 10, 10, 12}, LineCase{"DotInTheCorner", 639, 479, 639, 479}),
     CaseName<LineCase>);
 
 // A raster far larger than the screen, with the screen in its middle: a line
@@ -167,7 +169,9 @@ INSTANTIATE_TEST_SUITE_P(
         LineCase{"TheWholeRangeBackward", 32767, 32767, -32768, -32768},
         LineCase{"FarSteep", -32768, 32767, 700, -32768}, LineCase{"FarShallow", -32768, 100, 32767, 300},
         LineCase{"FarAlongRow", -32768, 240, 32767, 240}, LineCase{"FarOutsideOnly", -32768, -32768, -32000, 32767},
-        LineCase{"FarToCorner", 32767, -32768, 639, 0}),
+        LineCase{"FarToCorner", 32767, -32768, 639, 0}, LineCase{"DotLeftOfTheScreen", -1, 100, -1, 100},
+        LineCase{"OneStepOntoTheLeftEdge", -1, 100, 0, 101}, LineCase{"OneStepOffTheBottom", 300, 479, 301, 480},
+        LineCase{"OneStepBelow", 300, 480, 299, 481}, LineCase{"DotFarAway", -32768, 32767, -32768, 32767}),
     CaseName<LineCase>);
 
 TEST(CurrentPoint, DrawToContinuesFromTheLastEndAndMovePenDrawsNothing) {
@@ -305,7 +309,13 @@ INSTANTIATE_TEST_SUITE_P(
                     ClippedCircle{"AroundTheScreen", 320, 240, 350}, ClippedCircle{"TheScreenInside", 320, 240, 2000},
                     ClippedCircle{"FarLeftReachingIn", -1500, 240, 1600}, ClippedCircle{"FarBelowReachingIn", 320, 2200, 2000},
                     ClippedCircle{"WhollyLeft", -200, 200, 100}, ClippedCircle{"WhollyBelow", 300, 700, 219},
-                    ClippedCircle{"OutsideTheCorner", -50, -50, 60}, ClippedCircle{"OnlyItsTopRow", 320, 600, 121}),
+                    ClippedCircle{"OutsideTheCorner", -50, -50, 60}, ClippedCircle{"OnlyItsTopRow", 320, 600, 121},
+                    // Small circles: whole, worked out from the raster's own table; cut
+                    // off, row by row.
+                    ClippedCircle{"RadiusOneAcrossTheTop", 200, 0, 1}, ClippedCircle{"RadiusTwoAcrossTheLeftEdge", 1, 100, 2},
+                    ClippedCircle{"RadiusThreeOnTheBottomRightCorner", 639, 479, 3},
+                    ClippedCircle{"RadiusThreeJustInside", 3, 3, 3}, ClippedCircle{"RadiusTwoWhollyRight", 642, 200, 2},
+                    ClippedCircle{"RadiusZeroOnTheEdge", 639, 0, 0}),
     CaseName<ClippedCircle>);
 
 TEST(CircleClipped, LargeRadiiAroundAScreenPointDrawNothing) {

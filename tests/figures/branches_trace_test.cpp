@@ -37,9 +37,10 @@ Drawn DrawBranches(const std::string& count) {
   auto [run, calls] = figures_test::RunTraced("branches", count);
   drawn.run = std::move(run);
   drawn.calls = std::move(calls);
-  for (const auto& call : drawn.calls) {
-    if (call.kind == support::TraceCall::Kind::kSegment) drawn.segments.push_back({call.x1, call.y1, call.x2, call.y2});
-  }
+  drawn.segments = figures_test::CallsOf<Segment>(drawn.calls, support::TraceCall::Kind::kSegment,
+                                                  [](const support::TraceCall& call) {
+                                                    return Segment{call.x1, call.y1, call.x2, call.y2};
+                                                  });
   return drawn;
 }
 

@@ -32,9 +32,8 @@ Drawn DrawCircles(const std::string& typed) {
   auto [run, calls] = figures_test::RunTraced("circles", typed);
   drawn.run = std::move(run);
   drawn.calls = std::move(calls);
-  for (const auto& call : drawn.calls) {
-    if (call.kind == support::TraceCall::Kind::kCircle) drawn.circles.push_back({call.x1, call.y1, call.r});
-  }
+  drawn.circles = figures_test::CallsOf<Circle>(drawn.calls, support::TraceCall::Kind::kCircle,
+                                                [](const support::TraceCall& call) { return Circle{call.x1, call.y1, call.r}; });
   return drawn;
 }
 

@@ -1,5 +1,18 @@
 // A figure program's traced build run with a dialogue piped in, and the
 // drawing calls it made.
+//
+// How the figure programs are tested:
+//   - A figure program links `drawing` (its window) and is added with
+//     add_figure_program(<name> <source>) from drawing/CMakeLists.txt, which
+//     also builds <name>_traced among the test tools: the same source linked
+//     with `drawing_trace`, which shows nothing and writes each drawing call
+//     as a line to the file named by DRAWING_TRACE (see drawing/trace.cpp).
+//     DRAWING_TRACE_OPEN=fail makes its OpenGraphics fail, as with no display.
+//   - tests/support/trace.hpp reads such a file back (support::ReadTrace) and
+//     replays it into a drawing::Raster (support::Replay), the picture the
+//     window shows.
+//   - tests/support/xwindow.hpp captures a program's window from the X server
+//     as a Raster, to compare with the replayed one pixel for pixel.
 #pragma once
 
 #include <cstdio>
@@ -37,6 +50,16 @@ inline TracedRun RunTraced(const std::string& program, const std::string& typed,
   traced.calls = support::ReadTrace(trace);
   std::remove(trace.c_str());
   return traced;
+}
+
+// The calls of one kind, each made into the test's own record by `make`.
+template <typename Record, typename Make>
+std::vector<Record> CallsOf(const std::vector<support::TraceCall>& calls, support::TraceCall::Kind kind, Make make) {
+  std::vector<Record> records;
+  for (const support::TraceCall& call : calls) {
+    if (call.kind == kind) records.push_back(make(call));
+  }
+  return records;
 }
 
 }  // namespace figures_test
