@@ -48,50 +48,12 @@ class WindowDevice final : public Device, public console::ScreenCompanion {
   WindowDevice() : colours_(static_cast<std::size_t>(Raster::kWidth) * Raster::kHeight) {}
 
   bool Open() override {
-    const bool driver_asked = Set("SDL_VIDEODRIVER");
-    if (!driver_asked && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) return false;
-    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the break key is the console's
-    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
-    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
-    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
-    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
-    const char* driver = SDL_GetCurrentVideoDriver();
-    const bool no_display =
-        driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
-    if (no_display && !driver_asked) {
-      SDL_QuitSubSystem(SDL_INIT_VIDEO);
-      return false;
-    }
-    window_ = SDL_CreateWindow(program_invocation_short_name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               Raster::kWidth, Raster::kHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_ != nullptr) {
-      // One 640 x 480 picture, scaled by whole numbers: copying it into the
-      // window's own surface is quick, and far quicker to start than a
-      // graphics card's renderer (and than OpenGL done in software, where
-      // there is no card).
-      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-      if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    }
-    if (renderer_ != nullptr) {
-      SDL_RenderSetLogicalSize(renderer_, Raster::kWidth, Raster::kHeight);
-      SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, Raster::kWidth,
-                                   Raster::kHeight);
-    }
-    if (texture_ == nullptr) {
+    if (!StartVideo()) return false;
+    if (!CreateWindow()) {
       Release();
       return false;
     }
-    for (std::size_t i = 0; i < kPalette.size(); ++i) {
-      const Rgb c = kPalette[i];
-      argb_[i] = 0xFF000000u | (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
-    }
-    raster_.Clear();
-    calls_ = 0;
-    frame_ms_ = kFrameMs;
-    Present();
-    last_frame_ = SDL_GetTicks64();
+    ResetPicture();
     console::AttachCompanion(this);
     return true;
   }
@@ -158,6 +120,58 @@ class WindowDevice final : public Device, public console::ScreenCompanion {
           break;
       }
     }
+  }
+
+  // SDL's video, on a display that can show a window.
+  static bool StartVideo() {
+    const bool driver_asked = Set("SDL_VIDEODRIVER");
+    if (!driver_asked && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) return false;
+    SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the break key is the console's
+    SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
+    SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
+    SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
+    SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    const char* driver = SDL_GetCurrentVideoDriver();
+    const bool no_display =
+        driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
+    if (no_display && !driver_asked) {
+      SDL_QuitSubSystem(SDL_INIT_VIDEO);
+      return false;
+    }
+    return true;
+  }
+
+  // The window, its renderer and the texture that holds the picture.
+  bool CreateWindow() {
+    window_ = SDL_CreateWindow(program_invocation_short_name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               Raster::kWidth, Raster::kHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_ == nullptr) return false;
+    // One 640 x 480 picture, scaled by whole numbers: copying it into the
+    // window's own surface is quick, and far quicker to start than a
+    // graphics card's renderer (and than OpenGL done in software, where
+    // there is no card).
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer_ == nullptr) return false;
+    SDL_RenderSetLogicalSize(renderer_, Raster::kWidth, Raster::kHeight);
+    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, Raster::kWidth,
+                                 Raster::kHeight);
+    return texture_ != nullptr;
+  }
+
+  // The cleared screen, shown.
+  void ResetPicture() {
+    for (std::size_t i = 0; i < kPalette.size(); ++i) {
+      const Rgb c = kPalette[i];
+      argb_[i] = 0xFF000000u | (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
+    }
+    raster_.Clear();
+    calls_ = 0;
+    frame_ms_ = kFrameMs;
+    Present();
+    last_frame_ = SDL_GetTicks64();
   }
 
   // Brings the window up to date with the picture, if it is not.
