@@ -11,6 +11,8 @@
 // There is no window to open when there is no display: with neither DISPLAY
 // nor WAYLAND_DISPLAY set, or when SDL finds only its offscreen or dummy
 // drivers, which count as a display only when SDL_VIDEODRIVER names them.
+// With DISPLAY set the window is an X window, and no other kind of display
+// is tried.
 #include <SDL.h>
 
 #include <algorithm>
@@ -41,6 +43,14 @@ constexpr unsigned kCallsPerLook = 256;
 bool Set(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0';
+}
+
+// A Wayland display the client library can find: an absolute path, or a name
+// under XDG_RUNTIME_DIR (without it the library only complains).
+bool WaylandNamed() {
+  const char* name = std::getenv("WAYLAND_DISPLAY");
+  if (name == nullptr || *name == '\0') return false;
+  return *name == '/' || Set("XDG_RUNTIME_DIR");
 }
 
 class WindowDevice final : public Device, public console::ScreenCompanion {
@@ -125,7 +135,22 @@ class WindowDevice final : public Device, public console::ScreenCompanion {
   // SDL's video, on a display that can show a window.
   static bool StartVideo() {
     const bool driver_asked = Set("SDL_VIDEODRIVER");
-    if (!driver_asked && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) return false;
+    if (!driver_asked) {
+      // The desktop named by the environment, X first, and no other tried.
+      if (Set("DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+      else if (WaylandNamed())
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+      else
+        return false;
+    }
+    // With no session bus named, the bus library would start one by running
+    // dbus-launch; the window needs none (it asks for no screen saver
+    // inhibition and no input method).
+    if (!Set("DBUS_SESSION_BUS_ADDRESS")) setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null", 1);
+    // Nor does it take text, so X's compose tables, read at start for typed
+    // text alone, are not read.
+    if (!Set("XCOMPOSEFILE")) setenv("XCOMPOSEFILE", "/dev/null", 1);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the break key is the console's
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
