@@ -17,6 +17,8 @@ class Device {
   virtual ~Device() = default;
   // Told of every call as it is made, before its effect (the trace).
   virtual void Note(const char* /*name*/, int /*count*/, const int* /*arguments*/) {}
+  // Told how many drawing calls the figure will make (ExpectDrawing).
+  virtual void Expect(Integer /*levels*/, Integer /*first*/, Integer /*growth*/) {}
   // Shows a cleared screen; false when there is nothing to show it on.
   virtual bool Open() = 0;
   // The drawing calls, on an open screen only.

@@ -25,6 +25,12 @@ namespace drawing {
 
 using console::Integer;
 
+// Tells the window, before OpenGraphics, how many drawing calls the figure
+// will make, for the progress shown in its title: `first` at the first of
+// `levels` levels, and at each further level `growth` times as many as at the
+// one before. Draws nothing, and the traced build does not note it.
+void ExpectDrawing(Integer levels, Integer first, Integer growth);
+
 void OpenGraphics();
 void MovePen(Integer x, Integer y);
 void DrawTo(Integer x, Integer y);

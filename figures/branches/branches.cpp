@@ -39,6 +39,7 @@ int main() {
   CentreY = 200;
   BranchLength[5] = 100;
   for (int k = 4; k >= 1; --k) BranchLength[k] = Trunc(BranchLength[k + 1] / 4.0);
+  ExpectDrawing(5, BranchCount, BranchCount);
   OpenGraphics();
   DrawBranches(CentreX, CentreY, 5);
   WaitForEnter();

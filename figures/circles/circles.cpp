@@ -42,6 +42,7 @@ int main() {
   FirstRadius = AskNumber("Введите радиус первой окружности: "_cp866);
   RadiusFactor = 0.3;
   DistanceFactor = 2.0;
+  ExpectDrawing(Levels, 1, 4);
   OpenGraphics();
   DrawCluster(300, 200, FirstRadius, Levels);
   WaitForEnter();
