@@ -40,6 +40,14 @@ std::uint64_t CallsIn(const std::string& title) {
   return std::strtoull(title.c_str() + colon + 2, nullptr, 10);
 }
 
+// The pace the title tells (", 64 calls/s"); 0 at full speed.
+std::uint64_t RateIn(const std::string& title) {
+  const auto end = title.find(" calls/s");
+  if (end == std::string::npos) return 0;
+  const auto start = title.rfind(", ", end);
+  return std::strtoull(title.c_str() + start + 2, nullptr, 10);
+}
+
 class LongDrawing {
  public:
   LongDrawing() : pty_(support::ProgramPath("circles"), {{"LSAN_OPTIONS", "detect_leaks=0"}}) {
@@ -188,9 +196,18 @@ TEST(WindowPace, TwelveStepsSlowerDrawAFewCallsASecondAndFullSpeedEndsTheSame) {
   REQUIRE_WINDOW(drawing);
   drawing.Press("space");
   ASSERT_TRUE(drawing.Paused());
-  drawing.Press("minus minus minus minus minus minus minus minus minus minus minus minus");
-  const std::string slowest =
-      drawing.WaitForTitle([](const std::string& t) { return t.find(", 4 calls/s") != std::string::npos; });
+  // Each press of "-" halves the rate; the twelfth reaches the slowest.
+  std::uint64_t rate = 0;
+  for (int press = 1; press <= 12; ++press) {
+    drawing.Press("minus");
+    const std::string title = drawing.WaitForTitle([&](const std::string& t) { return RateIn(t) != rate; });
+    ASSERT_NE(RateIn(title), rate) << "press " << press << ": " << title;
+    if (press > 1) {
+      EXPECT_EQ(RateIn(title) * 2, rate) << title;
+    }
+    rate = RateIn(title);
+  }
+  const std::string slowest = drawing.X().Title(drawing.Window());
   EXPECT_NE(slowest.find(", paused, 4 calls/s"), std::string::npos) << slowest;
   drawing.Press("space");
   const std::string going = drawing.WaitForTitle([](const std::string& t) { return t.find("paused") == std::string::npos; });
@@ -205,7 +222,13 @@ TEST(WindowPace, TwelveStepsSlowerDrawAFewCallsASecondAndFullSpeedEndsTheSame) {
   EXPECT_LE(static_cast<double>(reached - from), 4 * seconds + 2) << reached - from << " calls in " << seconds << " s";
 
   // "+" and "=" back up to full speed: the drawing completes as it would have.
-  drawing.Press("plus equal plus equal plus equal plus equal plus equal plus equal");
+  for (int press = 1; press <= 12; ++press) {
+    drawing.Press(press % 2 == 0 ? "plus" : "equal");
+    const std::string title = drawing.WaitForTitle([&](const std::string& t) { return RateIn(t) != rate; });
+    ASSERT_NE(RateIn(title), rate) << "press " << press << ": " << title;
+    rate = RateIn(title);
+  }
+  EXPECT_EQ(rate, 0u);  // full speed
   const std::string done =
       drawing.WaitForTitle([](const std::string& t) { return t.find("complete | Enter ends") != std::string::npos; });
   EXPECT_NE(done.find("5592405 of 5592405 drawn (100%), complete | Enter ends"), std::string::npos) << done;

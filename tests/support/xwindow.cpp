@@ -145,6 +145,10 @@ unsigned long XScreen::FindWindow(const std::string& title, int pid, std::chrono
 
 std::optional<drawing::Raster> XScreen::Capture(unsigned long window) {
   Display* display = Dpy(display_);
+  // Windows of tests running side by side open at the same place, and a
+  // covered part of a window reads as what covers it: the window is raised
+  // first.
+  XRaiseWindow(display, window);
   XSync(display, False);
   const int errors = g_x_errors;
   XImage* image = XGetImage(display, window, 0, 0, drawing::Raster::kWidth, drawing::Raster::kHeight, AllPlanes,
