@@ -17,6 +17,12 @@ class ScreenCompanion {
   // Appends keys typed in the companion as code page 866 bytes; Enter is 13,
   // Backspace 8 and Esc 27.
   virtual void Poll(std::string& keys) = 0;
+  // After a run-time error report, while the screen console keeps the
+  // picture on view: shows the picture as it stands and answers the
+  // desktop; appends keys as Poll does. Returns false once the window is
+  // gone (closed by the person, destroyed, or the display lost); never
+  // ends the run itself.
+  virtual bool PollHeld(std::string& keys) = 0;
 };
 
 // Attaches the companion (nullptr detaches it).

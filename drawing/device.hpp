@@ -20,6 +20,8 @@ class Device {
   // Whether Note does anything; asked once, so that a device that does not
   // listen costs the drawing calls nothing.
   virtual bool Notes() const { return false; }
+  // Told how many drawing calls the figure will make (ExpectDrawing).
+  virtual void Expect(Integer /*levels*/, Integer /*first*/, Integer /*growth*/) {}
   // Shows a cleared screen; false when there is nothing to show it on.
   virtual bool Open() = 0;
   // The drawing calls, on an open screen only.

@@ -38,6 +38,12 @@ void NotedDrawSegment(Integer x1, Integer y1, Integer x2, Integer y2);
 void NotedDrawCircle(Integer x, Integer y, std::uint16_t r);
 }  // namespace detail
 
+// Tells the window, before OpenGraphics, how many drawing calls the figure
+// will make, for the progress shown in its title: `first` at the first of
+// `levels` levels, and at each further level `growth` times as many as at the
+// one before. Draws nothing, and the traced build does not note it.
+void ExpectDrawing(Integer levels, Integer first, Integer growth);
+
 void OpenGraphics();
 inline void MovePen(Integer x, Integer y) {
   if (detail::g_straight != nullptr) [[likely]]

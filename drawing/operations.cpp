@@ -1,4 +1,4 @@
-// The six drawing operations: the open flag, and the stop of a drawing call
+// The drawing operations: the open flag, and the stop of a drawing call
 // made while the screen is closed.
 #include "console/console.hpp"
 #include "drawing/device.hpp"
@@ -34,6 +34,10 @@ void RequireOpen() {
 }  // namespace
 
 detail::Device* detail::g_straight = nullptr;
+
+void ExpectDrawing(Integer levels, Integer first, Integer growth) {
+  detail::TheDevice().Expect(levels, first, growth);
+}
 
 void OpenGraphics() {
   detail::Device& device = Noted("OpenGraphics", {});

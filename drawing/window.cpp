@@ -2,54 +2,413 @@
 //
 // The picture is drawn into a Raster; the window shows it at a steady frame
 // rate while the recursion draws, and whenever it changes while the screen
-// console waits for a key. The window is titled with the program's name, is
-// 640 x 480 at first and may be resized: the picture is scaled by whole
-// numbers with sharp pixels. Closing the window ends the run at once with
-// exit code 255. Enter in the window ends a wait for Enter, as on the
-// terminal; Ctrl+Break there is the break key.
+// console waits for a key. The window is 640 x 480 at first and may be made
+// larger, never smaller: the picture is scaled by whole numbers with sharp
+// pixels. Its title names the program and tells how far the drawing has got
+// (drawing/pace.hpp). Closing the window ends the run at once with exit code
+// 255, and so does losing it: destroyed by another program, or the
+// connection to the display broken, with one line on the console saying so.
+// Enter in the window ends a wait for Enter, as on the terminal; Ctrl+Break
+// there is the break key.
+//
+// Keys in the window while the recursion draws: Space pauses and goes on;
+// "-" slows the pace a step, "+" or "=" speeds it up; while paused, "." or
+// Right arrow lets exactly one more drawing call through. Below full speed
+// the last line or circle drawn shows in yellow until the next one; the
+// picture itself stays white on black.
 //
 // There is no window to open when there is no display: with neither DISPLAY
 // nor WAYLAND_DISPLAY set, or when SDL finds only its offscreen or dummy
 // drivers, which count as a display only when SDL_VIDEODRIVER names them.
+// With DISPLAY set the window is an X window, and no other kind of display
+// is tried.
 #include <SDL.h>
+#include <SDL_syswm.h>
+#include <X11/Xlib.h>
+#include <setjmp.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <cstdlib>
 #include <cstring>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "console/console.hpp"
 #include "console/screen.hpp"
 #include "drawing/device.hpp"
+#include "drawing/pace.hpp"
 #include "drawing/raster.hpp"
 
 namespace drawing::detail {
 
 namespace {
 
-// While the recursion draws, the picture is shown every kFrameMs, or less
+using Clock = std::chrono::steady_clock;
+using std::chrono::milliseconds;
+
+// While the recursion draws, the picture is shown every kFrame, or less
 // often when showing it is slow (a desktop with no graphics acceleration):
 // then the time between frames is kSlowFrameFactor times what the last frame
-// took, which keeps the share of showing near a twentieth. The clock is
-// looked at once every kCallsPerLook drawing calls.
-constexpr std::uint64_t kFrameMs = 40;
-constexpr std::uint64_t kSlowFrameFactor = 20;
+// took, which keeps the share of showing near a twentieth. At full speed the
+// clock is looked at once every kCallsPerLook drawing calls; below it, at
+// every call. The title changes at most every kTitlePeriod, unless a key
+// changed what it tells.
+constexpr milliseconds kFrame{40};
+constexpr int kSlowFrameFactor = 20;
 constexpr unsigned kCallsPerLook = 256;
+constexpr milliseconds kTitlePeriod{250};
+// The colour of the last line or circle while the drawing goes slowly.
+constexpr std::uint8_t kPenColour = 14;
 
 bool Set(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0';
 }
 
+// A Wayland display the client library can find: an absolute path, or a name
+// under XDG_RUNTIME_DIR (without it the library only complains).
+bool WaylandNamed() {
+  const char* name = std::getenv("WAYLAND_DISPLAY");
+  if (name == nullptr || *name == '\0') return false;
+  return *name == '/' || Set("XDG_RUNTIME_DIR");
+}
+
+// One drawing call, kept to show where the pen is.
+struct Shape {
+  enum class Kind : std::uint8_t { kNone, kLine, kCircle };
+  Kind kind = Kind::kNone;
+  Integer x1 = 0;
+  Integer y1 = 0;
+  Integer x2 = 0;
+  Integer y2 = 0;
+  std::uint16_t r = 0;
+};
+
+void Widen(Raster::Rows& rows, const Raster::Rows& more) {
+  if (more.first > more.last) return;
+  rows.first = std::min(rows.first, more.first);
+  rows.last = std::max(rows.last, more.last);
+}
+
+class WindowDevice;
+WindowDevice* g_window = nullptr;  // for X's error handlers
+int OnXError(Display*, XErrorEvent* error);
+int OnXConnectionLost(Display*);
+
 class WindowDevice final : public Device, public console::ScreenCompanion {
  public:
   WindowDevice() : colours_(static_cast<std::size_t>(Raster::kWidth) * Raster::kHeight) {}
 
+  void Expect(Integer levels, Integer first, Integer growth) override {
+    total_ = pace::ExpectedCalls(levels, first, growth);
+  }
+
   bool Open() override {
+    if (!StartVideo()) return false;
+    if (!CreateWindow()) {
+      Release();
+      return false;
+    }
+    ResetPicture();
+    console::AttachCompanion(this);
+    return true;
+  }
+
+  void MovePen(Integer x, Integer y) override { raster_.MovePen(x, y); }
+  void DrawTo(Integer x, Integer y) override {
+    const Point from = raster_.CurrentPoint();
+    raster_.DrawTo(x, y);
+    Count({Shape::Kind::kLine, static_cast<Integer>(from.x), static_cast<Integer>(from.y), x, y});
+  }
+  void DrawSegment(Integer x1, Integer y1, Integer x2, Integer y2) override {
+    raster_.DrawSegment(x1, y1, x2, y2);
+    Count({Shape::Kind::kLine, x1, y1, x2, y2});
+  }
+  void DrawCircle(Integer x, Integer y, std::uint16_t r) override {
+    raster_.DrawCircle(x, y, r);
+    Count({Shape::Kind::kCircle, x, y, 0, 0, r});
+  }
+
+  void Close() override {
+    console::AttachCompanion(nullptr);
+    Release();
+  }
+
+  // While the screen console waits for a key: the drawing is complete.
+  void Poll(std::string& keys) override {
+    if (stage_ == pace::Stage::kDrawing) Settle(pace::Stage::kComplete);
+    Frame();
+    keys += typed_;
+    typed_.clear();
+  }
+
+  bool PollHeld(std::string& keys) override {
+    if (gone_) return false;
+    held_ = true;
+    // A broken connection ends in OnXConnectionLost, which may not return
+    // to X: it comes back here. What runs in between holds nothing that
+    // needs undoing (the title is built into a member before it is sent).
+    if (sigsetjmp(held_jump_, 0) != 0) {
+      LetGo();
+      return false;
+    }
+    if (stage_ != pace::Stage::kStopped) Settle(pace::Stage::kStopped);
+    Frame();
+    keys += typed_;
+    typed_.clear();
+    return !gone_;
+  }
+
+  // The window has gone under the program (X's error handlers).
+  void Lost(const char* what, bool connection) {
+    if (held_) {
+      gone_ = true;
+      if (connection) siglongjmp(held_jump_, 1);
+      return;
+    }
+    LetGo();
+    console::WriteText("\r");
+    console::WriteText(what);
+    console::EndLine();
+    console::EndRun(255);
+  }
+
+  unsigned long XWindow() const { return x_window_; }
+
+ private:
+  // Where the pacing is looked at: one compare per drawing call at full
+  // speed.
+  void Count(const Shape& shape) {
+    if (++calls_ < next_look_) [[likely]]
+      return;
+    Look(shape);
+  }
+
+  void Look(const Shape& shape) {
+    last_ = shape;
+    if (!Slowed()) {
+      next_look_ = calls_ + kCallsPerLook;
+      const Clock::time_point now = Clock::now();
+      if (now - last_frame_ < frame_time_) return;
+      Frame();
+      frame_time_ = std::max<Clock::duration>(kFrame, (Clock::now() - now) * kSlowFrameFactor);
+      if (!Slowed()) return;
+    }
+    next_look_ = calls_ + 1;
+    Hold();
+  }
+
+  bool Slowed() const { return paused_ || step_ != pace::kFullSpeed; }
+
+  // After a drawing call below full speed: waits until the next one is due
+  // (or, paused, until it is let through), showing the picture meanwhile.
+  void Hold() {
+    if (paused_) refresh_title_ = true;
+    if (paused_ || Clock::now() - last_frame_ >= kFrame) Frame();
+    while (true) {
+      const Clock::time_point now = Clock::now();
+      if (paused_) {
+        if (steps_ > 0) {
+          --steps_;
+          break;
+        }
+      } else if (step_ == pace::kFullSpeed) {
+        next_look_ = calls_ + kCallsPerLook;
+        return;
+      } else {
+        if (due_ == Clock::time_point{}) due_ = now + pace::CallInterval(step_);
+        if (now >= due_) break;
+      }
+      const Clock::time_point next_frame = last_frame_ + kFrame;
+      if (now >= next_frame) {
+        Frame();
+        continue;
+      }
+      const Clock::time_point until = paused_ ? next_frame : std::min(next_frame, due_);
+      if (paused_)
+        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::chrono::ceil<milliseconds>(until - now).count()));
+      else
+        std::this_thread::sleep_for(until - now);
+    }
+    if (!paused_) {
+      // The next call one interval on; a drawing that falls behind (a slow
+      // call, a busy machine) is not caught up in a burst.
+      const Clock::time_point now = Clock::now();
+      const auto interval = pace::CallInterval(step_);
+      due_ = std::max(due_, now - interval) + interval;
+    }
+  }
+
+  // The events, the picture and the title, brought up to date.
+  void Frame() {
+    HandleEvents();
+    Present();
+    RefreshTitle();
+    last_frame_ = Clock::now();
+  }
+
+  void Settle(pace::Stage stage) {
+    stage_ = stage;
+    paused_ = false;
+    refresh_title_ = true;
+  }
+
+  void HandleEvents() {
+    SDL_Event event;
+    while (SDL_PollEvent(&event) != 0) {
+      switch (event.type) {
+        case SDL_QUIT:
+          Closed();
+          break;
+        case SDL_WINDOWEVENT:
+          if (event.window.event == SDL_WINDOWEVENT_CLOSE) Closed();
+          if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) KeepWholePicture(event.window.data1, event.window.data2);
+          if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            exposed_ = true;
+          break;
+        case SDL_SYSWMEVENT:
+          if (event.syswm.msg->subsystem == SDL_SYSWM_X11 && event.syswm.msg->msg.x11.event.type == DestroyNotify &&
+              event.syswm.msg->msg.x11.event.xdestroywindow.window == x_window_)
+            Lost("The window was destroyed.", false);
+          break;
+        case SDL_KEYDOWN:
+          Key(event.key.keysym);
+          break;
+        default:
+          break;
+      }
+    }
+  }
+
+  // The close button, or the desktop ending the program's windows.
+  void Closed() {
+    if (held_) {
+      gone_ = true;
+      return;
+    }
+    console::EndRun(255);
+  }
+
+  void Key(const SDL_Keysym& key) {
+    if (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) typed_.push_back('\r');
+    if (key.sym == SDLK_ESCAPE && held_) typed_.push_back('\x1b');
+    if ((key.sym == SDLK_PAUSE || key.scancode == SDL_SCANCODE_PAUSE) && (key.mod & KMOD_CTRL) != 0)
+      console::NoteBreak();
+    if (stage_ != pace::Stage::kDrawing || (key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) return;
+    switch (key.sym) {
+      case SDLK_SPACE:
+        paused_ = !paused_;
+        steps_ = 0;
+        break;
+      case SDLK_MINUS:
+      case SDLK_KP_MINUS:
+        step_ = pace::Slower(step_);
+        break;
+      case SDLK_PLUS:
+      case SDLK_EQUALS:
+      case SDLK_KP_PLUS:
+        step_ = pace::Faster(step_);
+        break;
+      case SDLK_PERIOD:
+      case SDLK_KP_PERIOD:
+      case SDLK_RIGHT:
+        if (paused_) ++steps_;
+        break;
+      default:
+        return;
+    }
+    due_ = {};
+    refresh_title_ = true;
+  }
+
+  // A window made smaller than the picture is given its size back (the
+  // desktop is asked not to allow it; not every one listens).
+  void KeepWholePicture(int width, int height) {
+    if (width >= Raster::kWidth && height >= Raster::kHeight) return;
+    SDL_SetWindowSize(window_, std::max(width, Raster::kWidth), std::max(height, Raster::kHeight));
+  }
+
+  // Brings the window up to date with the picture, if it is not.
+  void Present() {
+    Raster::Rows rows = raster_.TakeChangedRows();
+    // The rows the pen was shown on last time show the picture again.
+    Widen(rows, pen_rows_);
+    pen_rows_ = {Raster::kHeight, -1};
+    const bool pen = stage_ == pace::Stage::kDrawing && Slowed() && last_.kind != Shape::Kind::kNone;
+    if (pen) {
+      pen_.Clear();
+      (void)pen_.TakeChangedRows();
+      if (last_.kind == Shape::Kind::kLine)
+        pen_.DrawSegment(last_.x1, last_.y1, last_.x2, last_.y2);
+      else
+        pen_.DrawCircle(last_.x1, last_.y1, last_.r);
+      pen_rows_ = pen_.TakeChangedRows();
+      Widen(rows, pen_rows_);
+    }
+    if (rows.first <= rows.last) {
+      const std::vector<std::uint8_t>& pixels = raster_.Pixels();
+      const std::vector<std::uint8_t>& marks = pen_.Pixels();
+      const std::size_t from = static_cast<std::size_t>(rows.first) * Raster::kWidth;
+      const std::size_t to = static_cast<std::size_t>(rows.last + 1) * Raster::kWidth;
+      for (std::size_t i = from; i < to; ++i) colours_[i] = argb_[pixels[i] & 15u];
+      if (pen_rows_.first <= pen_rows_.last) {
+        const std::size_t pen_from = static_cast<std::size_t>(pen_rows_.first) * Raster::kWidth;
+        const std::size_t pen_to = static_cast<std::size_t>(pen_rows_.last + 1) * Raster::kWidth;
+        for (std::size_t i = pen_from; i < pen_to; ++i)
+          if (marks[i] != Raster::kBackground) colours_[i] = argb_[kPenColour];
+      }
+      const SDL_Rect band{0, rows.first, Raster::kWidth, rows.last - rows.first + 1};
+      SDL_UpdateTexture(texture_, &band, colours_.data() + from, Raster::kWidth * 4);
+    } else if (!exposed_) {
+      return;
+    }
+    exposed_ = false;
+    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
+    SDL_RenderClear(renderer_);
+    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    SDL_RenderPresent(renderer_);
+  }
+
+  void RefreshTitle() {
+    const Clock::time_point now = Clock::now();
+    if (!refresh_title_ && now - last_title_ < kTitlePeriod) return;
+    pace::Progress progress;
+    progress.program = program_invocation_short_name;
+    progress.calls = calls_;
+    progress.total = total_;
+    progress.stage = stage_;
+    progress.paused = paused_;
+    progress.step = step_;
+    std::string text = pace::TitleText(progress);
+    refresh_title_ = false;
+    last_title_ = now;
+    if (text == title_) return;
+    title_ = std::move(text);
+    SDL_SetWindowTitle(window_, title_.c_str());
+  }
+
+  // SDL's video, on a display that can show a window.
+  static bool StartVideo() {
     const bool driver_asked = Set("SDL_VIDEODRIVER");
-    if (!driver_asked && !Set("DISPLAY") && !Set("WAYLAND_DISPLAY")) return false;
+    if (!driver_asked) {
+      // The desktop named by the environment, X first, and no other tried.
+      if (Set("DISPLAY"))
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "x11");
+      else if (WaylandNamed())
+        SDL_SetHint(SDL_HINT_VIDEODRIVER, "wayland");
+      else
+        return false;
+    }
+    // With no session bus named, the bus library would start one by running
+    // dbus-launch; the window needs none (it asks for no screen saver
+    // inhibition and no input method).
+    if (!Set("DBUS_SESSION_BUS_ADDRESS")) setenv("DBUS_SESSION_BUS_ADDRESS", "unix:path=/dev/null", 1);
+    // Nor does it take text, so X's compose tables, read at start for typed
+    // text alone, are not read.
+    if (!Set("XCOMPOSEFILE")) setenv("XCOMPOSEFILE", "/dev/null", 1);
     SDL_SetHint(SDL_HINT_NO_SIGNAL_HANDLERS, "1");  // the break key is the console's
     SDL_SetHint(SDL_HINT_RENDER_SCALE_QUALITY, "nearest");
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
@@ -63,146 +422,129 @@ class WindowDevice final : public Device, public console::ScreenCompanion {
       SDL_QuitSubSystem(SDL_INIT_VIDEO);
       return false;
     }
-    window_ = SDL_CreateWindow(program_invocation_short_name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               Raster::kWidth, Raster::kHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
-    if (window_ != nullptr) {
-      // One 640 x 480 picture, scaled by whole numbers: copying it into the
-      // window's own surface is quick, and far quicker to start than a
-      // graphics card's renderer (and than OpenGL done in software, where
-      // there is no card).
-      renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
-      if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
-    }
-    if (renderer_ != nullptr) {
-      SDL_RenderSetLogicalSize(renderer_, Raster::kWidth, Raster::kHeight);
-      SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
-      texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, Raster::kWidth,
-                                   Raster::kHeight);
-    }
-    if (texture_ == nullptr) {
-      Release();
-      return false;
-    }
+    return true;
+  }
+
+  // The window, its renderer and the texture that holds the picture.
+  bool CreateWindow() {
+    title_ = program_invocation_short_name;
+    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Raster::kWidth,
+                               Raster::kHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    if (window_ == nullptr) return false;
+    SDL_SetWindowMinimumSize(window_, Raster::kWidth, Raster::kHeight);
+    WatchX();
+    // One 640 x 480 picture, scaled by whole numbers: copying it into the
+    // window's own surface is quick, and far quicker to start than a
+    // graphics card's renderer (and than OpenGL done in software, where
+    // there is no card).
+    renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
+    if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
+    if (renderer_ == nullptr) return false;
+    SDL_RenderSetLogicalSize(renderer_, Raster::kWidth, Raster::kHeight);
+    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
+    texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, Raster::kWidth,
+                                 Raster::kHeight);
+    return texture_ != nullptr;
+  }
+
+  // On X, the window destroyed by another program and the connection lost
+  // end the run like the close button, instead of Xlib's report and exit.
+  void WatchX() {
+    SDL_SysWMinfo info;
+    SDL_VERSION(&info.version);
+    if (SDL_GetWindowWMInfo(window_, &info) != SDL_TRUE || info.subsystem != SDL_SYSWM_X11) return;
+    x_window_ = info.info.x11.window;
+    g_window = this;
+    XSetErrorHandler(OnXError);
+    XSetIOErrorHandler(OnXConnectionLost);
+    SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+  }
+
+  // The cleared screen, shown, at full speed.
+  void ResetPicture() {
     for (std::size_t i = 0; i < kPalette.size(); ++i) {
       const Rgb c = kPalette[i];
       argb_[i] = 0xFF000000u | (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
     }
     raster_.Clear();
     calls_ = 0;
-    frame_ms_ = kFrameMs;
-    Present();
-    last_frame_ = SDL_GetTicks64();
-    console::AttachCompanion(this);
-    return true;
-  }
-
-  void MovePen(Integer x, Integer y) override { raster_.MovePen(x, y); }
-  void DrawTo(Integer x, Integer y) override {
-    raster_.DrawTo(x, y);
-    Count();
-  }
-  void DrawSegment(Integer x1, Integer y1, Integer x2, Integer y2) override {
-    raster_.DrawSegment(x1, y1, x2, y2);
-    Count();
-  }
-  void DrawCircle(Integer x, Integer y, std::uint16_t r) override {
-    raster_.DrawCircle(x, y, r);
-    Count();
-  }
-
-  void Close() override {
-    console::AttachCompanion(nullptr);
-    Release();
-  }
-
-  // While the screen console waits for a key.
-  void Poll(std::string& keys) override {
-    HandleEvents();
-    Present();
-    keys += typed_;
-    typed_.clear();
-  }
-
- private:
-  void Count() {
-    if (++calls_ < kCallsPerLook) [[likely]]
-      return;
-    calls_ = 0;
-    const std::uint64_t now = SDL_GetTicks64();
-    if (now - last_frame_ < frame_ms_) return;
-    HandleEvents();
-    Present();
-    last_frame_ = SDL_GetTicks64();
-    frame_ms_ = std::max(kFrameMs, (last_frame_ - now) * kSlowFrameFactor);
-  }
-
-  void HandleEvents() {
-    SDL_Event event;
-    while (SDL_PollEvent(&event) != 0) {
-      switch (event.type) {
-        case SDL_QUIT:
-          console::EndRun(255);
-        case SDL_WINDOWEVENT:
-          if (event.window.event == SDL_WINDOWEVENT_CLOSE) console::EndRun(255);
-          if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
-            exposed_ = true;
-          break;
-        case SDL_KEYDOWN: {
-          const SDL_Keysym key = event.key.keysym;
-          if (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) typed_.push_back('\r');
-          if ((key.sym == SDLK_PAUSE || key.scancode == SDL_SCANCODE_PAUSE) && (key.mod & KMOD_CTRL) != 0)
-            console::NoteBreak();
-          break;
-        }
-        default:
-          break;
-      }
-    }
-  }
-
-  // Brings the window up to date with the picture, if it is not.
-  void Present() {
-    const Raster::Rows rows = raster_.TakeChangedRows();
-    if (rows.first <= rows.last) {
-      const std::vector<std::uint8_t>& pixels = raster_.Pixels();
-      const std::size_t from = static_cast<std::size_t>(rows.first) * Raster::kWidth;
-      const std::size_t to = static_cast<std::size_t>(rows.last + 1) * Raster::kWidth;
-      for (std::size_t i = from; i < to; ++i) colours_[i] = argb_[pixels[i] & 15u];
-      const SDL_Rect band{0, rows.first, Raster::kWidth, rows.last - rows.first + 1};
-      SDL_UpdateTexture(texture_, &band, colours_.data() + from, Raster::kWidth * 4);
-    } else if (!exposed_) {
-      return;
-    }
-    exposed_ = false;
-    SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
-    SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
-    SDL_RenderPresent(renderer_);
+    next_look_ = kCallsPerLook;
+    stage_ = pace::Stage::kDrawing;
+    paused_ = false;
+    step_ = pace::kFullSpeed;
+    steps_ = 0;
+    last_ = {};
+    frame_time_ = kFrame;
+    refresh_title_ = true;
+    Frame();
   }
 
   // SDL's video stays initialised until the run ends: its display drivers
   // stay loaded, and opening again reuses them.
   void Release() {
+    if (gone_) return;  // nothing of the window is left to release
     if (texture_ != nullptr) SDL_DestroyTexture(texture_);
     if (renderer_ != nullptr) SDL_DestroyRenderer(renderer_);
     if (window_ != nullptr) SDL_DestroyWindow(window_);
     texture_ = nullptr;
     renderer_ = nullptr;
     window_ = nullptr;
+    x_window_ = 0;
+    g_window = nullptr;
+  }
+
+  // The window is gone: nothing more is asked of SDL or X, whose state may
+  // be half torn down.
+  void LetGo() {
+    gone_ = true;
+    g_window = nullptr;
+    XSetErrorHandler(nullptr);
+    XSetIOErrorHandler(nullptr);
   }
 
   Raster raster_;
+  Raster pen_;  // the last drawing call alone, while the pen is shown
+  Raster::Rows pen_rows_{Raster::kHeight, -1};
   std::vector<std::uint32_t> colours_;
   std::uint32_t argb_[16] = {};
   SDL_Window* window_ = nullptr;
   SDL_Renderer* renderer_ = nullptr;
   SDL_Texture* texture_ = nullptr;
-  unsigned calls_ = 0;
-  std::uint64_t last_frame_ = 0;
-  std::uint64_t frame_ms_ = kFrameMs;
+  unsigned long x_window_ = 0;
+
+  std::uint64_t calls_ = 0;
+  std::uint64_t next_look_ = kCallsPerLook;
+  double total_ = -1;
+  Shape last_;
+  pace::Stage stage_ = pace::Stage::kDrawing;
+  bool paused_ = false;
+  int step_ = pace::kFullSpeed;
+  unsigned steps_ = 0;  // calls let through while paused
+  Clock::time_point due_{};
+  Clock::time_point last_frame_{};
+  Clock::duration frame_time_ = kFrame;
+
+  std::string title_;
+  Clock::time_point last_title_{};
+  bool refresh_title_ = true;
   bool exposed_ = false;
   std::string typed_;
+
+  bool held_ = false;  // after a run-time error report
+  bool gone_ = false;
+  sigjmp_buf held_jump_{};
 };
+
+int OnXError(Display*, XErrorEvent* error) {
+  if (g_window != nullptr && error->resourceid == g_window->XWindow())
+    g_window->Lost("The window was destroyed.", false);
+  return 0;  // anything else is not the program's concern
+}
+
+int OnXConnectionLost(Display*) {
+  if (g_window != nullptr) g_window->Lost("The connection to the display was lost.", true);
+  console::EndRun(255);
+}
 
 }  // namespace
 

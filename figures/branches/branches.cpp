@@ -50,6 +50,7 @@ int main() {
     BranchCos[static_cast<std::size_t>(i)] = std::cos(a);
     BranchSin[static_cast<std::size_t>(i)] = std::sin(a);
   }
+  ExpectDrawing(5, BranchCount, BranchCount);
   OpenGraphics();
   DrawBranches(CentreX, CentreY, 5);
   WaitForEnter();

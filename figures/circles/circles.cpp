@@ -51,6 +51,7 @@ int main() {
     ChildCos[i] = std::cos(t);
     ChildSin[i] = std::sin(t);
   }
+  ExpectDrawing(Levels, 1, 4);
   OpenGraphics();
   DrawCluster(300, 200, FirstRadius, Levels);
   WaitForEnter();

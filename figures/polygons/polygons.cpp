@@ -63,6 +63,7 @@ int main() {
     At(FirstX, i) = Trunc(std::cos(a) * 100 + 320);
     At(FirstY, i) = Trunc(std::sin(a) * 100 + 200);
   }
+  ExpectDrawing(Levels, VertexCount, 1);
   OpenGraphics();
   NestPolygons(FirstX, FirstY, Levels);
   WaitForEnter();

@@ -39,6 +39,7 @@ int main() {
   Levels = AskNumber("Введите количество уровней: "_cp866);
   CornerX = {0, 400, 400, 0};
   CornerY = {0, 0, 400, 400};
+  ExpectDrawing(Levels, 4, 1);
   OpenGraphics();
   NestSquares(CornerX[0], CornerY[0], CornerX[1], CornerY[1], CornerX[2], CornerY[2], CornerX[3], CornerY[3], Levels);
   WaitForEnter();

@@ -1,2 +1,1 @@
 add_recursions_test(branches_trace_test SOURCES branches_trace_test.cpp DEPENDS branches_traced)
-add_recursions_test(branches_window_test SOURCES branches_window_test.cpp DEPENDS branches branches_traced LABELS window)

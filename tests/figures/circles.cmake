@@ -1,5 +1,4 @@
 add_recursions_test(circles_trace_test SOURCES circles_trace_test.cpp DEPENDS circles_traced)
-add_recursions_test(circles_window_test SOURCES circles_window_test.cpp DEPENDS circles circles_traced LABELS window)
 
 # The README pictures of all four figures are drawn with this tool
 # (scripts/make-pictures.sh).

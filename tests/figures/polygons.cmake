@@ -1,2 +1,2 @@
 add_recursions_test(polygons_trace_test SOURCES polygons_trace_test.cpp DEPENDS polygons_traced)
-add_recursions_test(polygons_window_test SOURCES polygons_window_test.cpp DEPENDS polygons polygons_traced)
+add_recursions_test(polygons_window_test SOURCES polygons_window_test.cpp DEPENDS polygons polygons_traced LABELS window)

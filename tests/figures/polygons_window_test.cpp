@@ -97,13 +97,17 @@ INSTANTIATE_TEST_SUITE_P(Cases, PolygonsWindow,
 // seconds: a press that comes before the window takes keys is not lost to
 // the test. The run may end on the press, before xdotool has sent the
 // releases to the window, which is then gone, so xdotool's own outcome tells
-// nothing. The run's exit code.
+// nothing; the keys are released afterwards. The run's exit code.
 int PressUntilTheRunEnds(Session& session, const std::string& id, const std::string& keys) {
   for (int attempt = 0; attempt < 10 && session.Pty().Running(); ++attempt) {
     const int sent = std::system(("xdotool key --window " + id + " " + keys + " 2>/dev/null").c_str());
     (void)sent;
     for (int i = 0; i < 50 && session.Pty().Running(); ++i) std::this_thread::sleep_for(std::chrono::milliseconds(20));
   }
+  // A press cut short by the window's going leaves the keys down in the
+  // server, where the next window would find them pressed.
+  const int released = std::system(("xdotool keyup " + keys + " 2>/dev/null").c_str());
+  (void)released;
   return session.Pty().Wait();
 }
 

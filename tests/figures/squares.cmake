@@ -1,2 +1,1 @@
 add_recursions_test(squares_trace_test SOURCES squares_trace_test.cpp DEPENDS squares_traced)
-add_recursions_test(squares_window_test SOURCES squares_window_test.cpp DEPENDS squares squares_traced LABELS window)

@@ -60,10 +60,16 @@ long PidOf(Display* display, Window window) {
   return pid;
 }
 
+// A program's window is titled with its name, alone or followed by a colon
+// and how far its drawing has got.
+bool Named(const std::string& shown, const std::string& name) {
+  return shown == name || shown.starts_with(name + ":");
+}
+
 Window Search(Display* display, Window window, const std::string& title, int pid) {
   XWindowAttributes attributes{};
   if (XGetWindowAttributes(display, window, &attributes) != 0 && attributes.map_state == IsViewable &&
-      TitleOf(display, window) == title && (pid == 0 || PidOf(display, window) == pid))
+      Named(TitleOf(display, window), title) && (pid == 0 || PidOf(display, window) == pid))
     return window;
   Window root = 0, parent = 0;
   Window* children = nullptr;
@@ -139,6 +145,10 @@ unsigned long XScreen::FindWindow(const std::string& title, int pid, std::chrono
 
 std::optional<drawing::Raster> XScreen::Capture(unsigned long window) {
   Display* display = Dpy(display_);
+  // Windows of tests running side by side open at the same place, and a
+  // covered part of a window reads as what covers it: the window is raised
+  // first.
+  XRaiseWindow(display, window);
   XSync(display, False);
   const int errors = g_x_errors;
   XImage* image = XGetImage(display, window, 0, 0, drawing::Raster::kWidth, drawing::Raster::kHeight, AllPlanes,
@@ -167,6 +177,26 @@ std::optional<drawing::Raster> XScreen::WaitForPicture(unsigned long window, con
     if (std::chrono::steady_clock::now() >= deadline) return last;
     std::this_thread::sleep_for(std::chrono::milliseconds(50));
   }
+}
+
+std::string XScreen::Title(unsigned long window) {
+  Display* display = Dpy(display_);
+  XSync(display, False);
+  const int errors = g_x_errors;
+  std::string title = TitleOf(display, window);
+  XSync(display, False);
+  return g_x_errors == errors ? title : std::string();
+}
+
+std::pair<int, int> XScreen::Size(unsigned long window) {
+  Display* display = Dpy(display_);
+  XSync(display, False);
+  const int errors = g_x_errors;
+  XWindowAttributes attributes{};
+  const bool read = XGetWindowAttributes(display, window, &attributes) != 0;
+  XSync(display, False);
+  if (!read || g_x_errors != errors) return {0, 0};
+  return {attributes.width, attributes.height};
 }
 
 void XScreen::RequestClose(unsigned long window) {

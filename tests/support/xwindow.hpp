@@ -4,6 +4,7 @@
 #include <chrono>
 #include <optional>
 #include <string>
+#include <utility>
 
 #include "drawing/raster.hpp"
 
@@ -22,7 +23,8 @@ class XScreen {
   XScreen(const XScreen&) = delete;
   XScreen& operator=(const XScreen&) = delete;
 
-  // The window on view with this title, of the process `pid` when it is not
+  // The window on view titled with this name (alone, or followed by ": "
+  // and the drawing's progress), of the process `pid` when it is not
   // 0 (told by _NET_WM_PID, so tests running side by side keep apart),
   // waiting up to `timeout` for it to appear; 0 when none does.
   unsigned long FindWindow(const std::string& title, int pid = 0,
@@ -37,6 +39,11 @@ class XScreen {
   // capture (empty when none succeeded).
   std::optional<drawing::Raster> WaitForPicture(unsigned long window, const drawing::Raster& expected,
                                                 std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
+
+  // The window's title as shown; empty when it cannot be read.
+  std::string Title(unsigned long window);
+  // The window's size in pixels; (0, 0) when it cannot be read.
+  std::pair<int, int> Size(unsigned long window);
 
   // Asks the window to close, as its close button does (WM_DELETE_WINDOW).
   void RequestClose(unsigned long window);
