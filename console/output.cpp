@@ -6,7 +6,6 @@
 #include <cerrno>
 
 #include "console/console.hpp"
-#include "console/device.hpp"
 #include "console/text.hpp"
 
 namespace console::detail {
