@@ -1,5 +1,6 @@
 #include "console/line_editor.hpp"
 
+#include "console/control.hpp"
 #include "console/text.hpp"
 
 namespace console {
@@ -15,7 +16,7 @@ void KeyDecoder::Feed(std::string_view block, std::vector<Key>& keys) {
           state_ = State::kControlSequence;
         } else if (b == 'O') {
           state_ = State::kSingleShift;
-        } else if (b == 27) {
+        } else if (b == kESC) {
           keys.push_back({Key::Kind::kEscape});
         } else {
           state_ = State::kGround;  // Alt with a key: dropped
@@ -46,18 +47,18 @@ void KeyDecoder::Feed(std::string_view block, std::vector<Key>& keys) {
       case State::kGround:
         break;
     }
-    if (b == 27) {
+    if (b == kESC) {
       if (i + 1 == block.size()) {
         keys.push_back({Key::Kind::kEscape});
       } else {
         state_ = State::kEscape;
       }
-    } else if (b == 13) {
+    } else if (b == kCR) {
       keys.push_back({Key::Kind::kEnter});
       after_cr_ = true;
-    } else if (b == 10) {
+    } else if (b == kLF) {
       if (!was_after_cr) keys.push_back({Key::Kind::kEnter});
-    } else if (b == 8 || b == 127) {
+    } else if (b == kBS || b == kDEL) {
       keys.push_back({Key::Kind::kBackspace});
     } else if (b < 32) {
       keys.push_back({Key::Kind::kIgnored});

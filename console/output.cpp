@@ -6,6 +6,7 @@
 #include <cerrno>
 
 #include "console/console.hpp"
+#include "console/control.hpp"
 #include "console/text.hpp"
 
 namespace console::detail {
@@ -33,9 +34,9 @@ Output::Output(int fd, bool interactive) : fd_(fd), interactive_(interactive) {
 }
 
 void Output::Track(unsigned char byte) {
-  if (byte == 13) {
+  if (byte == kCR) {
     column_ = 0;
-  } else if (byte == 8) {
+  } else if (byte == kBS) {
     if (column_ > 0) --column_;
   } else if (byte >= 32) {
     column_ = column_ >= width_ ? 1 : column_ + 1;

@@ -15,6 +15,7 @@
 #include <string>
 #include <vector>
 
+#include "console/control.hpp"
 #include "console/device.hpp"
 #include "console/line_editor.hpp"
 
@@ -119,9 +120,9 @@ class ScreenDevice final : public Device {
   }
 
   static Key KeyOf(unsigned char c) {
-    if (c == 13) return {Key::Kind::kEnter};
-    if (c == 8) return {Key::Kind::kBackspace};
-    if (c == 27) return {Key::Kind::kEscape};
+    if (c == kCR) return {Key::Kind::kEnter};
+    if (c == kBS) return {Key::Kind::kBackspace};
+    if (c == kESC) return {Key::Kind::kEscape};
     if (c >= 32) return {Key::Kind::kCharacter, c};
     return {Key::Kind::kIgnored};
   }
