@@ -26,6 +26,15 @@ class KeyDecoder {
 
  private:
   enum class State { kGround, kEscape, kControlSequence, kSingleShift, kUtf8 };
+  // A byte outside every sequence.
+  void TakeGround(unsigned char b, bool last_in_block, bool was_after_cr, std::vector<Key>& keys);
+  // A byte of an escape sequence, after the Esc that began it.
+  void TakeInSequence(unsigned char b, std::vector<Key>& keys);
+  // A byte after the lead byte of a UTF-8 letter; false when it is no
+  // continuation byte, which breaks the letter off.
+  bool TakeUtf8(unsigned char b, std::vector<Key>& keys);
+  void StartUtf8(unsigned char lead_bits, int continuation_bytes);
+
   bool utf8_;
   State state_ = State::kGround;
   bool after_cr_ = false;
