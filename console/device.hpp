@@ -29,6 +29,16 @@ void CheckBreak();
 // Installs the break handler (Ctrl-C) and the end-of-run handler.
 void StartRuntime();
 
+// The face's device, made on first use, with the runtime started once it
+// stands (its end-of-run handler uses the device).
+template <class Face>
+Face& StartedDevice() {
+  static Face device;
+  static const bool started = (StartRuntime(), true);
+  (void)started;
+  return device;
+}
+
 // For the signal handlers: the terminal to put back, and where to show a
 // break that ends the run at once.
 void RegisterTerminal(int fd, const void* saved_termios);

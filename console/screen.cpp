@@ -188,12 +188,7 @@ class ScreenDevice final : public Device {
   ScreenCompanion* companion_ = nullptr;
 };
 
-ScreenDevice& Screen() {
-  static ScreenDevice device;
-  static const bool started = (StartRuntime(), true);
-  (void)started;
-  return device;
-}
+ScreenDevice& Screen() { return StartedDevice<ScreenDevice>(); }
 
 }  // namespace
 

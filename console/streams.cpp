@@ -76,11 +76,6 @@ class StreamsDevice final : public Device {
 
 }  // namespace
 
-Device& TheDevice() {
-  static StreamsDevice device;
-  static const bool started = (StartRuntime(), true);
-  (void)started;
-  return device;
-}
+Device& TheDevice() { return StartedDevice<StreamsDevice>(); }
 
 }  // namespace console::detail
