@@ -16,7 +16,6 @@
 #include "console/console.hpp"
 #include "console/device.hpp"
 #include "console/reader.hpp"
-#include "console/screen.hpp"
 
 namespace console {
 
@@ -173,8 +172,6 @@ void Write(std::string_view cp866) {
 }
 
 }  // namespace
-
-void NoteBreak() { detail::OnInterrupt(SIGINT); }
 
 void WriteText(std::string_view cp866) { Write(cp866); }
 

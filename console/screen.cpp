@@ -6,6 +6,7 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
@@ -197,5 +198,7 @@ Device& TheDevice() { return Screen(); }
 }  // namespace detail
 
 void AttachCompanion(ScreenCompanion* companion) { detail::Screen().Attach(companion); }
+
+void NoteBreak() { detail::OnInterrupt(SIGINT); }
 
 }  // namespace console
