@@ -2,6 +2,7 @@
 // text goes, and how it shows a break and puts the terminal back.
 #pragma once
 
+#include <source_location>
 #include <string_view>
 
 #include "console/output.hpp"
@@ -21,6 +22,22 @@ class Device : public ByteSource {
 
 // The face linked into the program.
 Device& TheDevice();
+
+// The exit code of a run ended by the break key.
+inline constexpr int kBreakCode = 255;
+
+// How a run ends other than by returning from main.
+enum class Ending {
+  kReport,  // a run-time error: the report on the standard output
+  kBreak,   // the break key: the break shown
+  kQuiet,   // ended by the program: nothing more shown
+};
+
+// The one way a run ends early: the output still held written out, the
+// report or the break shown, the terminal put back, and the process ended
+// with `code`.
+[[noreturn]] void EndTheRun(Ending how, int code,
+                            const std::source_location& where = std::source_location::current());
 
 // Acts on a pending break: the output written out, the break shown, the
 // terminal restored, exit code 255. Returns when no break is pending.

@@ -51,7 +51,7 @@ void OnInterrupt(int) {
       ssize_t ignored = write(g_break_echo_fd, g_break_echo, g_break_echo_length);
       (void)ignored;
     }
-    _exit(255);
+    _exit(kBreakCode);
   }
   g_break_pending = 1;
   if (g_break_pipe[1] >= 0) {
@@ -99,15 +99,25 @@ void WriteReport(int code, const std::source_location& where) {
   WriteAll(STDOUT_FILENO, std::string("Runtime error ") + number + " at " + Location(where) + ".\r\n");
 }
 
+}  // namespace
+
+void EndTheRun(Ending how, int code, const std::source_location& where) {
+  g_ending = 1;
+  Device& device = TheDevice();
+  device.Text().Flush();
+  if (how == Ending::kReport) WriteReport(code, where);
+  if (how == Ending::kBreak) device.ShowBreak();
+  device.Restore();
+  _exit(code);
+}
+
+namespace {
+
 void OnNormalExit() {
   if (g_ending != 0) return;
   g_ending = 1;
   Device& device = TheDevice();
-  if (!device.Text().Flush()) {
-    WriteReport(kOutputFailed, std::source_location::current());
-    device.Restore();
-    _exit(kOutputFailed);
-  }
+  if (!device.Text().Flush()) EndTheRun(Ending::kReport, kOutputFailed, std::source_location::current());
   device.Restore();
 }
 
@@ -146,13 +156,7 @@ void StartRuntime() {
 }
 
 void CheckBreak() {
-  if (g_break_pending == 0) return;
-  g_ending = 1;
-  Device& device = TheDevice();
-  device.Text().Flush();
-  device.ShowBreak();
-  device.Restore();
-  _exit(255);
+  if (g_break_pending != 0) EndTheRun(Ending::kBreak, kBreakCode);
 }
 
 }  // namespace detail
@@ -210,22 +214,9 @@ Integer AskNumber(std::string_view cp866_prompt, std::source_location where) {
 
 bool InputEnded() { return Reader().Ended(); }
 
-void AbortRun(int code, std::source_location where) {
-  detail::g_ending = 1;
-  detail::Device& device = detail::TheDevice();
-  device.Text().Flush();
-  detail::WriteReport(code, where);
-  device.Restore();
-  _exit(code);
-}
+void AbortRun(int code, std::source_location where) { detail::EndTheRun(detail::Ending::kReport, code, where); }
 
-void EndRun(int code) {
-  detail::g_ending = 1;
-  detail::Device& device = detail::TheDevice();
-  device.Text().Flush();
-  device.Restore();
-  _exit(code);
-}
+void EndRun(int code) { detail::EndTheRun(detail::Ending::kQuiet, code); }
 
 Integer Trunc(double value, std::source_location where) {
   // The Long integer range, with the fraction cut off toward zero.
