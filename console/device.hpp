@@ -2,6 +2,8 @@
 // text goes, and how it shows a break and puts the terminal back.
 #pragma once
 
+#include <termios.h>
+
 #include <source_location>
 #include <string_view>
 
@@ -16,8 +18,6 @@ class Device : public ByteSource {
   virtual Output& Text() = 0;
   // Shows the break ("^C" and a line end) and discards keys typed ahead.
   virtual void ShowBreak() = 0;
-  // Puts the terminal back as the program found it.
-  virtual void Restore() = 0;
 };
 
 // The face linked into the program.
@@ -56,9 +56,14 @@ Face& StartedDevice() {
   return device;
 }
 
-// For the signal handlers: the terminal to put back, and where to show a
-// break that ends the run at once.
-void RegisterTerminal(int fd, const void* saved_termios);
+// The terminal a face has set in a mode of its own, with the settings it
+// found: put back from one place however the run ends, signal handlers
+// included.
+void HoldTerminal(int fd, const termios& saved);
+// Puts the held terminal back as it was found; safe in a signal handler.
+void RestoreTerminal();
+
+// For the signal handler: where to show a break that ends the run at once.
 void RegisterBreakEcho(int fd, std::string_view text);
 
 // Notes a press of the break key; the signal handler of Ctrl-C.

@@ -27,8 +27,11 @@ volatile sig_atomic_t g_break_pending = 0;
 volatile sig_atomic_t g_ending = 0;
 
 // Kept for the signal handlers, which may only use plain storage.
-int g_terminal_fd = -1;
-termios g_terminal_saved{};
+struct HeldTerminal {
+  int fd = -1;
+  termios saved{};
+};
+HeldTerminal g_terminal;
 int g_break_echo_fd = -1;
 // Written to when the break key is noted, so that a wait for input that
 // began just before sees it too.
@@ -36,17 +39,22 @@ int g_break_pipe[2] = {-1, -1};
 char g_break_echo[8] = {};
 std::size_t g_break_echo_length = 0;
 
-void RestoreFromSignal() {
-  if (g_terminal_fd >= 0) tcsetattr(g_terminal_fd, TCSANOW, &g_terminal_saved);
+}  // namespace
+
+void HoldTerminal(int fd, const termios& saved) {
+  g_terminal.saved = saved;
+  g_terminal.fd = fd;
 }
 
-}  // namespace
+void RestoreTerminal() {
+  if (g_terminal.fd >= 0) tcsetattr(g_terminal.fd, TCSANOW, &g_terminal.saved);
+}
 
 void OnInterrupt(int) {
   if (g_break_pending != 0 && g_ending == 0) {
     // A second break while the first waits: the computation may not touch
     // the console for hours, so the run ends now.
-    RestoreFromSignal();
+    RestoreTerminal();
     if (g_break_echo_fd >= 0 && g_break_echo_length > 0) {
       ssize_t ignored = write(g_break_echo_fd, g_break_echo, g_break_echo_length);
       (void)ignored;
@@ -72,7 +80,7 @@ int AboveStandardStreams(int fd) {
 namespace {
 
 void OnTermination(int signo) {
-  RestoreFromSignal();
+  RestoreTerminal();
   signal(signo, SIG_DFL);
   raise(signo);
 }
@@ -107,7 +115,7 @@ void EndTheRun(Ending how, int code, const std::source_location& where) {
   device.Text().Flush();
   if (how == Ending::kReport) WriteReport(code, where);
   if (how == Ending::kBreak) device.ShowBreak();
-  device.Restore();
+  RestoreTerminal();
   _exit(code);
 }
 
@@ -118,15 +126,10 @@ void OnNormalExit() {
   g_ending = 1;
   Device& device = TheDevice();
   if (!device.Text().Flush()) EndTheRun(Ending::kReport, kOutputFailed, std::source_location::current());
-  device.Restore();
+  RestoreTerminal();
 }
 
 }  // namespace
-
-void RegisterTerminal(int fd, const void* saved_termios) {
-  std::memcpy(&g_terminal_saved, saved_termios, sizeof g_terminal_saved);
-  g_terminal_fd = fd;
-}
 
 void RegisterBreakEcho(int fd, std::string_view text) {
   g_break_echo_length = std::min(text.size(), sizeof g_break_echo);

@@ -42,8 +42,9 @@ class ScreenDevice final : public Device {
         decoder_(true)
 #endif
   {
-    if (terminal_ >= 0 && tcgetattr(terminal_, &saved_) == 0) {
-      termios raw = saved_;
+    termios saved{};
+    if (terminal_ >= 0 && tcgetattr(terminal_, &saved) == 0) {
+      termios raw = saved;
       raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
       raw.c_lflag |= ISIG;  // the interrupt key stays the break key
       raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
@@ -52,7 +53,7 @@ class ScreenDevice final : public Device {
       raw.c_cc[VTIME] = 0;
       raw.c_cc[VSUSP] = _POSIX_VDISABLE;
       raw.c_cc[VQUIT] = _POSIX_VDISABLE;
-      RegisterTerminal(terminal_, &saved_);
+      HoldTerminal(terminal_, saved);
       raw_ = tcsetattr(terminal_, TCSANOW, &raw) == 0;
     }
     RegisterBreakEcho(output_.Fd(), "^C\r\n");
@@ -82,13 +83,6 @@ class ScreenDevice final : public Device {
     line_.clear();
     editor_.Discard();
     output_.PutRaw("^C\r\n");
-  }
-
-  void Restore() override {
-    if (raw_) {
-      tcsetattr(terminal_, TCSANOW, &saved_);
-      raw_ = false;
-    }
   }
 
   void Attach(ScreenCompanion* companion) { companion_ = companion; }
@@ -180,7 +174,6 @@ class ScreenDevice final : public Device {
   Output output_;
   KeyDecoder decoder_;
   LineEditor editor_;
-  termios saved_{};
   bool raw_ = false;
   bool input_ended_ = false;
   std::vector<Key> queued_;  // keys typed ahead, from next_ on

@@ -62,8 +62,6 @@ class StreamsDevice final : public Device {
     if (break_fd_ >= 0) WriteAll(break_fd_, BreakText());
   }
 
-  void Restore() override {}
-
  private:
   std::string_view BreakText() const { return terminal_echoes_break_ ? "\r\n" : "^C\r\n"; }
 
