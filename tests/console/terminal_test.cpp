@@ -74,7 +74,8 @@ TEST(ScreenTerminal, BackspaceErasesAcrossTheEdgeOfARow) {
   PtySession s(ScreenProbe(), {}, {}, {"read", "1"});
   ASSERT_TRUE(s.WaitFor("? "));
   s.Send(std::string(100, ' '));
-  ASSERT_TRUE(s.WaitFor(std::string(100, ' ')));
+  // The prompt's own blank counted too: all 100 echoed before the erasing.
+  ASSERT_TRUE(s.WaitFor("? " + std::string(100, ' ')));
   const std::size_t from = s.Output().size();
   s.Send(std::string(23, '\x7f'));
   std::string expected;
