@@ -4,6 +4,7 @@
 
 namespace console {
 
+inline constexpr unsigned char kBEL = 7;
 inline constexpr unsigned char kBS = 8;
 inline constexpr unsigned char kLF = 10;
 inline constexpr unsigned char kCR = 13;

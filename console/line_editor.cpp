@@ -6,43 +6,74 @@
 namespace console {
 
 void KeyDecoder::Feed(std::string_view block, std::vector<Key>& keys) {
-  for (std::size_t i = 0; i < block.size(); ++i) {
-    const auto b = static_cast<unsigned char>(block[i]);
+  for (const char c : block) {
+    const auto b = static_cast<unsigned char>(c);
     const bool was_after_cr = after_cr_;
     after_cr_ = false;
     if (state_ == State::kUtf8 && TakeUtf8(b, keys)) continue;
-    if (state_ != State::kGround && state_ != State::kUtf8) {
-      TakeInSequence(b, keys);
-      continue;
-    }
+    if (state_ != State::kGround && state_ != State::kUtf8 && TakeInSequence(b, keys)) continue;
     state_ = State::kGround;
-    TakeGround(b, i + 1 == block.size(), was_after_cr, keys);
+    TakeGround(b, was_after_cr, keys);
   }
 }
 
-void KeyDecoder::TakeInSequence(unsigned char b, std::vector<Key>& keys) {
+void KeyDecoder::Settle(std::vector<Key>& keys) {
+  if (state_ != State::kEscape) return;
+  state_ = State::kGround;
+  keys.push_back({Key::Kind::kEscape});
+}
+
+bool KeyDecoder::TakeInSequence(unsigned char b, std::vector<Key>& keys) {
+  // A control byte cuts a control sequence short and counts as itself, so
+  // that a sequence broken off by Enter does not swallow the Enter; so does
+  // a byte outside ASCII.
+  const bool foreign = b < 0x20 || b > 0x7E;
   switch (state_) {
     case State::kEscape:
+      state_ = State::kGround;
       if (b == '[') {
         state_ = State::kControlSequence;
       } else if (b == 'O') {
         state_ = State::kSingleShift;
-      } else if (b == kESC) {
-        keys.push_back({Key::Kind::kEscape});
+      } else if (b == ']' || b == 'P') {
+        state_ = State::kString;
+        string_ends_at_bel_ = b == ']';
       } else {
-        state_ = State::kGround;  // Alt with a key: dropped
+        // Esc pressed, then a key typed before the Esc was taken.
+        keys.push_back({Key::Kind::kEscape});
+        return false;
       }
-      break;
+      return true;
     case State::kControlSequence:
-      if (b >= 0x40 && b <= 0x7E) state_ = State::kGround;
-      break;
+      if (foreign) break;
+      if (b >= 0x40) state_ = State::kGround;  // the final byte
+      return true;
     case State::kSingleShift:
+      if (foreign) break;
       state_ = State::kGround;
-      break;
+      return true;
+    case State::kString:
+      if (b == kESC) {
+        state_ = State::kStringEscape;
+      } else if (b == kBEL && string_ends_at_bel_) {
+        state_ = State::kGround;
+      } else if (b == kCR || b == kLF) {
+        break;
+      }
+      return true;
+    case State::kStringEscape:
+      if (b == '\\') {
+        state_ = State::kGround;
+        return true;
+      }
+      state_ = State::kEscape;  // no string terminator: the Esc begins a sequence of its own
+      return TakeInSequence(b, keys);
     case State::kGround:
     case State::kUtf8:
       break;
   }
+  state_ = State::kGround;
+  return false;
 }
 
 bool KeyDecoder::TakeUtf8(unsigned char b, std::vector<Key>& keys) {
@@ -66,13 +97,9 @@ void KeyDecoder::StartUtf8(unsigned char lead_bits, int continuation_bytes) {
   utf8_left_ = continuation_bytes;
 }
 
-void KeyDecoder::TakeGround(unsigned char b, bool last_in_block, bool was_after_cr, std::vector<Key>& keys) {
+void KeyDecoder::TakeGround(unsigned char b, bool was_after_cr, std::vector<Key>& keys) {
   if (b == kESC) {
-    if (last_in_block) {
-      keys.push_back({Key::Kind::kEscape});
-    } else {
-      state_ = State::kEscape;
-    }
+    state_ = State::kEscape;
   } else if (b == kCR) {
     keys.push_back({Key::Kind::kEnter});
     after_cr_ = true;

@@ -12,6 +12,7 @@
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
@@ -88,9 +89,15 @@ class ScreenDevice final : public Device {
   void Attach(ScreenCompanion* companion) { companion_ = companion; }
 
  private:
+  // How long an Esc waits for the rest of a sequence that a slow link
+  // delivers in pieces before it counts as the Esc key.
+  static constexpr std::chrono::milliseconds kEscapeWait{40};
+
   void WaitForKeys() {
+    int timeout = companion_ != nullptr ? kCompanionPollMs : -1;
+    if (decoder_.EscapePending()) timeout = static_cast<int>(kEscapeWait.count()) / 2;
     pollfd p[2] = {{input_, POLLIN, 0}, {BreakWakeFd(), POLLIN, 0}};
-    const int ready = poll(p, 2, companion_ != nullptr ? kCompanionPollMs : -1);
+    const int ready = poll(p, 2, timeout);
     if (companion_ != nullptr) {
       std::string keys;
       companion_->Poll(keys);
@@ -100,17 +107,38 @@ class ScreenDevice final : public Device {
       if (errno != EINTR) input_ended_ = true;
       return;
     }
-    if (ready == 0 || p[0].revents == 0) return;
+    if (ready == 0 || p[0].revents == 0) {
+      SettleEscape();
+      return;
+    }
+    if (!ReadKeys()) {
+      // End of the keys: what was typed of the last line still counts.
+      decoder_.Settle(queued_);
+      if (!ApplyQueuedKeys() && !editor_.Line().empty()) line_ = editor_.Line();
+      editor_.Discard();
+      input_ended_ = true;
+    }
+  }
+
+  // Reads what the terminal has sent and decodes it; false at the end of
+  // the keys.
+  bool ReadKeys() {
     char block[4096];
     const ssize_t n = read(input_, block, sizeof block);
     if (n > 0) {
       if (next_ == queued_.size()) Forget();
       decoder_.Feed(std::string_view(block, static_cast<std::size_t>(n)), queued_);
-    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
-      // End of the keys: what was typed of the last line still counts.
-      if (!editor_.Line().empty()) line_ = editor_.Line();
-      editor_.Discard();
-      input_ended_ = true;
+      if (decoder_.EscapePending()) escape_since_ = std::chrono::steady_clock::now();
+      return true;
+    }
+    return n < 0 && (errno == EINTR || errno == EAGAIN);
+  }
+
+  // An Esc that nothing followed in time is the Esc key.
+  void SettleEscape() {
+    if (decoder_.EscapePending() && std::chrono::steady_clock::now() - escape_since_ >= kEscapeWait) {
+      if (next_ == queued_.size()) Forget();
+      decoder_.Settle(queued_);
     }
   }
 
@@ -179,6 +207,7 @@ class ScreenDevice final : public Device {
   std::vector<Key> queued_;  // keys typed ahead, from next_ on
   std::size_t next_ = 0;
   std::string line_;  // the delivered line not yet read
+  std::chrono::steady_clock::time_point escape_since_{};  // when the Esc now waiting came
   ScreenCompanion* companion_ = nullptr;
 };
 
