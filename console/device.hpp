@@ -18,6 +18,9 @@ class Device : public ByteSource {
   virtual Output& Text() = 0;
   // Shows the break ("^C" and a line end) and discards keys typed ahead.
   virtual void ShowBreak() = 0;
+  // Right after a run-time error report: keeps what the person should see
+  // on view until they have seen it (the screen console's picture).
+  virtual void HoldAfterReport() {}
 };
 
 // The face linked into the program.
@@ -31,6 +34,7 @@ enum class Ending {
   kReport,  // a run-time error: the report on the standard output
   kBreak,   // the break key: the break shown
   kQuiet,   // ended by the program: nothing more shown
+  kOutOfMemory,  // memory ran out: the report, with or without a device
 };
 
 // The one way a run ends early: the output still held written out, the
@@ -43,15 +47,22 @@ enum class Ending {
 // terminal restored, exit code 255. Returns when no break is pending.
 void CheckBreak();
 
-// Installs the break handler (Ctrl-C) and the end-of-run handler.
-void StartRuntime();
+// Readies the process before anything else of the console: the standard
+// streams held open, and memory that runs out reported. Done once.
+void PrepareProcess();
+
+// Installs the break handler (Ctrl-C), the other signals' handlers and the
+// end-of-run handler, for the face's device.
+void StartRuntime(Device& device);
 
 // The face's device, made on first use, with the runtime started once it
 // stands (its end-of-run handler uses the device).
 template <class Face>
 Face& StartedDevice() {
+  static const bool prepared = (PrepareProcess(), true);
   static Face device;
-  static const bool started = (StartRuntime(), true);
+  static const bool started = (StartRuntime(device), true);
+  (void)prepared;
   (void)started;
   return device;
 }
@@ -59,7 +70,7 @@ Face& StartedDevice() {
 // The terminal a face has set in a mode of its own, with the settings it
 // found: put back from one place however the run ends, signal handlers
 // included.
-void HoldTerminal(int fd, const termios& saved);
+void HoldTerminal(int fd, const termios& saved, const termios& mode);
 // Puts the held terminal back as it was found; safe in a signal handler.
 void RestoreTerminal();
 

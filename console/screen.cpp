@@ -54,7 +54,7 @@ class ScreenDevice final : public Device {
       raw.c_cc[VTIME] = 0;
       raw.c_cc[VSUSP] = _POSIX_VDISABLE;
       raw.c_cc[VQUIT] = _POSIX_VDISABLE;
-      HoldTerminal(terminal_, saved);
+      HoldTerminal(terminal_, saved, raw);
       raw_ = tcsetattr(terminal_, TCSANOW, &raw) == 0;
     }
     RegisterBreakEcho(output_.Fd(), "^C\r\n");
@@ -84,6 +84,29 @@ class ScreenDevice final : public Device {
     line_.clear();
     editor_.Discard();
     output_.PutRaw("^C\r\n");
+  }
+
+  // After a run-time error report, with a window beside the console and a
+  // person at the terminal: the picture stays on view until they press
+  // Enter or Esc, on the terminal or in the window, or close the window.
+  // A script (standard input not a terminal) is not held up.
+  void HoldAfterReport() override {
+    if (companion_ == nullptr || terminal_ < 0 || isatty(STDIN_FILENO) != 1) return;
+    Forget();  // keys typed ahead before the error do not end it
+    while (true) {
+      pollfd p[2] = {{terminal_, POLLIN, 0}, {BreakWakeFd(), POLLIN, 0}};
+      const int ready = poll(p, 2, kCompanionPollMs);
+      std::string typed;
+      const bool on_view = companion_->PollHeld(typed);
+      for (const char c : typed) Queue(KeyOf(static_cast<unsigned char>(c)));
+      if (ready > 0 && p[1].revents != 0) return;  // the break key ends it too
+      if (ready > 0 && p[0].revents != 0) {
+        if (!ReadKeys()) return;
+      } else {
+        SettleEscape();
+      }
+      if (!on_view || EnterOrEscapeQueued()) return;
+    }
   }
 
   void Attach(ScreenCompanion* companion) { companion_ = companion; }
@@ -140,6 +163,13 @@ class ScreenDevice final : public Device {
       if (next_ == queued_.size()) Forget();
       decoder_.Settle(queued_);
     }
+  }
+
+  bool EnterOrEscapeQueued() const {
+    for (std::size_t i = next_; i < queued_.size(); ++i) {
+      if (queued_[i].kind == Key::Kind::kEnter || queued_[i].kind == Key::Kind::kEscape) return true;
+    }
+    return false;
   }
 
   static Key KeyOf(unsigned char c) {

@@ -3,7 +3,9 @@
 // A drawing window attaches itself while it is open: while the screen
 // console waits for a key it polls the window, which hands over the keys
 // typed into it (Enter ends a wait just as on the terminal) and keeps
-// answering the desktop.
+// answering the desktop. After a run-time error the screen console keeps
+// the window's picture on view for a person at the terminal, polling the
+// window the same way, until Enter or Esc or the window is gone.
 #pragma once
 
 #include <string>
@@ -17,6 +19,15 @@ class ScreenCompanion {
   // Appends keys typed in the companion as code page 866 bytes; Enter is 13,
   // Backspace 8 and Esc 27.
   virtual void Poll(std::string& keys) = 0;
+  // After a run-time error report, while the screen console keeps the
+  // picture on view: shows the picture as it stands and answers the
+  // desktop; appends keys as Poll does. Returns false once the window is
+  // gone (closed by the person, destroyed, or the display lost); never
+  // ends the run itself.
+  virtual bool PollHeld(std::string& keys) {
+    Poll(keys);
+    return true;
+  }
 };
 
 // Attaches the companion (nullptr detaches it).
