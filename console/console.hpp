@@ -27,6 +27,7 @@ inline constexpr int kInvalidNumber = 106;
 inline constexpr int kDivisionByZero = 200;
 inline constexpr int kRangeCheck = 201;
 inline constexpr int kStackOverflow = 202;
+inline constexpr int kOutOfMemory = 203;
 inline constexpr int kRealOverflow = 205;
 inline constexpr int kInvalidRealOperation = 207;
 

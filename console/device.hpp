@@ -2,6 +2,9 @@
 // text goes, and how it shows a break and puts the terminal back.
 #pragma once
 
+#include <termios.h>
+
+#include <source_location>
 #include <string_view>
 
 #include "console/output.hpp"
@@ -15,23 +18,63 @@ class Device : public ByteSource {
   virtual Output& Text() = 0;
   // Shows the break ("^C" and a line end) and discards keys typed ahead.
   virtual void ShowBreak() = 0;
-  // Puts the terminal back as the program found it.
-  virtual void Restore() = 0;
+  // Right after a run-time error report: keeps what the person should see
+  // on view until they have seen it (the screen console's picture).
+  virtual void HoldAfterReport() {}
 };
 
 // The face linked into the program.
 Device& TheDevice();
 
+// The exit code of a run ended by the break key.
+inline constexpr int kBreakCode = 255;
+
+// How a run ends other than by returning from main.
+enum class Ending {
+  kReport,  // a run-time error: the report on the standard output
+  kBreak,   // the break key: the break shown
+  kQuiet,   // ended by the program: nothing more shown
+  kOutOfMemory,  // memory ran out: the report, with or without a device
+};
+
+// The one way a run ends early: the output still held written out, the
+// report or the break shown, the terminal put back, and the process ended
+// with `code`.
+[[noreturn]] void EndTheRun(Ending how, int code,
+                            const std::source_location& where = std::source_location::current());
+
 // Acts on a pending break: the output written out, the break shown, the
 // terminal restored, exit code 255. Returns when no break is pending.
 void CheckBreak();
 
-// Installs the break handler (Ctrl-C) and the end-of-run handler.
-void StartRuntime();
+// Readies the process before anything else of the console: the standard
+// streams held open, and memory that runs out reported. Done once.
+void PrepareProcess();
 
-// For the signal handlers: the terminal to put back, and where to show a
-// break that ends the run at once.
-void RegisterTerminal(int fd, const void* saved_termios);
+// Installs the break handler (Ctrl-C), the other signals' handlers and the
+// end-of-run handler, for the face's device.
+void StartRuntime(Device& device);
+
+// The face's device, made on first use, with the runtime started once it
+// stands (its end-of-run handler uses the device).
+template <class Face>
+Face& StartedDevice() {
+  static const bool prepared = (PrepareProcess(), true);
+  static Face device;
+  static const bool started = (StartRuntime(device), true);
+  (void)prepared;
+  (void)started;
+  return device;
+}
+
+// The terminal a face has set in a mode of its own, with the settings it
+// found: put back from one place however the run ends, signal handlers
+// included.
+void HoldTerminal(int fd, const termios& saved, const termios& mode);
+// Puts the held terminal back as it was found; safe in a signal handler.
+void RestoreTerminal();
+
+// For the signal handler: where to show a break that ends the run at once.
 void RegisterBreakEcho(int fd, std::string_view text);
 
 // Notes a press of the break key; the signal handler of Ctrl-C.

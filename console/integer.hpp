@@ -18,11 +18,6 @@ constexpr Integer LowWord(std::int64_t value) {
   return static_cast<Integer>(static_cast<std::uint16_t>(static_cast<std::uint64_t>(value)));
 }
 
-// The low 32 bits of a whole number, as a signed Long integer.
-constexpr LongInt LowLong(std::int64_t value) {
-  return static_cast<LongInt>(static_cast<std::uint32_t>(static_cast<std::uint64_t>(value)));
-}
-
 constexpr Integer Add(Integer a, Integer b) { return LowWord(std::int32_t{a} + std::int32_t{b}); }
 constexpr Integer Sub(Integer a, Integer b) { return LowWord(std::int32_t{a} - std::int32_t{b}); }
 

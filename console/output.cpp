@@ -3,19 +3,22 @@
 #include <poll.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
+#include <cstring>
 
 #include "console/console.hpp"
-#include "console/device.hpp"
+#include "console/control.hpp"
 #include "console/text.hpp"
 
 namespace console::detail {
 
-bool WriteAll(int fd, std::string_view bytes) {
+bool WriteAll(int fd, std::string_view bytes, std::atomic<std::size_t>* sent) {
   while (!bytes.empty()) {
     const ssize_t n = write(fd, bytes.data(), bytes.size());
     if (n > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));
+      if (sent != nullptr) sent->fetch_add(static_cast<std::size_t>(n), std::memory_order_release);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
@@ -29,17 +32,26 @@ bool WriteAll(int fd, std::string_view bytes) {
   return true;
 }
 
-Output::Output(int fd, bool interactive) : fd_(fd), interactive_(interactive) {
-  buffer_.reserve(kBlock + 8);
-}
+Output::Output(int fd, bool interactive) : fd_(fd), interactive_(interactive), block_(new char[kBlock]) {}
 
 void Output::Track(unsigned char byte) {
-  if (byte == 13) {
+  if (byte == kCR) {
     column_ = 0;
-  } else if (byte == 8) {
+  } else if (byte == kBS) {
     if (column_ > 0) --column_;
   } else if (byte >= 32) {
     column_ = column_ >= width_ ? 1 : column_ + 1;
+  }
+}
+
+void Output::Append(const char* bytes, std::size_t length) {
+  while (length > 0) {
+    if (length_ == kBlock && !Flush()) AbortRun(kOutputFailed);
+    const std::size_t n = std::min(length, kBlock - length_);
+    std::memcpy(block_.get() + length_, bytes, n);
+    length_ += n;
+    bytes += n;
+    length -= n;
   }
 }
 
@@ -47,18 +59,19 @@ void Output::Put(std::string_view cp866) {
   for (const char ch : cp866) {
     const auto byte = static_cast<unsigned char>(ch);
     if (interactive_) Track(byte);
+    if (kBlock - length_ < kLongestByte && !Flush()) AbortRun(kOutputFailed);
 #if CONSOLE_CP866_TERMINAL
-    buffer_.push_back(ch);
+    Append(&ch, 1);
 #else
-    char utf8[3];
-    buffer_.append(utf8, Cp866ToUtf8(byte, utf8));
+    char utf8[kLongestByte];
+    Append(utf8, Cp866ToUtf8(byte, utf8));
 #endif
-    if (buffer_.size() >= kBlock && !Flush()) AbortRun(kOutputFailed);
   }
+  Publish();
 }
 
 void Output::PutRaw(std::string_view bytes) {
-  buffer_.append(bytes);
+  Append(bytes.data(), bytes.size());
   if (!Flush()) AbortRun(kOutputFailed);
 }
 
@@ -67,14 +80,20 @@ void Output::OperationDone() {
 }
 
 bool Output::Flush() {
-  if (failed_) {
-    buffer_.clear();
-    return false;
-  }
-  const bool ok = WriteAll(fd_, buffer_);
-  buffer_.clear();
+  Publish();
+  const bool ok = !failed_ && WriteAll(fd_, std::string_view(block_.get(), length_), &sent_);
+  published_.store(0, std::memory_order_release);
+  sent_.store(0, std::memory_order_release);
+  length_ = 0;
   if (!ok) failed_ = true;
   return ok;
+}
+
+void Output::FlushFromSignal() {
+  const std::size_t to = published_.load(std::memory_order_acquire);
+  const std::size_t from = sent_.load(std::memory_order_acquire);
+  if (failed_ || from >= to) return;
+  WriteAll(fd_, std::string_view(block_.get() + from, to - from));
 }
 
 }  // namespace console::detail

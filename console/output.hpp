@@ -2,8 +2,9 @@
 // shown at once on a terminal and written in large blocks elsewhere.
 #pragma once
 
+#include <atomic>
 #include <cstddef>
-#include <string>
+#include <memory>
 #include <string_view>
 
 namespace console::detail {
@@ -34,20 +35,39 @@ class Output {
   // Writes bytes straight to the terminal, bypassing the conversion.
   void PutRaw(std::string_view bytes);
 
+  // For a signal handler that ends the run at once: writes out what is
+  // held, as far as it had been added when the signal came. Safe in a
+  // signal handler; the run must end after it.
+  void FlushFromSignal();
+
  private:
   static constexpr std::size_t kBlock = 1 << 16;
+  // The longest text one code page 866 byte becomes.
+  static constexpr std::size_t kLongestByte = 3;
   void Track(unsigned char byte);
+  void Append(const char* bytes, std::size_t length);
+  // Makes what is held so far visible to FlushFromSignal.
+  void Publish() { published_.store(length_, std::memory_order_release); }
 
   int fd_;
   bool interactive_;
   bool failed_ = false;
   std::size_t column_ = 0;
   std::size_t width_ = 80;
-  std::string buffer_;
+  // The held bytes live in one block that never moves, so that a signal
+  // handler may write them out while the program is in the middle of adding
+  // to them: it writes from sent_ up to published_, which are only ever
+  // stored whole.
+  std::unique_ptr<char[]> block_;
+  std::size_t length_ = 0;
+  std::atomic<std::size_t> published_{0};
+  std::atomic<std::size_t> sent_{0};
+  static_assert(std::atomic<std::size_t>::is_always_lock_free);
 };
 
 // Writes all bytes to the descriptor, retrying after interruptions;
-// false when they could not all be written.
-bool WriteAll(int fd, std::string_view bytes);
+// false when they could not all be written. `sent`, when given, counts the
+// bytes written so far.
+bool WriteAll(int fd, std::string_view bytes, std::atomic<std::size_t>* sent = nullptr);
 
 }  // namespace console::detail

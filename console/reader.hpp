@@ -6,13 +6,10 @@
 
 #include <cstddef>
 
+#include "console/control.hpp"
 #include "console/integer.hpp"
 
 namespace console {
-
-inline constexpr unsigned char kCtrlZ = 26;
-inline constexpr unsigned char kCR = 13;
-inline constexpr unsigned char kLF = 10;
 
 // Where the input bytes come from.
 class ByteSource {

@@ -1,162 +1,13 @@
-// The operations every program calls, the end of a run in its three forms
-// (normal, run-time error, break) and the break key's handling.
-#include <fcntl.h>
-#include <signal.h>
-#include <termios.h>
-#include <unistd.h>
-
+// The operations every program calls.
 #include <charconv>
-#include <cmath>
-#include <cstdio>
-#include <cstdlib>
-#include <cstring>
 #include <string>
 #include <string_view>
 
 #include "console/console.hpp"
 #include "console/device.hpp"
 #include "console/reader.hpp"
-#include "console/screen.hpp"
 
 namespace console {
-
-namespace detail {
-
-namespace {
-
-volatile sig_atomic_t g_break_pending = 0;
-volatile sig_atomic_t g_ending = 0;
-
-// Kept for the signal handlers, which may only use plain storage.
-int g_terminal_fd = -1;
-termios g_terminal_saved{};
-int g_break_echo_fd = -1;
-// Written to when the break key is noted, so that a wait for input that
-// began just before sees it too.
-int g_break_pipe[2] = {-1, -1};
-char g_break_echo[8] = {};
-std::size_t g_break_echo_length = 0;
-
-void RestoreFromSignal() {
-  if (g_terminal_fd >= 0) tcsetattr(g_terminal_fd, TCSANOW, &g_terminal_saved);
-}
-
-}  // namespace
-
-void OnInterrupt(int) {
-  if (g_break_pending != 0 && g_ending == 0) {
-    // A second break while the first waits: the computation may not touch
-    // the console for hours, so the run ends now.
-    RestoreFromSignal();
-    if (g_break_echo_fd >= 0 && g_break_echo_length > 0) {
-      ssize_t ignored = write(g_break_echo_fd, g_break_echo, g_break_echo_length);
-      (void)ignored;
-    }
-    _exit(255);
-  }
-  g_break_pending = 1;
-  if (g_break_pipe[1] >= 0) {
-    ssize_t ignored = write(g_break_pipe[1], "x", 1);
-    (void)ignored;
-  }
-}
-
-int BreakWakeFd() { return g_break_pipe[0]; }
-
-int AboveStandardStreams(int fd) {
-  if (fd < 0 || fd > 2) return fd;
-  const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 3);
-  close(fd);
-  return moved;
-}
-
-namespace {
-
-void OnTermination(int signo) {
-  RestoreFromSignal();
-  signal(signo, SIG_DFL);
-  raise(signo);
-}
-
-// The place of a failure as two groups of four hexadecimal digits: a check
-// of the source file's name and the line in it.
-std::string Location(const std::source_location& where) {
-  std::string_view file = where.file_name();
-  if (const auto slash = file.rfind('/'); slash != std::string_view::npos) file.remove_prefix(slash + 1);
-  unsigned crc = 0xFFFF;
-  for (const char c : file) {
-    crc ^= static_cast<unsigned>(static_cast<unsigned char>(c)) << 8;
-    for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x8000) != 0 ? ((crc << 1) ^ 0x1021) & 0xFFFF : (crc << 1) & 0xFFFF;
-  }
-  char text[10];
-  std::snprintf(text, sizeof text, "%04X:%04X", crc, where.line() & 0xFFFFu);
-  return text;
-}
-
-// The run-time error report, always on the standard output.
-void WriteReport(int code, const std::source_location& where) {
-  char number[8];
-  std::snprintf(number, sizeof number, "%03d", code);
-  WriteAll(STDOUT_FILENO, std::string("Runtime error ") + number + " at " + Location(where) + ".\r\n");
-}
-
-void OnNormalExit() {
-  if (g_ending != 0) return;
-  g_ending = 1;
-  Device& device = TheDevice();
-  if (!device.Text().Flush()) {
-    WriteReport(kOutputFailed, std::source_location::current());
-    device.Restore();
-    _exit(kOutputFailed);
-  }
-  device.Restore();
-}
-
-}  // namespace
-
-void RegisterTerminal(int fd, const void* saved_termios) {
-  std::memcpy(&g_terminal_saved, saved_termios, sizeof g_terminal_saved);
-  g_terminal_fd = fd;
-}
-
-void RegisterBreakEcho(int fd, std::string_view text) {
-  g_break_echo_length = std::min(text.size(), sizeof g_break_echo);
-  std::memcpy(g_break_echo, text.data(), g_break_echo_length);
-  g_break_echo_fd = fd;
-}
-
-void StartRuntime() {
-  if (pipe2(g_break_pipe, O_NONBLOCK | O_CLOEXEC) == 0) {
-    g_break_pipe[0] = AboveStandardStreams(g_break_pipe[0]);
-    g_break_pipe[1] = AboveStandardStreams(g_break_pipe[1]);
-  } else {
-    g_break_pipe[0] = g_break_pipe[1] = -1;
-  }
-  struct sigaction action {};
-  action.sa_handler = OnInterrupt;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = 0;  // no restart: a waiting read returns and sees the break
-  sigaction(SIGINT, &action, nullptr);
-  action.sa_handler = OnTermination;
-  action.sa_flags = static_cast<int>(SA_RESETHAND);
-  sigaction(SIGTERM, &action, nullptr);
-  sigaction(SIGHUP, &action, nullptr);
-  sigaction(SIGQUIT, &action, nullptr);
-  signal(SIGPIPE, SIG_IGN);  // a closed pipe is a failed write (101), not a silent death
-  std::atexit(OnNormalExit);
-}
-
-void CheckBreak() {
-  if (g_break_pending == 0) return;
-  g_ending = 1;
-  Device& device = TheDevice();
-  device.Text().Flush();
-  device.ShowBreak();
-  device.Restore();
-  _exit(255);
-}
-
-}  // namespace detail
 
 namespace {
 
@@ -173,8 +24,6 @@ void Write(std::string_view cp866) {
 }
 
 }  // namespace
-
-void NoteBreak() { detail::OnInterrupt(SIGINT); }
 
 void WriteText(std::string_view cp866) { Write(cp866); }
 
@@ -213,21 +62,8 @@ Integer AskNumber(std::string_view cp866_prompt, std::source_location where) {
 
 bool InputEnded() { return Reader().Ended(); }
 
-void AbortRun(int code, std::source_location where) {
-  detail::g_ending = 1;
-  detail::Device& device = detail::TheDevice();
-  device.Text().Flush();
-  detail::WriteReport(code, where);
-  device.Restore();
-  _exit(code);
-}
+void AbortRun(int code, std::source_location where) { detail::EndTheRun(detail::Ending::kReport, code, where); }
 
-void EndRun(int code) {
-  detail::g_ending = 1;
-  detail::Device& device = detail::TheDevice();
-  device.Text().Flush();
-  device.Restore();
-  _exit(code);
-}
+void EndRun(int code) { detail::EndTheRun(detail::Ending::kQuiet, code); }
 
 }  // namespace console

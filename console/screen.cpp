@@ -6,15 +6,18 @@
 
 #include <fcntl.h>
 #include <poll.h>
+#include <signal.h>
 #include <sys/ioctl.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <cerrno>
+#include <chrono>
 #include <cstring>
 #include <string>
 #include <vector>
 
+#include "console/control.hpp"
 #include "console/device.hpp"
 #include "console/line_editor.hpp"
 
@@ -40,8 +43,9 @@ class ScreenDevice final : public Device {
         decoder_(true)
 #endif
   {
-    if (terminal_ >= 0 && tcgetattr(terminal_, &saved_) == 0) {
-      termios raw = saved_;
+    termios saved{};
+    if (terminal_ >= 0 && tcgetattr(terminal_, &saved) == 0) {
+      termios raw = saved;
       raw.c_lflag &= ~static_cast<tcflag_t>(ICANON | ECHO | ECHONL | IEXTEN);
       raw.c_lflag |= ISIG;  // the interrupt key stays the break key
       raw.c_iflag &= ~static_cast<tcflag_t>(ICRNL | INLCR | IGNCR | IXON | ISTRIP);
@@ -50,7 +54,7 @@ class ScreenDevice final : public Device {
       raw.c_cc[VTIME] = 0;
       raw.c_cc[VSUSP] = _POSIX_VDISABLE;
       raw.c_cc[VQUIT] = _POSIX_VDISABLE;
-      RegisterTerminal(terminal_, &saved_);
+      HoldTerminal(terminal_, saved, raw);
       raw_ = tcsetattr(terminal_, TCSANOW, &raw) == 0;
     }
     RegisterBreakEcho(output_.Fd(), "^C\r\n");
@@ -82,19 +86,41 @@ class ScreenDevice final : public Device {
     output_.PutRaw("^C\r\n");
   }
 
-  void Restore() override {
-    if (raw_) {
-      tcsetattr(terminal_, TCSANOW, &saved_);
-      raw_ = false;
+  // After a run-time error report, with a window beside the console and a
+  // person at the terminal: the picture stays on view until they press
+  // Enter or Esc, on the terminal or in the window, or close the window.
+  // A script (standard input not a terminal) is not held up.
+  void HoldAfterReport() override {
+    if (companion_ == nullptr || terminal_ < 0 || isatty(STDIN_FILENO) != 1) return;
+    Forget();  // keys typed ahead before the error do not end it
+    while (true) {
+      pollfd p[2] = {{terminal_, POLLIN, 0}, {BreakWakeFd(), POLLIN, 0}};
+      const int ready = poll(p, 2, kCompanionPollMs);
+      std::string typed;
+      const bool on_view = companion_->PollHeld(typed);
+      for (const char c : typed) Queue(KeyOf(static_cast<unsigned char>(c)));
+      if (ready > 0 && p[1].revents != 0) return;  // the break key ends it too
+      if (ready > 0 && p[0].revents != 0) {
+        if (!ReadKeys()) return;
+      } else {
+        SettleEscape();
+      }
+      if (!on_view || EnterOrEscapeQueued()) return;
     }
   }
 
   void Attach(ScreenCompanion* companion) { companion_ = companion; }
 
  private:
+  // How long an Esc waits for the rest of a sequence that a slow link
+  // delivers in pieces before it counts as the Esc key.
+  static constexpr std::chrono::milliseconds kEscapeWait{40};
+
   void WaitForKeys() {
+    int timeout = companion_ != nullptr ? kCompanionPollMs : -1;
+    if (decoder_.EscapePending()) timeout = static_cast<int>(kEscapeWait.count()) / 2;
     pollfd p[2] = {{input_, POLLIN, 0}, {BreakWakeFd(), POLLIN, 0}};
-    const int ready = poll(p, 2, companion_ != nullptr ? kCompanionPollMs : -1);
+    const int ready = poll(p, 2, timeout);
     if (companion_ != nullptr) {
       std::string keys;
       companion_->Poll(keys);
@@ -104,24 +130,52 @@ class ScreenDevice final : public Device {
       if (errno != EINTR) input_ended_ = true;
       return;
     }
-    if (ready == 0 || p[0].revents == 0) return;
-    char block[4096];
-    const ssize_t n = read(input_, block, sizeof block);
-    if (n > 0) {
-      if (next_ == queued_.size()) Forget();
-      decoder_.Feed(std::string_view(block, static_cast<std::size_t>(n)), queued_);
-    } else if (n == 0 || (errno != EINTR && errno != EAGAIN)) {
+    if (ready == 0 || p[0].revents == 0) {
+      SettleEscape();
+      return;
+    }
+    if (!ReadKeys()) {
       // End of the keys: what was typed of the last line still counts.
-      if (!editor_.Line().empty()) line_ = editor_.Line();
+      decoder_.Settle(queued_);
+      if (!ApplyQueuedKeys() && !editor_.Line().empty()) line_ = editor_.Line();
       editor_.Discard();
       input_ended_ = true;
     }
   }
 
+  // Reads what the terminal has sent and decodes it; false at the end of
+  // the keys.
+  bool ReadKeys() {
+    char block[4096];
+    const ssize_t n = read(input_, block, sizeof block);
+    if (n > 0) {
+      if (next_ == queued_.size()) Forget();
+      decoder_.Feed(std::string_view(block, static_cast<std::size_t>(n)), queued_);
+      if (decoder_.EscapePending()) escape_since_ = std::chrono::steady_clock::now();
+      return true;
+    }
+    return n < 0 && (errno == EINTR || errno == EAGAIN);
+  }
+
+  // An Esc that nothing followed in time is the Esc key.
+  void SettleEscape() {
+    if (decoder_.EscapePending() && std::chrono::steady_clock::now() - escape_since_ >= kEscapeWait) {
+      if (next_ == queued_.size()) Forget();
+      decoder_.Settle(queued_);
+    }
+  }
+
+  bool EnterOrEscapeQueued() const {
+    for (std::size_t i = next_; i < queued_.size(); ++i) {
+      if (queued_[i].kind == Key::Kind::kEnter || queued_[i].kind == Key::Kind::kEscape) return true;
+    }
+    return false;
+  }
+
   static Key KeyOf(unsigned char c) {
-    if (c == 13) return {Key::Kind::kEnter};
-    if (c == 8) return {Key::Kind::kBackspace};
-    if (c == 27) return {Key::Kind::kEscape};
+    if (c == kCR) return {Key::Kind::kEnter};
+    if (c == kBS) return {Key::Kind::kBackspace};
+    if (c == kESC) return {Key::Kind::kEscape};
     if (c >= 32) return {Key::Kind::kCharacter, c};
     return {Key::Kind::kIgnored};
   }
@@ -178,21 +232,16 @@ class ScreenDevice final : public Device {
   Output output_;
   KeyDecoder decoder_;
   LineEditor editor_;
-  termios saved_{};
   bool raw_ = false;
   bool input_ended_ = false;
   std::vector<Key> queued_;  // keys typed ahead, from next_ on
   std::size_t next_ = 0;
   std::string line_;  // the delivered line not yet read
+  std::chrono::steady_clock::time_point escape_since_{};  // when the Esc now waiting came
   ScreenCompanion* companion_ = nullptr;
 };
 
-ScreenDevice& Screen() {
-  static ScreenDevice device;
-  static const bool started = (StartRuntime(), true);
-  (void)started;
-  return device;
-}
+ScreenDevice& Screen() { return StartedDevice<ScreenDevice>(); }
 
 }  // namespace
 
@@ -201,5 +250,7 @@ Device& TheDevice() { return Screen(); }
 }  // namespace detail
 
 void AttachCompanion(ScreenCompanion* companion) { detail::Screen().Attach(companion); }
+
+void NoteBreak() { detail::OnInterrupt(SIGINT); }
 
 }  // namespace console

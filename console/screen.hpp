@@ -3,7 +3,9 @@
 // A drawing window attaches itself while it is open: while the screen
 // console waits for a key it polls the window, which hands over the keys
 // typed into it (Enter ends a wait just as on the terminal) and keeps
-// answering the desktop.
+// answering the desktop. After a run-time error the screen console keeps
+// the window's picture on view for a person at the terminal, polling the
+// window the same way, until Enter or Esc or the window is gone.
 #pragma once
 
 #include <string>

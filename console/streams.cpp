@@ -26,16 +26,13 @@ class StreamsDevice final : public Device {
       if (name != nullptr) input_ = AboveStandardStreams(open(name, O_RDONLY | O_NONBLOCK | O_NOCTTY | O_CLOEXEC));
       if (input_ < 0) input_ = STDIN_FILENO;
     }
-    // The terminal's own echo of Ctrl-C already shows "^C".
-    termios t{};
-    terminal_echoes_break_ = input_is_terminal_ && tcgetattr(STDIN_FILENO, &t) == 0 &&
-                             (t.c_lflag & ECHO) != 0 && (t.c_lflag & ECHOCTL) != 0 && (t.c_lflag & ISIG) != 0;
     if (output_.Interactive()) {
       break_fd_ = STDOUT_FILENO;
     } else {
       break_fd_ = AboveStandardStreams(open("/dev/tty", O_WRONLY | O_NOCTTY | O_CLOEXEC));
     }
-    RegisterBreakEcho(break_fd_, BreakText());
+    break_text_ = BreakText(break_fd_);
+    RegisterBreakEcho(break_fd_, break_text_);
   }
 
   Output& Text() override { return output_; }
@@ -59,28 +56,35 @@ class StreamsDevice final : public Device {
   }
 
   void ShowBreak() override {
-    if (break_fd_ >= 0) WriteAll(break_fd_, BreakText());
+    if (break_fd_ >= 0) WriteAll(break_fd_, break_text_);
   }
 
-  void Restore() override {}
-
  private:
-  std::string_view BreakText() const { return terminal_echoes_break_ ? "\r\n" : "^C\r\n"; }
+  // "^C" and a line end, as the break is to show on the terminal written
+  // to (`fd`). The key was pressed at the controlling terminal, whichever
+  // the standard streams are: when that terminal echoes it, "^C" already
+  // shows. A terminal that turns LF into CR LF itself is given the LF alone.
+  static std::string_view BreakText(int fd) {
+    bool echoed = false;
+    const int keys = open("/dev/tty", O_RDONLY | O_NOCTTY | O_CLOEXEC);
+    termios t{};
+    if (keys >= 0 && tcgetattr(keys, &t) == 0)
+      echoed = (t.c_lflag & ECHO) != 0 && (t.c_lflag & ECHOCTL) != 0 && (t.c_lflag & ISIG) != 0;
+    if (keys >= 0) close(keys);
+    const bool adds_cr = fd >= 0 && tcgetattr(fd, &t) == 0 && (t.c_oflag & OPOST) != 0 && (t.c_oflag & ONLCR) != 0;
+    if (echoed) return adds_cr ? "\n" : "\r\n";
+    return adds_cr ? "^C\n" : "^C\r\n";
+  }
 
   Output output_;
   int input_ = STDIN_FILENO;
   bool input_is_terminal_ = false;
-  bool terminal_echoes_break_ = false;
   int break_fd_ = -1;
+  std::string_view break_text_;
 };
 
 }  // namespace
 
-Device& TheDevice() {
-  static StreamsDevice device;
-  static const bool started = (StartRuntime(), true);
-  (void)started;
-  return device;
-}
+Device& TheDevice() { return StartedDevice<StreamsDevice>(); }
 
 }  // namespace console::detail

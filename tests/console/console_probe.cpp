@@ -8,10 +8,23 @@
 //   spin        writes "spinning", then computes for ever without the console
 //   wait        writes "waiting", waits for Enter, writes "done"
 //   trunc X     writes Trunc(X)
+//   print       writes numbered lines for ever
+//   opened F    opens the file F for writing, as a library opening a
+//               descriptor of its own would, then reads a number
+//   hold HOW    (screen console) attaches a stand-in for a window, then reads
+//               a number; the stand-in, while the picture is held after an
+//               error, writes "held" once, and after a few polls hands over
+//               Enter (HOW "enter"), or is gone (HOW "gone"), or neither
+#include <fcntl.h>
+#include <unistd.h>
+
 #include <cstdlib>
 #include <string>
 
 #include "console/console.hpp"
+#if PROBE_SCREEN
+#include "console/screen.hpp"
+#endif
 
 using namespace console;
 
@@ -25,6 +38,27 @@ void Nest(int depth) {
 }
 
 volatile unsigned long Sink = 0;
+
+#if PROBE_SCREEN
+class StandIn final : public ScreenCompanion {
+ public:
+  explicit StandIn(std::string how) : how_(std::move(how)) {}
+  void Poll(std::string&) override {}
+  bool PollHeld(std::string& keys) override {
+    if (polls_++ == 0) {
+      const ssize_t shown = write(STDERR_FILENO, "held\r\n", 6);
+      (void)shown;
+    }
+    if (polls_ < 5) return true;
+    if (how_ == "enter") keys += "\r";
+    return how_ != "gone";
+  }
+
+ private:
+  std::string how_;
+  int polls_ = 0;
+};
+#endif
 
 }  // namespace
 
@@ -69,5 +103,24 @@ int main(int argc, char** argv) {
     WriteText("done");
   } else if (mode == "trunc") {
     WriteNumber(Trunc(std::strtod(argv[2], nullptr)), 0);
+  } else if (mode == "print") {
+    for (LongInt line = 0;; ++line) {
+      WriteNumber(line, 0);
+      EndLine();
+    }
+  } else if (mode == "opened") {
+    const int fd = open(argv[2], O_WRONLY | O_CLOEXEC);
+    WriteText("? ");
+    ReadNumber();
+    if (fd >= 0) close(fd);
   }
+#if PROBE_SCREEN
+  else if (mode == "hold") {
+    static StandIn stand_in(argv[2]);
+    AttachCompanion(&stand_in);
+    WriteText("? ");
+    ReadNumber();
+    WriteText("read");
+  }
+#endif
 }

@@ -15,7 +15,8 @@ using console::LineEditor;
 
 // What a person sees and what the program gets after typing `typed`, in
 // blocks as the terminal sends them: the screen is modelled as a string
-// where an erase removes the character before the cursor.
+// where an erase removes the character before the cursor. An empty block is
+// a pause: nothing more came in time.
 struct Outcome {
   std::string screen;
   std::vector<std::string> lines;
@@ -27,7 +28,11 @@ Outcome Type(const std::vector<std::string>& blocks, bool utf8 = true) {
   Outcome out;
   for (const auto& block : blocks) {
     std::vector<Key> keys;
-    decoder.Feed(block, keys);
+    if (block.empty()) {
+      decoder.Settle(keys);
+    } else {
+      decoder.Feed(block, keys);
+    }
     for (const Key& key : keys) {
       const EditEffect e = editor.Apply(key);
       for (std::size_t i = 0; i < e.erased; ++i) {
@@ -71,7 +76,20 @@ INSTANTIATE_TEST_SUITE_P(
         EditCase{"arrow_sequences_dropped_whole", {"1\x1b[A\x1b[D\x1bOP\x1b[15~2\r"}, "12\r\n", {"12\r\n"}},
         EditCase{"controls_ignored", {"1\t\x1a\x03\x01" "2\r"}, "12\r\n", {"12\r\n"}},
         EditCase{"russian_letter_is_one_character", {"\xd0\xaf\x7f" "3\r"}, "3\r\n", {"3\r\n"}},
-        EditCase{"sequence_split_across_blocks", {"1\x1b[", "A2\r"}, "12\r\n", {"12\r\n"}}),
+        EditCase{"sequence_split_across_blocks", {"1\x1b[", "A2\r"}, "12\r\n", {"12\r\n"}},
+        EditCase{"sequence_split_after_its_esc", {"1\x1b", "[A2\r"}, "12\r\n", {"12\r\n"}},
+        EditCase{"esc_with_nothing_after_it_in_time", {"12\x1b", "", "[3\r"}, "[3\r\n", {"[3\r\n"}},
+        EditCase{"esc_and_a_key_in_one_block", {"12\x1b" "5\r"}, "5\r\n", {"5\r\n"}},
+        EditCase{"esc_esc_is_two_escs", {"12\x1b\x1b", "", "3\r"}, "3\r\n", {"3\r\n"}},
+        EditCase{"esc_then_enter", {"12\x1b\r"}, "\r\n", {"\r\n"}},
+        EditCase{"control_sequence_cut_short_by_enter", {"7\x1b[5\r"}, "7\r\n", {"7\r\n"}},
+        EditCase{"single_shift_cut_short_by_enter", {"7\x1bO\r"}, "7\r\n", {"7\r\n"}},
+        EditCase{"string_ended_by_bel_skipped", {"1\x1b]11;rgb:0000/0000/0000\x07" "2\r"}, "12\r\n", {"12\r\n"}},
+        EditCase{"string_ended_by_st_skipped", {"1\x1b]0;title\x1b\\" "2\r"}, "12\r\n", {"12\r\n"}},
+        EditCase{"device_string_skipped", {"1\x1bP1$r0m\x07x\x1b\\" "2\r"}, "12\r\n", {"12\r\n"}},
+        EditCase{"string_split_across_blocks", {"1\x1b]11;rgb:", "ffff/0\x1b", "\\2\r"}, "12\r\n", {"12\r\n"}},
+        EditCase{"string_cut_short_by_enter", {"1\x1b]2;x\r3\r"}, "1\r\n3\r\n", {"1\r\n", "3\r\n"}},
+        EditCase{"esc_in_a_string_begins_a_sequence", {"1\x1b]x\x1b[A2\r"}, "12\r\n", {"12\r\n"}}),
     [](const testing::TestParamInfo<EditCase>& p) { return std::string(p.param.name); });
 
 TEST(Editor, LineHoldsAtMost126Characters) {

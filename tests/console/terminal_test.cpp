@@ -8,6 +8,8 @@
 #include <chrono>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "support/process.hpp"
 
@@ -18,6 +20,21 @@ using support::PtySession;
 
 std::string StreamsProbe() { return support::TestToolPath("console_probe_streams"); }
 std::string ScreenProbe() { return support::TestToolPath("console_probe_screen"); }
+
+// The program run through the limited tool, with its options first.
+std::vector<std::string> Limited(std::vector<std::string> options, const std::string& program,
+                                 const std::vector<std::string>& args) {
+  options.push_back("--");
+  options.push_back(program);
+  options.insert(options.end(), args.begin(), args.end());
+  return options;
+}
+
+std::size_t Count(const std::string& text, const std::string& part) {
+  std::size_t n = 0;
+  for (auto at = text.find(part); at != std::string::npos; at = text.find(part, at + part.size())) ++n;
+  return n;
+}
 
 TEST(StreamsTerminal, PromptShownBeforeTheWaitAndNumbersRead) {
   PtySession s(StreamsProbe(), {}, {}, {"read", "1"});
@@ -74,7 +91,8 @@ TEST(ScreenTerminal, BackspaceErasesAcrossTheEdgeOfARow) {
   PtySession s(ScreenProbe(), {}, {}, {"read", "1"});
   ASSERT_TRUE(s.WaitFor("? "));
   s.Send(std::string(100, ' '));
-  ASSERT_TRUE(s.WaitFor(std::string(100, ' ')));
+  // The prompt's own blank counted too: all 100 echoed before the erasing.
+  ASSERT_TRUE(s.WaitFor("? " + std::string(100, ' ')));
   const std::size_t from = s.Output().size();
   s.Send(std::string(23, '\x7f'));
   std::string expected;
@@ -112,6 +130,12 @@ TEST_P(SecondBreak, DuringAComputationEndsAtOnce) {
   s.Send("\x03");
   EXPECT_EQ(s.Wait(10000ms), 255);
   EXPECT_TRUE(support::SameTerminalMode(s.Settings(), s.InitialSettings()));
+  // One "^C" for each press, whoever shows it (the standard streams'
+  // terminal echoes the key, the screen console's does not), then one line
+  // end with no stray CR.
+  const std::string shown = s.Output().substr(s.Output().find("spinning") + 8);
+  const bool screen = std::string(GetParam()) == "console_probe_screen";
+  EXPECT_EQ(shown, screen ? "\r\n^C\r\n" : "\r\r\n^C^C\r\n");
 }
 
 INSTANTIATE_TEST_SUITE_P(Faces, SecondBreak, testing::Values("console_probe_streams", "console_probe_screen"),
@@ -154,6 +178,205 @@ INSTANTIATE_TEST_SUITE_P(
                     WayOut{"break", "read", "\x03", 0, 255}, WayOut{"sigterm", "read", "", SIGTERM, 0},
                     WayOut{"sighup", "read", "", SIGHUP, 0}),
     [](const testing::TestParamInfo<WayOut>& p) { return std::string(p.param.name); });
+
+// With the standard input a file and the output the terminal, the break key
+// still comes from the terminal, which echoes it: "^C" shows once.
+TEST(StreamsTerminal, BreakWithInputFromAFileShowsOneCaret) {
+  PtySession s(support::TestToolPath("limited"), {}, {}, Limited({"--stdin", "/dev/null"}, StreamsProbe(), {"print"}));
+  ASSERT_TRUE(s.WaitFor("\r\n100\r"));
+  s.Send("\x03");
+  EXPECT_EQ(s.Wait(), 255);
+  EXPECT_EQ(Count(s.Output(), "^C"), 1u) << s.Output().substr(s.Output().find("^C") - 20);
+}
+
+// The second break ends a computation at once and still writes out the
+// output held for a redirected standard output: here the prompt.
+TEST(StreamsTerminal, SecondBreakWritesOutTheHeldOutput) {
+  const std::string in = support::TempPath("fib-in");
+  const std::string out = support::TempPath("fib-out");
+  {
+    std::FILE* f = std::fopen(in.c_str(), "w");
+    std::fputs("1200\r\n", f);
+    std::fclose(f);
+  }
+  PtySession s(support::TestToolPath("limited"), {}, {},
+               Limited({"--stdin", in, "--stdout", out}, support::ProgramPath("fibonacci"), {}));
+  // Nothing shows on the terminal: wait for the break handler to be there.
+  const std::string status = "/proc/" + std::to_string(s.Pid()) + "/status";
+  for (int i = 0; i < 500; ++i) {
+    const std::string text = support::ReadFile(status);
+    const auto caught = text.find("SigCgt:");
+    if (caught != std::string::npos && (std::stoull(text.substr(caught + 7), nullptr, 16) & (1u << (SIGINT - 1))) != 0)
+      break;
+    std::this_thread::sleep_for(10ms);
+  }
+  s.Send("\x03");
+  std::this_thread::sleep_for(200ms);
+  EXPECT_TRUE(s.Running()) << "one break waits for the console";
+  s.Send("\x03");
+  EXPECT_EQ(s.Wait(), 255);
+  EXPECT_EQ(support::ReadFile(out), "Введите целое число: ");
+  std::remove(in.c_str());
+  std::remove(out.c_str());
+}
+
+// A signal ignored when the run began stays ignored: nohup's hang-up, a
+// background job's break.
+struct Ignored {
+  const char* name;
+  const char* probe;
+  const char* signal_name;
+  int signo;
+};
+
+void PrintTo(const Ignored& c, std::ostream* os) { *os << c.name; }
+
+class IgnoredSignal : public testing::TestWithParam<Ignored> {};
+
+TEST_P(IgnoredSignal, KeepsTheRunGoing) {
+  const Ignored& c = GetParam();
+  PtySession s(support::TestToolPath("limited"), {}, {},
+               Limited({"--ignore", c.signal_name}, support::TestToolPath(c.probe), {"wait"}));
+  ASSERT_TRUE(s.WaitFor("waiting"));
+  s.Signal(c.signo);
+  s.Signal(c.signo);
+  std::this_thread::sleep_for(200ms);
+  ASSERT_TRUE(s.Running());
+  s.Send("\r");
+  EXPECT_EQ(s.Wait(), 0);
+  EXPECT_NE(s.Output().find("done"), std::string::npos);
+  EXPECT_TRUE(support::SameTerminalMode(s.Settings(), s.InitialSettings()));
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Signals, IgnoredSignal,
+    testing::Values(Ignored{"streams_hangup", "console_probe_streams", "HUP", SIGHUP},
+                    Ignored{"streams_break", "console_probe_streams", "INT", SIGINT},
+                    Ignored{"screen_hangup", "console_probe_screen", "HUP", SIGHUP},
+                    Ignored{"screen_break", "console_probe_screen", "INT", SIGINT},
+                    Ignored{"screen_termination", "console_probe_screen", "TERM", SIGTERM}),
+    [](const testing::TestParamInfo<Ignored>& p) { return std::string(p.param.name); });
+
+// Stopped, the screen console finds the terminal in the shell's mode when it
+// is continued (the shell takes the terminal back while a job is stopped),
+// and takes its own mode again. (The probe runs in a session of its own,
+// where the kernel drops Ctrl-Z's stop signal, so the stop here is SIGSTOP.)
+TEST(ScreenTerminal, StoppedAndContinuedTakesItsModeAgain) {
+  PtySession s(ScreenProbe(), {}, {}, {"read", "1"});
+  ASSERT_TRUE(s.WaitFor("? "));
+  const termios own = s.Settings();
+  s.Signal(SIGSTOP);
+  ASSERT_TRUE(s.WaitUntilStopped());
+  s.SetSettings(s.InitialSettings());
+  s.Signal(SIGCONT);
+  for (int i = 0; i < 500 && !support::SameTerminalMode(s.Settings(), own); ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_TRUE(support::SameTerminalMode(s.Settings(), own));
+  const std::size_t from = s.Output().size();
+  s.Send("42\r");
+  ASSERT_TRUE(s.WaitFor("[42]", 10000ms, from));
+  EXPECT_EQ(s.Output().substr(from, 8), "42\r\n[42]") << "each key shown once";
+  s.Signal(SIGTERM);
+  s.Wait();
+  EXPECT_TRUE(support::SameTerminalMode(s.Settings(), s.InitialSettings()));
+}
+
+// Keys that terminals send in forms of their own, typed at the screen
+// console in one piece each.
+struct Typed {
+  const char* name;
+  const char* keys;
+  const char* read;  // what the step read
+};
+
+void PrintTo(const Typed& c, std::ostream* os) { *os << c.name; }
+
+class ScreenKeys : public testing::TestWithParam<Typed> {};
+
+TEST_P(ScreenKeys, ReadAsAPersonMeantThem) {
+  PtySession s(ScreenProbe(), {}, {}, {"read", "1"});
+  ASSERT_TRUE(s.WaitFor("? "));
+  s.Send(GetParam().keys);
+  ASSERT_TRUE(s.WaitFor("]")) << s.Output();
+  EXPECT_NE(s.Output().find(GetParam().read), std::string::npos) << s.Output();
+  s.Signal(SIGTERM);
+  s.Wait();
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Sequences, ScreenKeys,
+    testing::Values(Typed{"esc_then_a_key_typed_ahead", "12\x1b" "5\r", "[5]"},
+                    Typed{"control_sequence_cut_short_by_enter", "7\x1b[5\r", "[7]"},
+                    Typed{"colour_report_skipped", "1\x1b]11;rgb:0000/0000/0000\x07" "2\r", "[12]"},
+                    Typed{"device_report_skipped", "1\x1bP1$r0m\x1b\\" "3\r", "[13]"}),
+    [](const testing::TestParamInfo<Typed>& p) { return std::string(p.param.name); });
+
+// After a run-time error with a window beside it, the screen console keeps
+// the picture on view for the person at the terminal until Enter or Esc
+// there or in the window, a break, or the window gone; then it ends with the
+// error's code, the terminal put back. The probe's stand-in window says
+// "held" when it is first asked to keep the picture.
+struct Hold {
+  const char* name;
+  const char* how;      // the stand-in's part
+  const char* pressed;  // typed at the terminal once held; empty: nothing
+};
+
+void PrintTo(const Hold& c, std::ostream* os) { *os << c.name; }
+
+class HoldAfterError : public testing::TestWithParam<Hold> {};
+
+TEST_P(HoldAfterError, EndsWithTheErrorsCode) {
+  const Hold& h = GetParam();
+  PtySession s(ScreenProbe(), {}, {}, {"hold", h.how});
+  ASSERT_TRUE(s.WaitFor("? "));
+  s.Send("x\r");
+  ASSERT_TRUE(s.WaitFor("Runtime error 106 at "));
+  ASSERT_TRUE(s.WaitFor("held"));
+  if (*h.pressed != '\0') {
+    std::this_thread::sleep_for(200ms);
+    EXPECT_TRUE(s.Running()) << "the picture stays on view";
+    s.Send(h.pressed);
+  }
+  EXPECT_EQ(s.Wait(), 106);
+  EXPECT_TRUE(support::SameTerminalMode(s.Settings(), s.InitialSettings()));
+  EXPECT_EQ(s.Output().find("read"), std::string::npos);
+}
+
+INSTANTIATE_TEST_SUITE_P(Ways, HoldAfterError,
+                         testing::Values(Hold{"enter_on_the_terminal", "stay", "\r"},
+                                         Hold{"esc_on_the_terminal", "stay", "\x1b"},
+                                         Hold{"break_on_the_terminal", "stay", "\x03"},
+                                         Hold{"enter_in_the_window", "enter", ""},
+                                         Hold{"window_gone", "gone", ""}),
+                         [](const testing::TestParamInfo<Hold>& p) { return std::string(p.param.name); });
+
+// A script is not held up: with the standard input not a terminal the run
+// ends at once, window or not.
+TEST(HoldAfterError, NotForAScript) {
+  PtySession s(support::TestToolPath("limited"), {}, {},
+               Limited({"--stdin", "/dev/null"}, ScreenProbe(), {"hold", "stay"}));
+  ASSERT_TRUE(s.WaitFor("? "));
+  s.Send("x\r");
+  EXPECT_EQ(s.Wait(), 106);
+  EXPECT_EQ(s.Output().find("held"), std::string::npos);
+  EXPECT_TRUE(support::SameTerminalMode(s.Settings(), s.InitialSettings()));
+}
+
+// A standard stream closed at start is held, so that a descriptor the
+// program opens later cannot take its number and receive the report.
+TEST(ClosedStandardOutput, ReportNeverReachesALaterDescriptor) {
+  // The screen console shows its prompt at once, and fails on it.
+  for (const auto& [probe, code] : {std::pair{"console_probe_streams", 106}, std::pair{"console_probe_screen", 101}}) {
+    const std::string later = support::TempPath("later");
+    support::RunOptions options;
+    options.input = "x\n";
+    const auto r = support::Run(support::TestToolPath("limited"),
+                                Limited({"--close", "1"}, support::TestToolPath(probe), {"opened", later}), options);
+    EXPECT_EQ(r.exit_code, code) << probe;
+    EXPECT_EQ(support::ReadFile(later), "") << probe;
+    std::remove(later.c_str());
+  }
+}
 
 TEST(ScreenWithoutTerminal, StandardInputServesAsKeys) {
   support::RunOptions options;

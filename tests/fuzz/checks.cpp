@@ -133,9 +133,18 @@ std::string CheckEditor(const std::uint8_t* data, std::size_t size) {
   std::vector<std::string> expected;   // what the model gave
   std::string screen_line;             // what the screen shows of the line
   const std::size_t block = 1 + data[0] % 16u;
-  for (std::size_t at = 0; at < keys_typed.size(); at += block) {
+  const bool pauses = (data[0] & 0x10u) != 0;  // nothing more comes in time after each block
+  // Every CR, and every LF not right after a CR, is an Enter: no sequence
+  // swallows one.
+  std::size_t enters_typed = 0;
+  for (std::size_t i = 0; i < keys_typed.size(); ++i) {
+    if (keys_typed[i] == '\r' || (keys_typed[i] == '\n' && (i == 0 || keys_typed[i - 1] != '\r'))) ++enters_typed;
+  }
+  for (std::size_t at = 0; at <= keys_typed.size(); at += block) {
     std::vector<console::Key> keys;
-    decoder.Feed(keys_typed.substr(at, block), keys);
+    if (at < keys_typed.size()) decoder.Feed(keys_typed.substr(at, block), keys);
+    if (pauses || at + block > keys_typed.size()) decoder.Settle(keys);
+    if (decoder.EscapePending() && (pauses || at + block > keys_typed.size())) return "an Esc left waiting";
     for (const console::Key& key : keys) {
       switch (key.kind) {
         case console::Key::Kind::kCharacter:
@@ -169,6 +178,7 @@ std::string CheckEditor(const std::uint8_t* data, std::size_t size) {
     }
   }
   if (delivered != expected) return "delivered lines differ from the keys";
+  if (delivered.size() != enters_typed) return "an Enter swallowed or made up";
   return {};
 }
 

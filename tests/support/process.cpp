@@ -297,6 +297,20 @@ termios PtySession::Settings() const {
   return t;
 }
 
+void PtySession::SetSettings(const termios& settings) { tcsetattr(slave_, TCSANOW, &settings); }
+
+bool PtySession::WaitUntilStopped(std::chrono::milliseconds timeout) {
+  const auto deadline = Clock::now() + timeout;
+  while (Clock::now() < deadline) {
+    // The state is the first field after the command's name in parentheses.
+    const std::string stat = ReadFile("/proc/" + std::to_string(pid_) + "/stat");
+    const auto close = stat.rfind(')');
+    if (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'T') return true;
+    ReadSome(std::chrono::milliseconds(10));
+  }
+  return false;
+}
+
 bool SameTerminalMode(const termios& a, const termios& b) {
   return a.c_iflag == b.c_iflag && a.c_oflag == b.c_oflag && a.c_lflag == b.c_lflag &&
          std::memcmp(a.c_cc, b.c_cc, sizeof a.c_cc) == 0;

@@ -74,6 +74,10 @@ class PtySession {
   void Signal(int signo);
   // The terminal's settings as they are now.
   termios Settings() const;
+  // Changes them, as a shell does when it takes the terminal back.
+  void SetSettings(const termios& settings);
+  // True once the program is stopped (by job control), within the timeout.
+  bool WaitUntilStopped(std::chrono::milliseconds timeout = std::chrono::milliseconds(10000));
   // The terminal's settings before the program started.
   const termios& InitialSettings() const { return initial_; }
   int TerminatingSignal() const { return term_signal_; }

@@ -7,10 +7,12 @@
 #include <gtest/gtest.h>
 
 #include <chrono>
+#include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <set>
 #include <string>
+#include <thread>
 #include <vector>
 
 #include "support/process.hpp"
@@ -162,6 +164,115 @@ TEST_P(Sweep, BreakAtEveryPromptEndsWith255) {
     EXPECT_TRUE(support::SameTerminalMode(s.Settings(), s.InitialSettings()));
   }
 }
+
+// Signals ignored when the run began (nohup, a background job of a shell
+// without job control) stay ignored at every program's first prompt.
+TEST_P(Sweep, IgnoredSignalsStayIgnored) {
+  const Program& p = GetParam();
+  support::PtySession s(support::TestToolPath("limited"), {kTripDraws}, {"DISPLAY", "WAYLAND_DISPLAY"},
+                        {"--ignore", "HUP", "--ignore", "INT", "--ignore", "TERM", "--", Path()});
+  ASSERT_TRUE(s.WaitFor(p.prompts.empty() ? p.done : p.prompts[0], 60s));
+  for (const int signo : {SIGHUP, SIGINT, SIGTERM, SIGHUP, SIGINT}) s.Signal(signo);
+  std::this_thread::sleep_for(200ms);
+  EXPECT_TRUE(s.Running());
+  s.Signal(SIGKILL);
+  s.Wait();
+}
+
+// A standard stream closed at start: no crash, no hang, an ending of the
+// run's own.
+TEST_P(Sweep, ClosedStandardStreamsEndTheRun) {
+  for (const char* fd : {"0", "1", "2"}) {
+    auto o = Options();
+    o.input = AllAnswers(GetParam());
+    const auto r = support::Run(support::TestToolPath("limited"), {"--close", fd, "--", Path()}, o);
+    EXPECT_FALSE(r.timed_out) << "fd " << fd;
+    EXPECT_EQ(r.signal, 0) << "fd " << fd;
+    EXPECT_TRUE(kEndings.count(r.exit_code) == 1) << "fd " << fd << ": " << r.exit_code;
+  }
+}
+
+#if !RECURSIONS_SWEEP_SANITIZED
+// An address space too small for the run, at every size from one the
+// program cannot even be loaded in to one it runs in: either the loader
+// refuses it, or it ends with the one-line report of memory run out (code
+// 203), or it runs as usual; never a crash or a C++ abort.
+TEST_P(Sweep, MemoryRunningOutEndsWithItsReport) {
+  int reports = 0;
+  int fine_in_a_row = 0;
+  for (int kib = 4000; kib < 96000 && fine_in_a_row < 4; kib += 250) {
+    auto o = Options();
+    o.input = AllAnswers(GetParam());
+    const auto r = support::Run(support::TestToolPath("limited"), {"--memory", std::to_string(kib), "--", Path()}, o);
+    ASSERT_FALSE(r.timed_out) << kib << " KiB";
+    ASSERT_EQ(r.signal, 0) << kib << " KiB: " << r.err;
+    EXPECT_EQ(r.err.find("terminate"), std::string::npos) << r.err;
+    if (r.exit_code == 127) continue;  // not loaded
+    if (r.exit_code == 203) {
+      ++reports;
+      fine_in_a_row = 0;
+      const auto at = r.out.find("Runtime error 203 at ");
+      ASSERT_NE(at, std::string::npos) << kib << " KiB: " << r.out;
+      EXPECT_EQ(r.out.size(), at + std::string("Runtime error 203 at 0000:0000.\r\n").size())
+          << "one line, last: " << r.out.substr(at);
+      continue;
+    }
+    EXPECT_TRUE(kEndings.count(r.exit_code) == 1) << kib << " KiB: " << r.exit_code;
+    ++fine_in_a_row;
+  }
+  EXPECT_GT(reports, 0) << "no size ran out of memory";
+}
+#endif
+
+// The programs' work runs on a stack of its own: a small process stack
+// (ulimit -s) changes nothing, the nesting limits included.
+struct SmallStack {
+  const char* name;
+  const char* program;  // in bin/, or a traced figure program among the tools
+  std::string input;
+  const char* stack_kib;
+};
+
+void PrintTo(const SmallStack& c, std::ostream* os) { *os << c.name; }
+
+class SmallStackSweep : public testing::TestWithParam<SmallStack> {};
+
+TEST_P(SmallStackSweep, LimitsAsWithTheUsualStack) {
+  const SmallStack& c = GetParam();
+  const std::string trace = support::TempPath("small-stack.trace");
+  const bool traced = std::string(c.program).ends_with("_traced");
+  const std::string path = traced ? support::TestToolPath(c.program) : support::ProgramPath(c.program);
+  auto o = Options();
+  o.input = c.input;
+  if (traced) o.env.emplace_back("DRAWING_TRACE", trace);
+  const auto usual = support::Run(path, o);
+  const auto small = support::Run(support::TestToolPath("limited"), {"--stack", c.stack_kib, "--", path}, o);
+  std::remove(trace.c_str());
+  EXPECT_EQ(usual.exit_code, 202);
+  EXPECT_EQ(small.signal, 0);
+  EXPECT_EQ(small.exit_code, 202);
+  EXPECT_EQ(small.out, usual.out);
+  EXPECT_NE(small.out.find("Runtime error 202 at "), std::string::npos) << small.out;
+}
+
+std::string Numbers(int count) {
+  std::string typed;
+  for (int i = 0; i < count; ++i) typed += "7\r\n";
+  return typed;
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    NestingLimits, SmallStackSweep,
+    testing::Values(SmallStack{"factorial_0", "factorial", "0\r\n", "32"},
+                    SmallStack{"factorial_1587", "factorial", "1587\r\n", "32"},
+                    SmallStack{"prime_1", "prime", "1\r\n", "32"},
+                    SmallStack{"ackermann_negative", "ackermann", "-1 0\r\n", "32"},
+                    SmallStack{"reverse_2644", "reverse", Numbers(2644), "32"},
+                    SmallStack{"fibonacci_3173", "fibonacci", "3173\r\n", "48"},
+                    SmallStack{"circles_793", "circles_traced", "793\r\n10\r\n", "64"},
+                    SmallStack{"squares_396", "squares_traced", "396\r\n", "64"},
+                    SmallStack{"polygons_61", "polygons_traced", "61\r\n4\r\n", "64"}),
+    [](const testing::TestParamInfo<SmallStack>& p) { return std::string(p.param.name); });
 
 // The screen console puts the terminal into raw mode, and back on a
 // termination signal; the standard streams leave its settings alone.

@@ -1,0 +1,287 @@
+// The end of a run: the break key and the signals that end a run, the
+// run-time error report, and the one way out that every early end takes.
+#include <fcntl.h>
+#include <pthread.h>
+#include <signal.h>
+#include <termios.h>
+#include <unistd.h>
+
+#include <algorithm>
+#include <cerrno>
+#include <exception>
+#include <new>
+#include <cstdio>
+#include <cstdlib>
+#include <cstring>
+#include <string_view>
+
+#include "console/console.hpp"
+#include "console/device.hpp"
+
+namespace console {
+
+namespace detail {
+
+namespace {
+
+volatile sig_atomic_t g_break_pending = 0;
+volatile sig_atomic_t g_ending = 0;
+
+// Kept for the signal handlers, which may only use plain storage.
+struct HeldTerminal {
+  int fd = -1;
+  termios saved{};  // as the run found it
+  termios mode{};   // the face's own mode, taken again when the run is continued
+};
+HeldTerminal g_terminal;
+Device* g_device = nullptr;
+int g_break_echo_fd = -1;
+// Written to when the break key is noted, so that a wait for input that
+// began just before sees it too.
+int g_break_pipe[2] = {-1, -1};
+char g_break_echo[8] = {};
+std::size_t g_break_echo_length = 0;
+
+void WriteFromSignal(int fd, const char* bytes, std::size_t length) {
+  if (fd < 0 || length == 0) return;
+  ssize_t ignored = write(fd, bytes, length);
+  (void)ignored;
+}
+
+}  // namespace
+
+void HoldTerminal(int fd, const termios& saved, const termios& mode) {
+  g_terminal.saved = saved;
+  g_terminal.mode = mode;
+  g_terminal.fd = fd;
+}
+
+void RestoreTerminal() {
+  if (g_terminal.fd >= 0) tcsetattr(g_terminal.fd, TCSANOW, &g_terminal.saved);
+}
+
+namespace {
+
+// Takes the face's mode again, once the run is in the foreground: a run
+// continued in the background would only be stopped again by it.
+void ReenterTerminalMode() {
+  if (g_ending != 0 || g_terminal.fd < 0 || tcgetpgrp(g_terminal.fd) != getpgrp()) return;
+  tcsetattr(g_terminal.fd, TCSANOW, &g_terminal.mode);
+}
+
+}  // namespace
+
+void OnInterrupt(int) {
+  if (g_break_pending != 0 && g_ending == 0) {
+    // A second break while the first waits: the computation may not touch
+    // the console for hours, so the run ends now, with the output held so
+    // far written out as the first break would have. The computation does
+    // not add to the output, so what is held stands still.
+    g_ending = 1;
+    if (g_device != nullptr) g_device->Text().FlushFromSignal();
+    // Shown while the terminal is still in the face's mode, which writes the
+    // line end as given.
+    WriteFromSignal(g_break_echo_fd, g_break_echo, g_break_echo_length);
+    RestoreTerminal();
+    _exit(kBreakCode);
+  }
+  g_break_pending = 1;
+  if (g_break_pipe[1] >= 0) WriteFromSignal(g_break_pipe[1], "x", 1);
+}
+
+int BreakWakeFd() { return g_break_pipe[0]; }
+
+int AboveStandardStreams(int fd) {
+  if (fd < 0 || fd > 2) return fd;
+  const int moved = fcntl(fd, F_DUPFD_CLOEXEC, 3);
+  close(fd);
+  return moved;
+}
+
+namespace {
+
+void OnTermination(int signo) {
+  RestoreTerminal();
+  signal(signo, SIG_DFL);
+  raise(signo);
+}
+
+// Ctrl-Z or a stop from the shell: the terminal is the shell's while the run
+// is stopped, and the face's again once it is continued.
+void OnStop(int signo);
+
+void WatchStop() {
+  struct sigaction action {};
+  action.sa_handler = OnStop;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = SA_RESTART;
+  sigaction(SIGTSTP, &action, nullptr);
+}
+
+void OnStop(int) {
+  const int saved_errno = errno;
+  RestoreTerminal();
+  signal(SIGTSTP, SIG_DFL);
+  raise(SIGTSTP);
+  sigset_t stop;
+  sigemptyset(&stop);
+  sigaddset(&stop, SIGTSTP);
+  pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);  // stopped here until continued
+  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
+  WatchStop();
+  ReenterTerminalMode();
+  errno = saved_errno;
+}
+
+void OnContinue(int) {
+  const int saved_errno = errno;
+  ReenterTerminalMode();
+  errno = saved_errno;
+}
+
+// Installs the handler unless the signal was ignored when the run began: a
+// run started to ignore hang-ups (nohup) or breaks (a background job) keeps
+// ignoring them.
+void Watch(int signo, void (*handler)(int), int flags) {
+  struct sigaction found {};
+  if (sigaction(signo, nullptr, &found) != 0 || found.sa_handler == SIG_IGN) return;
+  struct sigaction action {};
+  action.sa_handler = handler;
+  sigemptyset(&action.sa_mask);
+  action.sa_flags = flags;
+  sigaction(signo, &action, nullptr);
+}
+
+// The place of a failure as two groups of four hexadecimal digits: a check
+// of the source file's name and the line in it.
+void FormatLocation(const std::source_location& where, char (&text)[10]) {
+  std::string_view file = where.file_name();
+  if (const auto slash = file.rfind('/'); slash != std::string_view::npos) file.remove_prefix(slash + 1);
+  unsigned crc = 0xFFFF;
+  for (const char c : file) {
+    crc ^= static_cast<unsigned>(static_cast<unsigned char>(c)) << 8;
+    for (int bit = 0; bit < 8; ++bit) crc = (crc & 0x8000) != 0 ? ((crc << 1) ^ 0x1021) & 0xFFFF : (crc << 1) & 0xFFFF;
+  }
+  std::snprintf(text, sizeof text, "%04X:%04X", crc, where.line() & 0xFFFFu);
+}
+
+// The run-time error report, always on the standard output. It takes no
+// memory from the heap, which may be what ran out.
+void WriteReport(int code, const std::source_location& where) {
+  char location[10];
+  FormatLocation(where, location);
+  char report[48];
+  const int length = std::snprintf(report, sizeof report, "Runtime error %03d at %s.\r\n", code, location);
+  if (length > 0) WriteAll(STDOUT_FILENO, std::string_view(report, static_cast<std::size_t>(length)));
+}
+
+}  // namespace
+
+void EndTheRun(Ending how, int code, const std::source_location& where) {
+  g_ending = 1;
+  // Out of memory, the device may be what could not be made.
+  Device* device = how == Ending::kOutOfMemory ? g_device : &TheDevice();
+  if (device != nullptr) device->Text().Flush();
+  if (how == Ending::kReport || how == Ending::kOutOfMemory) WriteReport(code, where);
+  if (how == Ending::kReport) device->HoldAfterReport();
+  if (how == Ending::kBreak) device->ShowBreak();
+  RestoreTerminal();
+  _exit(code);
+}
+
+namespace {
+
+void OnNormalExit() {
+  if (g_ending != 0) return;
+  g_ending = 1;
+  Device& device = TheDevice();
+  if (!device.Text().Flush()) EndTheRun(Ending::kReport, kOutputFailed, std::source_location::current());
+  RestoreTerminal();
+}
+
+std::terminate_handler g_default_terminate = nullptr;
+
+// An exception that no one catches: memory that ran out (anywhere, the
+// window's libraries included) ends the run with its own report; anything
+// else is a fault, shown as the language shows it, with the terminal put
+// back first.
+[[noreturn]] void OnTerminate() {
+  static volatile sig_atomic_t terminating = 0;
+  if (terminating != 0 || g_ending != 0) {
+    RestoreTerminal();
+    _exit(kOutOfMemory);
+  }
+  terminating = 1;
+  bool out_of_memory = false;
+  try {
+    if (const std::exception_ptr thrown = std::current_exception()) std::rethrow_exception(thrown);
+  } catch (const std::bad_alloc&) {
+    out_of_memory = true;
+  } catch (...) {
+  }
+  if (out_of_memory) EndTheRun(Ending::kOutOfMemory, kOutOfMemory);
+  RestoreTerminal();
+  if (g_default_terminate != nullptr) g_default_terminate();
+  std::abort();
+}
+
+// A standard stream closed when the run began is held by /dev/null, opened
+// the wrong way round so that using it fails as it did: no descriptor
+// opened later (the window's connection, say) can take its number and
+// receive what was meant for it.
+void HoldStandardStreams() {
+  for (int fd = 0; fd <= 2; ++fd) {
+    if (fcntl(fd, F_GETFD) != -1 || errno != EBADF) continue;
+    const int held = open("/dev/null", (fd == 0 ? O_WRONLY : O_RDONLY) | O_CLOEXEC);
+    if (held >= 0 && held != fd) {
+      dup2(held, fd);
+      close(held);
+    }
+  }
+}
+
+}  // namespace
+
+void PrepareProcess() {
+  static bool prepared = false;
+  if (prepared) return;
+  prepared = true;
+  HoldStandardStreams();
+  g_default_terminate = std::set_terminate(OnTerminate);
+}
+
+void RegisterBreakEcho(int fd, std::string_view text) {
+  g_break_echo_length = std::min(text.size(), sizeof g_break_echo);
+  std::memcpy(g_break_echo, text.data(), g_break_echo_length);
+  g_break_echo_fd = fd;
+}
+
+void StartRuntime(Device& device) {
+  g_device = &device;
+  if (pipe2(g_break_pipe, O_NONBLOCK | O_CLOEXEC) == 0) {
+    g_break_pipe[0] = AboveStandardStreams(g_break_pipe[0]);
+    g_break_pipe[1] = AboveStandardStreams(g_break_pipe[1]);
+  } else {
+    g_break_pipe[0] = g_break_pipe[1] = -1;
+  }
+  Watch(SIGINT, OnInterrupt, 0);  // no restart: a waiting read returns and sees the break
+  const int once = static_cast<int>(SA_RESETHAND);
+  Watch(SIGTERM, OnTermination, once);
+  Watch(SIGHUP, OnTermination, once);
+  Watch(SIGQUIT, OnTermination, once);
+  if (g_terminal.fd >= 0) {
+    struct sigaction found {};
+    if (sigaction(SIGTSTP, nullptr, &found) == 0 && found.sa_handler != SIG_IGN) WatchStop();
+    Watch(SIGCONT, OnContinue, SA_RESTART);
+  }
+  signal(SIGPIPE, SIG_IGN);  // a closed pipe is a failed write (101), not a silent death
+  std::atexit(OnNormalExit);
+}
+
+void CheckBreak() {
+  if (g_break_pending != 0) EndTheRun(Ending::kBreak, kBreakCode);
+}
+
+}  // namespace detail
+
+}  // namespace console
