@@ -3,7 +3,7 @@
 #   make test              set up, build and run every test
 P ?= knighttour
 
-.PHONY: run test setup build bench sanitize-test fuzz
+.PHONY: run test setup build bench sanitize-test fuzz web web-serve web-test web-bench
 
 setup:
 	@scripts/setup.sh
@@ -33,3 +33,26 @@ bench: setup
 
 fuzz: setup
 	@scripts/fuzz.sh
+
+# The web site: the twelve programs built to WebAssembly, in build-web/site/.
+WEB_PORT ?= 8000
+export NODE_PATH := /usr/share/nodejs
+
+web:
+	@scripts/setup-web.sh
+	@cmake --preset web >/dev/null
+	@cmake --build --preset web
+	@node web/build-site.mjs build-web
+
+# Serves the site on 127.0.0.1 (WEB_PORT=n for another port).
+web-serve: web
+	@echo "The site: http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C ends the server)"
+	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build-web/site
+
+# The site in headless Chromium, against the native programs.
+web-test: build web
+	@node tests/web/run.mjs build-web build
+
+# WebAssembly in headless Chromium against the native build, side by side.
+web-bench: build web
+	@node bench/web_bench.mjs build-web build

@@ -61,7 +61,7 @@
     terminal.reset();
     clearCanvas();
     const worker = new Worker('runner.js');
-    const current = { worker, ended: false, breakSent: false, sent: 0, line: [] };
+    const current = { worker, ended: false, breakSent: false, sent: 0, line: [], written: [], writtenLength: 0 };
     run = current;
     worker.onmessage = (event) => receive(current, event.data);
     worker.onerror = (event) => {
@@ -82,6 +82,8 @@
     if (current !== run || current.ended) return;
     switch (message.type) {
       case 'output':
+        current.written.push(message.bytes);
+        current.writtenLength += message.bytes.length;
         terminal.write(message.bytes);
         break;
       case 'waiting':
@@ -297,8 +299,23 @@
   });
   againButton.addEventListener('click', start);
 
-  // For the site's tests, and a reader of the page's own scripts.
-  window.recursions = { terminal };
+  // For the site's tests: the terminal, and the bytes the program wrote
+  // (as a string of byte values).
+  window.recursions = {
+    terminal,
+    writtenLength: () => (run === null ? 0 : run.writtenLength),
+    written: () => {
+      if (run === null) return '';
+      let text = '';
+      for (const chunk of run.written) {
+        for (let i = 0; i < chunk.length; i += 8192) text += String.fromCharCode(...chunk.subarray(i, i + 8192));
+      }
+      return text;
+    },
+  };
+
+  // A board to replay, given in the address: knighttrip.html?draws=2+2+4+6
+  if (drawsField) drawsField.value = new URLSearchParams(window.location.search).get('draws') || '';
 
   start();
 })();

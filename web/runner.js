@@ -16,39 +16,22 @@ var Module;
 
 const BREAK_SIGNAL = -1;
 const STOP_SIGNAL = -2;
-// Output is sent at least this often while the program writes.
-const OUTPUT_MS = 15;
 
 const Page = {
   input: [],  // typed chunks not yet read; an empty one is the end of input
   signal: 0,
   waiter: null,
   ended: false,
-  output: [],
-  lastOutput: 0,
   canvas: false,
   received: 0,  // messages of the page's input and controls
   channel: new MessageChannel(),
 
+  // Each write goes out at once: the program may compute for hours after it.
+  // (The file system hands over a view of the memory as signed bytes.)
   write(bytes) {
     if (this.ended) return;
-    this.output.push(bytes.slice());
-    if (performance.now() - this.lastOutput >= OUTPUT_MS) this.flush();
-  },
-
-  flush() {
-    this.lastOutput = performance.now();
-    if (this.output.length === 0) return;
-    let length = 0;
-    for (const chunk of this.output) length += chunk.length;
-    const bytes = new Uint8Array(length);
-    let at = 0;
-    for (const chunk of this.output) {
-      bytes.set(chunk, at);
-      at += chunk.length;
-    }
-    this.output = [];
-    self.postMessage({ type: 'output', bytes }, [bytes.buffer]);
+    const copy = new Uint8Array(bytes.buffer, bytes.byteOffset, bytes.length).slice();
+    self.postMessage({ type: 'output', bytes: copy }, [copy.buffer]);
   },
 
   // Calls resume once input or a signal is there.
@@ -57,7 +40,6 @@ const Page = {
       resume();
       return;
     }
-    this.flush();
     this.waiter = resume;
     self.postMessage({ type: 'waiting', received: this.received });
   },
@@ -89,7 +71,6 @@ const Page = {
 
   // Calls resume after the messages that came in so far.
   afterMessages(resume) {
-    this.flush();
     this.channel.port2.onmessage = () => this.resume(resume);
     this.channel.port1.postMessage(0);
   },
@@ -113,14 +94,12 @@ const Page = {
   // The end of the run, however it came.
   end(code) {
     if (this.ended) return;
-    this.flush();
     this.ended = true;
     self.postMessage({ type: 'exit', code });
   },
 
   caught(e) {
     if (this.ended || (e && e.name === 'ExitStatus')) return;
-    this.flush();
     this.ended = true;
     self.postMessage({ type: 'crash', message: String(e && e.message ? e.message : e) });
   },
