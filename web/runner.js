@@ -16,6 +16,11 @@ var Module;
 
 const BREAK_SIGNAL = -1;
 const STOP_SIGNAL = -2;
+// Writes go out one by one, up to BURST of them in each OUTPUT_MS; more are
+// held and sent together, at the latest when the program next writes after
+// that time, waits for input, draws, or ends.
+const OUTPUT_MS = 15;
+const BURST = 64;
 
 const Page = {
   input: [],  // typed chunks not yet read; an empty one is the end of input
@@ -26,12 +31,40 @@ const Page = {
   received: 0,  // messages of the page's input and controls
   channel: new MessageChannel(),
 
-  // Each write goes out at once: the program may compute for hours after it.
+  held: [],
+  burstStart: 0,
+  burstWrites: 0,
+
   // (The file system hands over a view of the memory as signed bytes.)
   write(bytes) {
     if (this.ended) return;
     const copy = new Uint8Array(bytes.buffer, bytes.byteOffset, bytes.length).slice();
-    self.postMessage({ type: 'output', bytes: copy }, [copy.buffer]);
+    const now = performance.now();
+    if (now - this.burstStart >= OUTPUT_MS) {
+      this.flush();
+      this.burstStart = now;
+      this.burstWrites = 0;
+    }
+    if (this.held.length === 0 && this.burstWrites < BURST) {
+      this.burstWrites += 1;
+      self.postMessage({ type: 'output', bytes: copy }, [copy.buffer]);
+    } else {
+      this.held.push(copy);
+    }
+  },
+
+  flush() {
+    if (this.held.length === 0) return;
+    let length = 0;
+    for (const chunk of this.held) length += chunk.length;
+    const bytes = new Uint8Array(length);
+    let at = 0;
+    for (const chunk of this.held) {
+      bytes.set(chunk, at);
+      at += chunk.length;
+    }
+    this.held = [];
+    self.postMessage({ type: 'output', bytes }, [bytes.buffer]);
   },
 
   // Calls resume once input or a signal is there.
@@ -40,6 +73,7 @@ const Page = {
       resume();
       return;
     }
+    this.flush();
     this.waiter = resume;
     self.postMessage({ type: 'waiting', received: this.received });
   },
@@ -71,6 +105,7 @@ const Page = {
 
   // Calls resume after the messages that came in so far.
   afterMessages(resume) {
+    this.flush();
     this.channel.port2.onmessage = () => this.resume(resume);
     this.channel.port1.postMessage(0);
   },
@@ -94,26 +129,31 @@ const Page = {
   // The end of the run, however it came.
   end(code) {
     if (this.ended) return;
+    this.flush();
     this.ended = true;
     self.postMessage({ type: 'exit', code });
   },
 
   caught(e) {
     if (this.ended || (e && e.name === 'ExitStatus')) return;
+    this.flush();
     this.ended = true;
     self.postMessage({ type: 'crash', message: String(e && e.message ? e.message : e) });
   },
 
   canvasOpen() {
+    this.flush();
     if (this.canvas) self.postMessage({ type: 'canvas-open' });
     return this.canvas;
   },
 
   canvasRows(pixels, first, count) {
+    this.flush();
     self.postMessage({ type: 'canvas-rows', first, count, pixels }, [pixels.buffer]);
   },
 
   canvasClose() {
+    this.flush();
     self.postMessage({ type: 'canvas-close' });
   },
 };

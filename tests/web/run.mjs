@@ -420,7 +420,9 @@ async function Main() {
     }
   };
   try {
-    const queue = CASES.slice();
+    // WEB_TEST_ONLY=<program> runs that program's cases alone.
+    const only = process.env.WEB_TEST_ONLY;
+    const queue = CASES.filter((testCase) => !only || testCase.program === only);
     const worker = async () => {
       while (queue.length > 0) {
         const testCase = queue.shift();
@@ -434,7 +436,7 @@ async function Main() {
       }
     };
     await Promise.all(Array.from({ length: PARALLEL }, worker));
-    for (const [name, test] of CONTROLS) {
+    for (const [name, test] of only ? [] : CONTROLS) {
       const failures = [];
       let page = null;
       try {
