@@ -6,7 +6,7 @@ PREFIX ?= /usr/local
 # The builds that cmake runs print no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: run test setup build bench sanitize-test fuzz install deb
+.PHONY: run test setup build bench sanitize-test fuzz install deb web web-serve web-test web-bench
 
 setup:
 	@scripts/setup.sh
@@ -47,3 +47,26 @@ install: build
 # The Debian package of the same files, in build/.
 deb: build
 	@cd build && cpack -G DEB
+
+# The web site: the twelve programs built to WebAssembly, in build-web/site/.
+WEB_PORT ?= 8000
+export NODE_PATH := /usr/share/nodejs
+
+web:
+	@scripts/setup-web.sh
+	@cmake --preset web >/dev/null
+	@cmake --build --preset web
+	@node web/build-site.mjs build-web
+
+# Serves the site on 127.0.0.1 (WEB_PORT=n for another port).
+web-serve: web
+	@echo "The site: http://127.0.0.1:$(WEB_PORT)/ (Ctrl-C ends the server)"
+	@python3 -m http.server $(WEB_PORT) --bind 127.0.0.1 --directory build-web/site
+
+# The site in headless Chromium, against the native programs.
+web-test: build web
+	@node tests/web/run.mjs build-web build
+
+# WebAssembly in headless Chromium against the native build, side by side.
+web-bench: build web
+	@node bench/web_bench.mjs build-web build

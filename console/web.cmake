@@ -1,0 +1,7 @@
+# The browser faces (web.cpp), under the native faces' names, so that every
+# program links its face unchanged: the typed lines of the page's terminal,
+# and the screen console's line editor over the keys typed there.
+add_console_face(console_streams 0 web.cpp)
+target_compile_definitions(console_streams PRIVATE WEB_SCREEN_CONSOLE=0)
+add_console_face(console_screen 0 web.cpp)
+target_compile_definitions(console_screen PRIVATE WEB_SCREEN_CONSOLE=1)

@@ -1,0 +1,36 @@
+#!/bin/sh
+# Installs what the web site's build and tests need, when missing: Debian's
+# emscripten and chromium (and Node.js, npm and Python where they are not
+# there yet), then the site's npm packages as the lock file pins them.
+# As root it runs apt-get; otherwise it prints the one line to run and stops.
+set -e
+cd "$(dirname "$0")/.."
+PACKAGES="emscripten chromium"
+command -v node >/dev/null 2>&1 || PACKAGES="$PACKAGES nodejs"
+command -v npm >/dev/null 2>&1 || PACKAGES="$PACKAGES npm"
+command -v python3 >/dev/null 2>&1 || PACKAGES="$PACKAGES python3"
+missing=""
+for p in $PACKAGES; do
+  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
+    missing="$missing $p"
+  fi
+done
+if [ -n "$missing" ]; then
+  if [ "$(id -u)" -eq 0 ]; then
+    echo "Installing:$missing"
+    export DEBIAN_FRONTEND=noninteractive
+    apt-get update -q >/dev/null
+    # shellcheck disable=SC2086
+    apt-get install -y -q $missing >/dev/null
+  else
+    echo "Some packages are missing. Run this once, then try again:"
+    echo "  sudo apt-get install -y$missing"
+    exit 1
+  fi
+fi
+# The terminal of the pages and the tests' browser driver, from the npm
+# registry, exactly as web/package-lock.json has them.
+if [ ! -f web/node_modules/.package-lock.json ] || ! cmp -s web/package-lock.json web/node_modules/.setup-lock; then
+  (cd web && npm ci --no-audit --no-fund --loglevel=error >/dev/null)
+  cp web/package-lock.json web/node_modules/.setup-lock
+fi

@@ -1,0 +1,59 @@
+// The cases of the site's tests. Each is typed on the program's page, key by
+// key, as a person types: "\n" is Enter, "\x7f" Backspace, "\x1b" Esc,
+// "\x04" Ctrl-D; `paste` items are pasted whole (for long inputs). The
+// program's own build gets the same input on its standard input, and what
+// the page's terminal shows must be what the native program writes, with
+// the page's echo of the typed lines where the program waited for them.
+// `pixels`: the canvas must then hold the picture the native raster draws.
+const lines = (...items) => items.map((item) => `${item}\n`);
+const count = (n, from = 1) => Array.from({ length: n }, (_, i) => `${from + i}\n`).join('');
+
+export const CASES = [
+  // The figures: the screen console's line editor, and the picture.
+  { program: 'polygons', keys: lines('3', '4', ''), pixels: true },
+  { program: 'polygons', keys: lines('12', '5', ''), pixels: true },
+  { program: 'polygons', keys: lines('0', '5', ''), pixels: true },
+  { program: 'polygons', keys: ['12\x7f\x7f2\x7f3\n', '4\n', '\n'], pixels: true },
+  { program: 'polygons', keys: lines('61', '4') },
+  { program: 'polygons', keys: lines('12abc') },
+  { program: 'circles', keys: lines('3', '50', ''), pixels: true },
+  { program: 'circles', keys: lines('5', '60', ''), pixels: true },
+  { program: 'circles', keys: lines('3', '-40', ''), pixels: true },
+  { program: 'circles', keys: lines('793', '3') },
+  { program: 'branches', keys: lines('7', ''), pixels: true },
+  { program: 'branches', keys: lines('4', ''), pixels: true },
+  { program: 'branches', keys: lines('-3', ''), pixels: true },
+  { program: 'squares', keys: lines('12', ''), pixels: true },
+  // Esc empties the line: the native build is given as many Backspaces.
+  { program: 'squares', keys: ['19\x1b7\n', '\n'], native: '19\x7f\x7f7\r\r', pixels: true },
+  // A line holds 126 characters; those typed after them are ignored.
+  { program: 'squares', keys: [`${' '.repeat(124)}3456\n`, '\n'], pixels: true },
+  // The standard-streams programs: typed lines.
+  { program: 'knighttour', keys: lines('') },
+  { program: 'knighttrip', draws: '2 2 4 6 5 1 7 7 8 3 6 3 3 5', keys: lines('') },
+  { program: 'knighttrip', draws: '2 2 9' },
+  { program: 'factorial', keys: lines('10', '') },
+  { program: 'factorial', keys: lines('17', '') },
+  { program: 'factorial', keys: lines('$1F', '') },
+  { program: 'prime', keys: lines('97', '') },
+  { program: 'prime', keys: lines('91', '') },
+  { program: 'radix', keys: lines('255', '16', '') },
+  { program: 'radix', keys: lines('5', '1', '17', '2', '') },
+  { program: 'radix', keys: ['10\n', '\x04'] },
+  { program: 'ackermann', keys: lines('2 3', '') },
+  { program: 'ackermann', keys: lines('1 1131', '') },
+  { program: 'ackermann', keys: lines('1 1132') },
+  { program: 'ackermann', keys: lines('2', '3 7', '') },
+  { program: 'fibonacci', keys: lines('', '   ', '20', '') },
+  { program: 'fibonacci', keys: lines('46', '') },
+  { program: 'fibonacci', keys: lines('3173') },
+  { program: 'fibonacci', keys: lines('12.5') },
+  { program: 'fibonacci', keys: ['2000\x7f\x7f\x7f5\n', '\n'] },
+  { program: 'fibonacci', keys: ['\x04'] },
+  { program: 'reverse', keys: lines('5', '7', '-3', '0', '') },
+  { program: 'reverse', keys: lines('1 2', '70000', '0', '') },
+  { program: 'reverse', keys: ['4\n', '\x04'] },
+  // The deepest recursion a program allows, waiting at its deepest reads.
+  { program: 'reverse', keys: [{ paste: count(2641) }, '2642\n', '2643\n', '0\n', '\n'] },
+  { program: 'reverse', keys: [{ paste: count(2642) }, '2643\n', '2644\n'] },
+];

@@ -1,0 +1,98 @@
+// Makes the web site: node web/build-site.mjs <build dir>
+//
+// <build dir>/site/ gets index.html (the twelve programs, with the pictures
+// of the four figures), one page <program>.html each, the programs' own
+// <program>.js and <program>.wasm from <build dir>/bin/, the page's scripts
+// and the terminal (xterm.js, from web/node_modules). Everything the pages
+// use is in the folder: a static file server serves it as it is.
+import { copyFileSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import { dirname, join } from 'node:path';
+import { fileURLToPath } from 'node:url';
+import { PROGRAMS } from './programs.mjs';
+
+const here = dirname(fileURLToPath(import.meta.url));
+const build = process.argv[2];
+if (!build) {
+  console.error('usage: node web/build-site.mjs <build dir>');
+  process.exit(2);
+}
+const site = join(build, 'site');
+rmSync(site, { recursive: true, force: true });
+mkdirSync(join(site, 'vendor'), { recursive: true });
+mkdirSync(join(site, 'pictures'), { recursive: true });
+
+const escape = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+
+function page(title, content, scripts = '') {
+  return `<!doctype html>
+<html lang="en">
+<head>
+<meta charset="utf-8">
+<meta name="viewport" content="width=device-width, initial-scale=1">
+<link rel="icon" href="data:,">
+<title>${escape(title)}</title>
+<link rel="stylesheet" href="vendor/xterm.css">
+<link rel="stylesheet" href="page.css">
+</head>
+${content}
+${scripts}
+</html>
+`;
+}
+
+const items = PROGRAMS.map((p) => {
+  const picture = p.picture
+    ? `\n<figure><img src="pictures/${p.picture}" width="640" height="480" alt="${p.name}: ${escape(p.pictureAbout)}"><figcaption>${escape(p.pictureAbout)}</figcaption></figure>`
+    : '';
+  return `<li><a class="name" href="${p.name}.html">${p.name}</a><br>${escape(p.about)}.${picture}</li>`;
+}).join('\n');
+
+writeFileSync(join(site, 'index.html'), page('Recursions', `<body>
+<header>
+<h1>Recursions</h1>
+<p>Twelve small programs, each running one recursive algorithm for a person at the keyboard. They talk Russian, read the whole numbers typed in reply, show the result, and end. Pick one: it runs in this browser, in a terminal of its own.</p>
+</header>
+<ul class="programs">
+${items}
+</ul>
+</body>`));
+
+const KEYS = {
+  streams: 'Type a reply and press Enter; Backspace erases. Ctrl-D at the start of a line ends the input; Ctrl-C is the break (twice ends a long computation at once).',
+  screen: 'Type a reply and press Enter (on the terminal or on the picture); Backspace erases a character, Esc the line, a line holds at most 126 characters. Ctrl-C or Ctrl+Pause is the break.',
+};
+
+for (const p of PROGRAMS) {
+  const graphics = p.face === 'screen'
+    ? `\n<div class="graphics"><canvas id="screen" width="640" height="480" tabindex="0" aria-label="the graphics screen of ${p.name}"></canvas></div>`
+    : '';
+  const draws = p.name === 'knighttrip'
+    ? `\n<label>Draws (as in <code>KNIGHTTRIP_DRAWS</code>; empty for a random board): <input id="draws" type="text" spellcheck="false" placeholder="2 2 4 6 5 1 7 7 8 3 6 3 3 5"></label>`
+    : '';
+  const content = `<body data-program="${p.name}" data-face="${p.face}" data-state="starting">
+<header>
+<h1>${p.name}</h1>
+<p>${escape(p.about[0].toUpperCase() + p.about.slice(1))}. <a href="index.html">All twelve programs</a></p>
+</header>
+<div class="controls">
+<button id="stop" type="button">Stop</button>
+<button id="again" type="button">Run again</button>${draws}
+<p id="status" role="status" aria-live="polite">Starting.</p>
+</div>
+<div class="run">
+<div id="terminal" role="application" aria-label="the terminal of ${p.name}"></div>${graphics}
+</div>
+<p class="keys">${escape(KEYS[p.face])}</p>
+</body>`;
+  writeFileSync(join(site, `${p.name}.html`), page(p.name, content, '<script src="vendor/xterm.js"></script>\n<script src="page.js"></script>'));
+  copyFileSync(join(build, 'bin', `${p.name}.js`), join(site, `${p.name}.js`));
+  copyFileSync(join(build, 'bin', `${p.name}.wasm`), join(site, `${p.name}.wasm`));
+  if (p.picture) copyFileSync(join(here, '..', 'docs', 'pictures', p.picture), join(site, 'pictures', p.picture));
+}
+
+for (const file of ['page.js', 'page.css', 'runner.js']) copyFileSync(join(here, file), join(site, file));
+const xterm = join(here, 'node_modules', '@xterm', 'xterm');
+copyFileSync(join(xterm, 'lib', 'xterm.js'), join(site, 'vendor', 'xterm.js'));
+copyFileSync(join(xterm, 'css', 'xterm.css'), join(site, 'vendor', 'xterm.css'));
+copyFileSync(join(xterm, 'LICENSE'), join(site, 'vendor', 'xterm.LICENSE'));
+console.log(`The site is in ${site}/`);

@@ -1,0 +1,21 @@
+// The imports of the browser builds of console (console/web.cpp) and drawing
+// (drawing/canvas.cpp). They run in the program's worker and hand their work
+// to its Page (web/runner.js), which talks to the page.
+mergeInto(LibraryManager.library, {
+  web_wait_input: function (buffer, capacity) {
+    return Asyncify.handleSleep(function (wakeUp) {
+      Page.whenInput(function () { wakeUp(Page.takeInput(buffer, capacity)); });
+    });
+  },
+  web_yield: function () {
+    return Asyncify.handleSleep(function (wakeUp) {
+      Page.afterMessages(function () { wakeUp(Page.takeSignal()); });
+    });
+  },
+  web_drop_input: function () { Page.dropInput(); },
+  web_canvas_open: function () { return Page.canvasOpen() ? 1 : 0; },
+  web_canvas_rows: function (pixels, first, count) {
+    Page.canvasRows(HEAPU8.slice(pixels, pixels + count * 640), first, count);
+  },
+  web_canvas_close: function () { Page.canvasClose(); },
+});

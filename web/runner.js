@@ -1,0 +1,240 @@
+// The worker that runs one program of the site, built to WebAssembly.
+//
+// The page starts it with {type: 'start', program, draws, canvas} and then
+// hands it what is typed ({type: 'input', bytes}, {type: 'eof'}) and the
+// break and Stop controls ({type: 'break'}, {type: 'stop'}). The worker
+// sends back what the program writes ({type: 'output', bytes}, the bytes
+// of its standard output and error as written), {type: 'waiting',
+// received} when it waits for input with everything written so far sent
+// (received: how many of the page's messages it has had), the drawing
+// ({type: 'canvas-open'}, {type: 'canvas-rows', first, count, pixels},
+// {type: 'canvas-close'}) and at last {type: 'exit', code}, or
+// {type: 'crash', message} if the program could not run on.
+'use strict';
+
+var Module;
+
+const BREAK_SIGNAL = -1;
+const STOP_SIGNAL = -2;
+// Writes go out one by one, up to BURST of them in each OUTPUT_MS; more are
+// held and sent together, at the latest when the program next writes after
+// that time, waits for input, draws, or ends.
+const OUTPUT_MS = 15;
+const BURST = 64;
+
+const Page = {
+  input: [],  // typed chunks not yet read; an empty one is the end of input
+  signal: 0,
+  waiter: null,
+  ended: false,
+  canvas: false,
+  received: 0,  // messages of the page's input and controls
+  channel: new MessageChannel(),
+
+  held: [],
+  burstStart: 0,
+  burstWrites: 0,
+
+  // (The file system hands over a view of the memory as signed bytes.)
+  write(bytes) {
+    if (this.ended) return;
+    const copy = new Uint8Array(bytes.buffer, bytes.byteOffset, bytes.length).slice();
+    const now = performance.now();
+    if (now - this.burstStart >= OUTPUT_MS) {
+      this.flush();
+      this.burstStart = now;
+      this.burstWrites = 0;
+    }
+    if (this.held.length === 0 && this.burstWrites < BURST) {
+      this.burstWrites += 1;
+      self.postMessage({ type: 'output', bytes: copy }, [copy.buffer]);
+    } else {
+      this.held.push(copy);
+    }
+  },
+
+  flush() {
+    if (this.held.length === 0) return;
+    let length = 0;
+    for (const chunk of this.held) length += chunk.length;
+    const bytes = new Uint8Array(length);
+    let at = 0;
+    for (const chunk of this.held) {
+      bytes.set(chunk, at);
+      at += chunk.length;
+    }
+    this.held = [];
+    self.postMessage({ type: 'output', bytes }, [bytes.buffer]);
+  },
+
+  // Calls resume once input or a signal is there.
+  whenInput(resume) {
+    if (this.signal !== 0 || this.input.length > 0) {
+      resume();
+      return;
+    }
+    this.flush();
+    this.waiter = resume;
+    self.postMessage({ type: 'waiting', received: this.received });
+  },
+
+  takeInput(buffer, capacity) {
+    const signal = this.takeSignal();
+    if (signal !== 0) return signal;
+    const chunk = this.input[0];
+    if (chunk.length === 0) {
+      this.input.shift();
+      return 0;
+    }
+    const n = Math.min(capacity, chunk.length);
+    HEAPU8.set(chunk.subarray(0, n), buffer);
+    if (n === chunk.length) this.input.shift();
+    else this.input[0] = chunk.subarray(n);
+    return n;
+  },
+
+  takeSignal() {
+    const signal = this.signal;
+    this.signal = 0;
+    return signal;
+  },
+
+  dropInput() {
+    this.input = [];
+  },
+
+  // Calls resume after the messages that came in so far.
+  afterMessages(resume) {
+    this.flush();
+    this.channel.port2.onmessage = () => this.resume(resume);
+    this.channel.port1.postMessage(0);
+  },
+
+  wake() {
+    const waiter = this.waiter;
+    if (waiter === null) return;
+    this.waiter = null;
+    this.resume(waiter);
+  },
+
+  resume(continuation) {
+    if (this.ended) return;
+    try {
+      continuation();
+    } catch (e) {
+      this.caught(e);
+    }
+  },
+
+  // The end of the run, however it came.
+  end(code) {
+    if (this.ended) return;
+    this.flush();
+    this.ended = true;
+    self.postMessage({ type: 'exit', code });
+  },
+
+  caught(e) {
+    if (this.ended || (e && e.name === 'ExitStatus')) return;
+    this.flush();
+    this.ended = true;
+    self.postMessage({ type: 'crash', message: String(e && e.message ? e.message : e) });
+  },
+
+  canvasOpen() {
+    this.flush();
+    if (this.canvas) self.postMessage({ type: 'canvas-open' });
+    return this.canvas;
+  },
+
+  canvasRows(pixels, first, count) {
+    this.flush();
+    self.postMessage({ type: 'canvas-rows', first, count, pixels }, [pixels.buffer]);
+  },
+
+  canvasClose() {
+    this.flush();
+    self.postMessage({ type: 'canvas-close' });
+  },
+};
+
+// The program's standard output and error: the page's terminal.
+function attachTerminal() {
+  const device = FS.makedev(64, 0);
+  FS.registerDevice(device, {
+    open() {},
+    close() {},
+    read() { return 0; },
+    write(stream, buffer, offset, length) {
+      Page.write(buffer.subarray(offset, offset + length));
+      return length;
+    },
+  });
+  FS.mkdev('/dev/page', device);
+  for (const fd of [1, 2]) {
+    FS.close(FS.getStream(fd));
+    FS.open('/dev/page', 'w');
+  }
+}
+
+// main, allowed to wait; when it returns, the run ends as after any main.
+function runMain() {
+  let result;
+  try {
+    result = Module.ccall('main', 'number', ['number', 'number'], [0, 0], { async: true });
+  } catch (e) {
+    Page.caught(e);
+    return;
+  }
+  Promise.resolve(result).then(
+    (code) => Page.resume(() => Module._web_exit(code)),
+    (e) => Page.caught(e));
+}
+
+function start(message) {
+  Page.canvas = message.canvas === true;
+  Module = {
+    noInitialRun: true,
+    preRun: [() => {
+      if (typeof message.draws === 'string') ENV.KNIGHTTRIP_DRAWS = message.draws;
+    }],
+    onRuntimeInitialized() {
+      attachTerminal();
+      runMain();
+    },
+    quit(code, toThrow) {
+      Page.end(code);
+      throw toThrow;
+    },
+    onAbort(what) { Page.caught(what); },
+    print() {},
+    printErr() {},
+  };
+  importScripts(message.program + '.js');
+}
+
+self.onmessage = (event) => {
+  const message = event.data;
+  if (message.type !== 'start') Page.received += 1;
+  switch (message.type) {
+    case 'start':
+      start(message);
+      break;
+    case 'input':
+      Page.input.push(new Uint8Array(message.bytes));
+      Page.wake();
+      break;
+    case 'eof':
+      Page.input.push(new Uint8Array(0));
+      Page.wake();
+      break;
+    case 'break':
+      if (Page.signal === 0) Page.signal = BREAK_SIGNAL;
+      Page.wake();
+      break;
+    case 'stop':
+      Page.signal = STOP_SIGNAL;
+      Page.wake();
+      break;
+  }
+};

@@ -1,0 +1,24 @@
+# The twelve programs built to WebAssembly with Debian's emscripten, each as
+# <name>.js and <name>.wasm in bin/, to run in a worker of its web page
+# (web/runner.js); `make web` puts them into the site.
+set(RECURSIONS_TESTS OFF)
+set(RECURSIONS_BENCH OFF)
+
+# The standard library of Debian's emscripten has no <source_location>.
+include_directories(SYSTEM ${PROJECT_SOURCE_DIR}/web/compat)
+
+# The programs wait for keys inside their recursion: the asynchronous-call
+# transform lets those waits return to the browser. Its stack holds the
+# frames of the deepest recursion a program allows (reverse: 2644 nested
+# reads) many times over.
+add_link_options(
+  -sENVIRONMENT=worker
+  -sASYNCIFY
+  -sASYNCIFY_IMPORTS=web_wait_input,web_yield
+  -sASYNCIFY_STACK_SIZE=4194304
+  -sTOTAL_STACK=8388608
+  -sINITIAL_MEMORY=67108864
+  -sEXIT_RUNTIME=1
+  -sFORCE_FILESYSTEM=1
+  -sEXPORTED_RUNTIME_METHODS=ccall
+  --js-library=${PROJECT_SOURCE_DIR}/web/library.js)
