@@ -96,9 +96,8 @@ class ScreenDevice final : public Device {
     while (true) {
       pollfd p[2] = {{terminal_, POLLIN, 0}, {BreakWakeFd(), POLLIN, 0}};
       const int ready = poll(p, 2, kCompanionPollMs);
-      std::string typed;
-      const bool on_view = companion_->PollHeld(typed);
-      for (const char c : typed) Queue(KeyOf(static_cast<unsigned char>(c)));
+      const bool on_view = companion_->PollHeld(typed_);
+      QueueTyped();
       if (ready > 0 && p[1].revents != 0) return;  // the break key ends it too
       if (ready > 0 && p[0].revents != 0) {
         if (!ReadKeys()) return;
@@ -122,9 +121,8 @@ class ScreenDevice final : public Device {
     pollfd p[2] = {{input_, POLLIN, 0}, {BreakWakeFd(), POLLIN, 0}};
     const int ready = poll(p, 2, timeout);
     if (companion_ != nullptr) {
-      std::string keys;
-      companion_->Poll(keys);
-      for (const char c : keys) Queue(KeyOf(static_cast<unsigned char>(c)));
+      companion_->Poll(typed_);
+      QueueTyped();
     }
     if (ready < 0) {
       if (errno != EINTR) input_ended_ = true;
@@ -172,12 +170,10 @@ class ScreenDevice final : public Device {
     return false;
   }
 
-  static Key KeyOf(unsigned char c) {
-    if (c == kCR) return {Key::Kind::kEnter};
-    if (c == kBS) return {Key::Kind::kBackspace};
-    if (c == kESC) return {Key::Kind::kEscape};
-    if (c >= 32) return {Key::Kind::kCharacter, c};
-    return {Key::Kind::kIgnored};
+  // The keys the companion handed over, after those typed on the terminal.
+  void QueueTyped() {
+    for (const Key& key : typed_) Queue(key);
+    typed_.clear();
   }
 
   void Queue(const Key& key) {
@@ -235,6 +231,7 @@ class ScreenDevice final : public Device {
   bool raw_ = false;
   bool input_ended_ = false;
   std::vector<Key> queued_;  // keys typed ahead, from next_ on
+  std::vector<Key> typed_;   // keys the companion hands over, reused
   std::size_t next_ = 0;
   std::string line_;  // the delivered line not yet read
   std::chrono::steady_clock::time_point escape_since_{};  // when the Esc now waiting came

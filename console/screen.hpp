@@ -8,7 +8,9 @@
 // window the same way, until Enter or Esc or the window is gone.
 #pragma once
 
-#include <string>
+#include <vector>
+
+#include "console/line_editor.hpp"
 
 namespace console {
 
@@ -16,15 +18,14 @@ class ScreenCompanion {
  public:
   virtual ~ScreenCompanion() = default;
   // Called at least every 20 ms while the screen console waits for a key.
-  // Appends keys typed in the companion as code page 866 bytes; Enter is 13,
-  // Backspace 8 and Esc 27.
-  virtual void Poll(std::string& keys) = 0;
+  // Appends the keys typed in the companion.
+  virtual void Poll(std::vector<Key>& keys) = 0;
   // After a run-time error report, while the screen console keeps the
   // picture on view: shows the picture as it stands and answers the
   // desktop; appends keys as Poll does. Returns false once the window is
   // gone (closed by the person, destroyed, or the display lost); never
   // ends the run itself.
-  virtual bool PollHeld(std::string& keys) = 0;
+  virtual bool PollHeld(std::vector<Key>& keys) = 0;
 };
 
 // Attaches the companion (nullptr detaches it).

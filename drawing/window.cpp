@@ -138,14 +138,13 @@ class WindowDevice final : public Device, public console::ScreenCompanion {
   }
 
   // While the screen console waits for a key: the drawing is complete.
-  void Poll(std::string& keys) override {
+  void Poll(std::vector<console::Key>& keys) override {
     if (stage_ == pace::Stage::kDrawing) Settle(pace::Stage::kComplete);
     Frame();
-    keys += typed_;
-    typed_.clear();
+    HandOver(keys);
   }
 
-  bool PollHeld(std::string& keys) override {
+  bool PollHeld(std::vector<console::Key>& keys) override {
     if (gone_) return false;
     held_ = true;
     // A broken connection ends in OnXConnectionLost, which may not return
@@ -157,8 +156,7 @@ class WindowDevice final : public Device, public console::ScreenCompanion {
     }
     if (stage_ != pace::Stage::kStopped) Settle(pace::Stage::kStopped);
     Frame();
-    keys += typed_;
-    typed_.clear();
+    HandOver(keys);
     return !gone_;
   }
 
@@ -242,6 +240,12 @@ class WindowDevice final : public Device, public console::ScreenCompanion {
     }
   }
 
+  // Moves the keys typed in the window to the screen console's.
+  void HandOver(std::vector<console::Key>& keys) {
+    keys.insert(keys.end(), typed_.begin(), typed_.end());
+    typed_.clear();
+  }
+
   // The events, the picture and the title, brought up to date.
   void Frame() {
     HandleEvents();
@@ -293,8 +297,8 @@ class WindowDevice final : public Device, public console::ScreenCompanion {
   }
 
   void Key(const SDL_Keysym& key) {
-    if (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) typed_.push_back('\r');
-    if (key.sym == SDLK_ESCAPE && held_) typed_.push_back('\x1b');
+    if (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) typed_.push_back({console::Key::Kind::kEnter});
+    if (key.sym == SDLK_ESCAPE && held_) typed_.push_back({console::Key::Kind::kEscape});
     if ((key.sym == SDLK_PAUSE || key.scancode == SDL_SCANCODE_PAUSE) && (key.mod & KMOD_CTRL) != 0)
       console::NoteBreak();
     if (stage_ != pace::Stage::kDrawing || (key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) return;
@@ -528,7 +532,7 @@ class WindowDevice final : public Device, public console::ScreenCompanion {
   Clock::time_point last_title_{};
   bool refresh_title_ = true;
   bool exposed_ = false;
-  std::string typed_;
+  std::vector<console::Key> typed_;  // keys typed in the window, not yet handed over
 
   bool held_ = false;  // after a run-time error report
   bool gone_ = false;

@@ -43,14 +43,14 @@ volatile unsigned long Sink = 0;
 class StandIn final : public ScreenCompanion {
  public:
   explicit StandIn(std::string how) : how_(std::move(how)) {}
-  void Poll(std::string&) override {}
-  bool PollHeld(std::string& keys) override {
+  void Poll(std::vector<Key>&) override {}
+  bool PollHeld(std::vector<Key>& keys) override {
     if (polls_++ == 0) {
       const ssize_t shown = write(STDERR_FILENO, "held\r\n", 6);
       (void)shown;
     }
     if (polls_ < 5) return true;
-    if (how_ == "enter") keys += "\r";
+    if (how_ == "enter") keys.push_back({Key::Kind::kEnter});
     return how_ != "gone";
   }
 
