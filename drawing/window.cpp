@@ -185,7 +185,9 @@ class WindowDevice final : public Device, public console::ScreenCompanion {
     Look(shape);
   }
 
-  void Look(const Shape& shape) {
+  // Out of line, so that the drawing calls, inlined by the million, keep
+  // only the compare.
+  [[gnu::noinline]] void Look(const Shape& shape) {
     last_ = shape;
     if (!Slowed()) {
       next_look_ = calls_ + kCallsPerLook;
