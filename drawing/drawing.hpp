@@ -12,9 +12,8 @@
 // is made, stays on view during WaitForEnter, where Enter typed in the window
 // ends the wait too, and closing the window ends the run with exit code 255.
 // With no display to show a window on, OpenGraphics fails silently.
-// `drawing_trace` shows nothing and writes every call to a file, for the
-// tests (trace.cpp); tests/figures/figure_trace.hpp tells how the figure
-// programs' tests use both.
+// `drawing_trace` shows nothing and writes every call to the file named by
+// DRAWING_TRACE (trace.cpp).
 #pragma once
 
 #include <cstdint>
