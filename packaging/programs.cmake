@@ -51,7 +51,16 @@ on the terminal.
 A computation that runs long without touching the terminal goes on until a
 second
 .BR Ctrl\-C ,
-which ends it at once.]=])
+which ends it at once; what is held for a redirected output is written first.
+.TP
+.B Ctrl\-Z
+suspends the program (the shell's job control;
+.B fg
+continues it).
+To type the Ctrl\-Z byte, the end of the input, press
+.B Ctrl\-V
+and then
+.BR Ctrl\-Z .]=])
 
 set(RECURSIONS_KEYS_screen [=[
 Replies are typed into the program's own line editor on the terminal:
@@ -76,10 +85,34 @@ run ends with exit code 255 and
 .BR ^C .
 .PP
 A line holds at most 126 characters.
-Arrows, function keys, Tab and the other control keys are ignored.
+Arrows, function keys, Tab, Ctrl\-Z and the other control keys are ignored.
 The terminal is put back as it was however the run ends.
+.PP
+While the drawing is made, these keys act in the window, whose title tells
+how many lines or circles are drawn, of how many, and which keys act now:
+.TP
+.B Space
+pauses the drawing; pressed again, it goes on.
+.TP
+.B \-
+slows the drawing by half, from full speed (the start) down to four lines or
+circles a second after a dozen presses.
+.TP
+.BR + " or " =
+speeds it up by double, up to full speed.
+.TP
+.BR . " or Right arrow"
+while paused: draws exactly one more line or circle.
+.PP
+Below full speed the last line or circle shows in yellow until the next one;
+the picture that remains is white on black.
 Closing the window ends the run at once with exit code 255, even in the
-middle of a drawing.]=])
+middle of a drawing; so does losing it (the window destroyed by another
+program, or the connection to the display broken).
+After a run-time error during the drawing the report is written at once and,
+when the replies come from a terminal, the window keeps the figures drawn so
+far on view until Enter or Esc is pressed or the window is closed; the run
+then ends with the error's code.]=])
 
 set(RECURSIONS_CODE_0 "the run ended normally.")
 set(RECURSIONS_CODE_1 [=[a drawing with no window to draw in: with no display to show the window on,
@@ -94,8 +127,9 @@ set(RECURSIONS_CODE_101 "the output could not be written in full (a full disk, a
 set(RECURSIONS_CODE_106 "a reply that is not a number (run-time error 106).")
 set(RECURSIONS_CODE_201 "a vertex count outside 1 to 30 (run-time error 201).")
 set(RECURSIONS_CODE_202 "the nesting limit of the recursion (run-time error 202):")
+set(RECURSIONS_CODE_203 "memory ran out (run-time error 203).")
 set(RECURSIONS_CODE_255_streams "Ctrl\\-C.")
-set(RECURSIONS_CODE_255_screen "the break key, or the window closed.")
+set(RECURSIONS_CODE_255_screen "the break key, or the window closed or lost.")
 
 # --- The drawing programs -------------------------------------------------
 
@@ -118,7 +152,7 @@ set(polygons_PRINTS [=[
 Nothing but the two questions on the terminal; the polygons are drawn in the
 window, outermost first.]=])
 set(polygons_LIMIT "61 levels or more; the first 61 polygons are drawn first.")
-set(polygons_CODES 0 1 106 201 202 255)
+set(polygons_CODES 0 1 106 201 202 203 255)
 
 set(circles_SUMMARY "a circle with four smaller circles around it, four around each of those")
 set(circles_FACE screen)
@@ -141,7 +175,7 @@ set(circles_PRINTS [=[
 Nothing but the two questions on the terminal; the circles are drawn in the
 window.]=])
 set(circles_LIMIT "793 levels or more; 793 circles are drawn first.")
-set(circles_CODES 0 1 106 202 255)
+set(circles_CODES 0 1 106 202 203 255)
 
 set(branches_SUMMARY "a star whose every branch grows a smaller star, five depths deep")
 set(branches_FACE screen)
@@ -162,7 +196,7 @@ The range is only advice: every count is drawn, and 0 or less draws nothing.]=])
 set(branches_PRINTS [=[
 Nothing but the question on the terminal; the star is drawn in the window.]=])
 set(branches_LIMIT "")
-set(branches_CODES 0 1 106 255)
+set(branches_CODES 0 1 106 203 255)
 
 set(squares_SUMMARY "nested squares through the midpoints of their sides")
 set(squares_FACE screen)
@@ -182,7 +216,7 @@ set(squares_PRINTS [=[
 Nothing but the question on the terminal; the squares are drawn in the
 window, outermost first.]=])
 set(squares_LIMIT "396 levels or more; 396 figures are drawn first.")
-set(squares_CODES 0 1 106 202 255)
+set(squares_CODES 0 1 106 202 203 255)
 
 # --- The knight programs --------------------------------------------------
 
@@ -209,7 +243,7 @@ before the knight's own square (step 1),
 .B K
 before the king's, \-1 on a burnt square and 0 on a square off the trip.]=])
 set(knighttrip_LIMIT "")
-set(knighttrip_CODES 0 2 101 255)
+set(knighttrip_CODES 0 2 101 203 255)
 set(knighttrip_ENVIRONMENT [=[
 .TP
 .B KNIGHTTRIP_DRAWS
@@ -244,7 +278,7 @@ at which the knight reaches the square, then a line with the tour's running
 number.
 At the end \(lqЧисло решений:\ \(rq and the count, 1728, with no line end.]=])
 set(knighttour_LIMIT "")
-set(knighttour_CODES 0 101 255)
+set(knighttour_CODES 0 101 203 255)
 
 # --- The calculators ------------------------------------------------------
 
@@ -260,7 +294,7 @@ set(factorial_ASKS [=[
 set(factorial_PRINTS [=[
 \(lqf=\ \(rq and the result on one line; then it waits for Enter.]=])
 set(factorial_LIMIT "N of 0 or less, and N of 1587 or more.")
-set(factorial_CODES 0 101 106 202 255)
+set(factorial_CODES 0 101 106 202 203 255)
 set(factorial_EXAMPLE [=[
 .in +4n
 .EX
@@ -282,7 +316,7 @@ set(prime_PRINTS [=[
 \(lqчисло является простым\(rq (the number is prime) or \(lqчисло не является
 простым\(rq (it is not) on one line; then it waits for Enter.]=])
 set(prime_LIMIT "N of 1 or \\-1, and N whose absolute value is a prime of 1597 or more (32749, say).")
-set(prime_CODES 0 101 106 202 255)
+set(prime_CODES 0 101 106 202 203 255)
 
 set(radix_SUMMARY "the digits of N in a base from 2 to 16")
 set(radix_FACE streams)
@@ -303,7 +337,7 @@ written.]=])
 set(radix_PRINTS [=[
 The digits, with no line end; then it waits for Enter.]=])
 set(radix_LIMIT "")
-set(radix_CODES 0 101 106 255)
+set(radix_CODES 0 101 106 203 255)
 
 set(ackermann_SUMMARY "the Ackermann function A(m, n)")
 set(ackermann_FACE streams)
@@ -319,7 +353,7 @@ set(ackermann_PRINTS [=[
 set(ackermann_LIMIT [=[every negative m; a positive m with a negative n; m of 1 with n of 1132 or
 more, 2 with n of 565 or more, 3 with n of 8 or more, 4 with n of 1 or more,
 and every m of 5 or more.]=])
-set(ackermann_CODES 0 101 106 202 255)
+set(ackermann_CODES 0 101 106 202 203 255)
 
 set(fibonacci_SUMMARY "the N-th Fibonacci number, by the doubly recursive definition")
 set(fibonacci_FACE streams)
@@ -337,7 +371,7 @@ set(fibonacci_PRINTS [=[
 set(fibonacci_LIMIT [=[N of 0 or less, and N of 3173 or more, at once; N from 1135 to 3172 as well,
 but only after a computation that takes seconds near 3100 and longer than
 anyone waits below 3000.]=])
-set(fibonacci_CODES 0 101 106 202 255)
+set(fibonacci_CODES 0 101 106 202 203 255)
 
 set(reverse_SUMMARY "reads numbers until a 0 and writes them back in reverse order")
 set(reverse_FACE streams)
@@ -354,4 +388,4 @@ set(reverse_PRINTS [=[
 The 0 and then the numbers before it, from the last to the first, each on a
 line of its own; then it waits for Enter.]=])
 set(reverse_LIMIT "more than 2643 numbers other than 0 before the 0; none is written back.")
-set(reverse_CODES 0 101 106 202 255)
+set(reverse_CODES 0 101 106 202 203 255)
