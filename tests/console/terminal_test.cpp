@@ -280,6 +280,29 @@ TEST(ScreenTerminal, StoppedAndContinuedTakesItsModeAgain) {
   EXPECT_TRUE(support::SameTerminalMode(s.Settings(), s.InitialSettings()));
 }
 
+// Suspended with SIGTSTP as a job of a shell (what Ctrl-Z sends in a
+// console that keeps it, or `kill -TSTP`), the screen console gives the
+// terminal back before it stops, and takes its own mode again once continued.
+TEST(ScreenTerminal, SuspendedAsAJobGivesTheTerminalBackUntilContinued) {
+  PtySession s(ScreenProbe(), {}, {}, {"read", "1"}, support::Job::kUnderShell);
+  ASSERT_TRUE(s.WaitFor("? "));
+  const termios own = s.Settings();
+  ASSERT_FALSE(support::SameTerminalMode(own, s.InitialSettings()));
+  s.Signal(SIGTSTP);
+  ASSERT_TRUE(s.WaitUntilStopped());
+  EXPECT_TRUE(support::SameTerminalMode(s.Settings(), s.InitialSettings())) << "the terminal given back";
+  s.Signal(SIGCONT);
+  for (int i = 0; i < 500 && !support::SameTerminalMode(s.Settings(), own); ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_TRUE(support::SameTerminalMode(s.Settings(), own));
+  const std::size_t from = s.Output().size();
+  s.Send("42\r");
+  ASSERT_TRUE(s.WaitFor("[42]", 10000ms, from));
+  EXPECT_EQ(s.Output().substr(from, 8), "42\r\n[42]") << "each key shown once";
+  s.Signal(SIGTERM);
+  s.Wait();
+  EXPECT_TRUE(support::SameTerminalMode(s.Settings(), s.InitialSettings()));
+}
+
 // Keys that terminals send in forms of their own, typed at the screen
 // console in one piece each.
 struct Typed {

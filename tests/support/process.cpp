@@ -48,6 +48,35 @@ void SetEnvironment(const std::vector<std::pair<std::string, std::string>>& env,
   _exit(127);
 }
 
+// The shell of a job: the session leader on the terminal, which runs the
+// program in a process group of its own in the foreground, tells its process
+// id on `told`, waits while it is stopped and continued, and ends as it does.
+[[noreturn]] void RunAsJob(const std::string& path, const std::vector<std::string>& args, int told) {
+  const pid_t program = fork();
+  if (program < 0) _exit(127);
+  if (program == 0) {
+    setpgid(0, 0);
+    signal(SIGTTOU, SIG_IGN);  // taking the foreground from the shell's group
+    tcsetpgrp(STDIN_FILENO, getpid());
+    signal(SIGTTOU, SIG_DFL);
+    Exec(path, args);
+  }
+  setpgid(program, program);
+  const ssize_t sent = write(told, &program, sizeof program);
+  (void)sent;
+  close(told);
+  int status = 0;
+  while (waitpid(program, &status, WUNTRACED | WCONTINUED) == program || errno == EINTR) {
+    if (WIFEXITED(status)) _exit(WEXITSTATUS(status));
+    if (WIFSIGNALED(status)) {
+      signal(WTERMSIG(status), SIG_DFL);
+      raise(WTERMSIG(status));
+      _exit(128 + WTERMSIG(status));
+    }
+  }
+  _exit(127);
+}
+
 void DecodeStatus(int status, int& exit_code, int& term_signal) {
   if (WIFEXITED(status)) {
     exit_code = WEXITSTATUS(status);
@@ -185,7 +214,7 @@ RunResult Run(const std::string& path, const std::vector<std::string>& args, con
 }
 
 PtySession::PtySession(const std::string& path, std::vector<std::pair<std::string, std::string>> env,
-                       std::vector<std::string> unset_env, std::vector<std::string> args) {
+                       std::vector<std::string> unset_env, std::vector<std::string> args, Job job) {
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;
@@ -193,6 +222,9 @@ PtySession::PtySession(const std::string& path, std::vector<std::pair<std::strin
   fcntl(master_, F_SETFD, FD_CLOEXEC);
   fcntl(slave_, F_SETFD, FD_CLOEXEC);
   tcgetattr(slave_, &initial_);
+  // Under a shell, the shell tells the program's process id on this pipe.
+  int told[2] = {-1, -1};
+  if (job == Job::kUnderShell && pipe2(told, O_CLOEXEC) != 0) Fail("pipe");
   pid_ = fork();
   if (pid_ < 0) Fail("fork");
   if (pid_ == 0) {
@@ -202,7 +234,16 @@ PtySession::PtySession(const std::string& path, std::vector<std::pair<std::strin
     dup2(slave_, 1);
     dup2(slave_, 2);
     SetEnvironment(env, unset_env);
+    if (job == Job::kUnderShell) RunAsJob(path, args, told[1]);
     Exec(path, args);
+  }
+  program_ = pid_;
+  if (job == Job::kUnderShell) {
+    close(told[1]);
+    pid_t program = -1;
+    if (read(told[0], &program, sizeof program) != static_cast<ssize_t>(sizeof program)) Fail("job start");
+    close(told[0]);
+    program_ = program;
   }
 }
 
@@ -289,7 +330,7 @@ bool PtySession::Running() {
   return true;
 }
 
-void PtySession::Signal(int signo) { kill(pid_, signo); }
+void PtySession::Signal(int signo) { kill(program_, signo); }
 
 termios PtySession::Settings() const {
   termios t{};
@@ -303,7 +344,7 @@ bool PtySession::WaitUntilStopped(std::chrono::milliseconds timeout) {
   const auto deadline = Clock::now() + timeout;
   while (Clock::now() < deadline) {
     // The state is the first field after the command's name in parentheses.
-    const std::string stat = ReadFile("/proc/" + std::to_string(pid_) + "/stat");
+    const std::string stat = ReadFile("/proc/" + std::to_string(program_) + "/stat");
     const auto close = stat.rfind(')');
     if (close != std::string::npos && close + 2 < stat.size() && stat[close + 2] == 'T') return true;
     ReadSome(std::chrono::milliseconds(10));

@@ -46,13 +46,19 @@ RunResult Run(const std::string& path, const RunOptions& options = {});
 // The same, with arguments (for the test tools; the programs read none).
 RunResult Run(const std::string& path, const std::vector<std::string>& args, const RunOptions& options);
 
+// How a program on a pseudo-terminal is started: as the leader of the
+// terminal's session, or as a job of a shell with job control (a process
+// group of its own in the foreground, so that a stop signal stops it).
+enum class Job { kSessionLeader, kUnderShell };
+
 // A program running on a pseudo-terminal of its own, as its controlling
 // terminal and its standard streams.
 class PtySession {
  public:
   explicit PtySession(const std::string& path,
                       std::vector<std::pair<std::string, std::string>> env = {},
-                      std::vector<std::string> unset_env = {}, std::vector<std::string> args = {});
+                      std::vector<std::string> unset_env = {}, std::vector<std::string> args = {},
+                      Job job = Job::kSessionLeader);
   ~PtySession();
   PtySession(const PtySession&) = delete;
   PtySession& operator=(const PtySession&) = delete;
@@ -70,7 +76,7 @@ class PtySession {
   int Wait(std::chrono::milliseconds timeout = std::chrono::milliseconds(30000));
   // True while the program has not ended.
   bool Running();
-  // Sends a signal to the program.
+  // Sends a signal to the program (not to a shell it runs under).
   void Signal(int signo);
   // The terminal's settings as they are now.
   termios Settings() const;
@@ -88,7 +94,8 @@ class PtySession {
 
   int master_ = -1;
   int slave_ = -1;
-  pid_t pid_ = -1;
+  pid_t pid_ = -1;      // the child: the program, or the shell it runs under
+  pid_t program_ = -1;  // the program
   bool reaped_ = false;
   int exit_code_ = -1;
   int term_signal_ = 0;
