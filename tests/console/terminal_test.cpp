@@ -257,6 +257,21 @@ INSTANTIATE_TEST_SUITE_P(
                     Ignored{"screen_termination", "console_probe_screen", "TERM", SIGTERM}),
     [](const testing::TestParamInfo<Ignored>& p) { return std::string(p.param.name); });
 
+// Continues the stopped probe, which must take its own terminal mode `own`
+// again and show each key typed once; then ends it.
+void ContinueAndReadInOwnMode(PtySession& s, const termios& own) {
+  s.Signal(SIGCONT);
+  for (int i = 0; i < 500 && !support::SameTerminalMode(s.Settings(), own); ++i) std::this_thread::sleep_for(10ms);
+  EXPECT_TRUE(support::SameTerminalMode(s.Settings(), own));
+  const std::size_t from = s.Output().size();
+  s.Send("42\r");
+  ASSERT_TRUE(s.WaitFor("[42]", 10000ms, from));
+  EXPECT_EQ(s.Output().substr(from, 8), "42\r\n[42]") << "each key shown once";
+  s.Signal(SIGTERM);
+  s.Wait();
+  EXPECT_TRUE(support::SameTerminalMode(s.Settings(), s.InitialSettings()));
+}
+
 // Stopped, the screen console finds the terminal in the shell's mode when it
 // is continued (the shell takes the terminal back while a job is stopped),
 // and takes its own mode again. (The probe runs in a session of its own,
@@ -268,16 +283,7 @@ TEST(ScreenTerminal, StoppedAndContinuedTakesItsModeAgain) {
   s.Signal(SIGSTOP);
   ASSERT_TRUE(s.WaitUntilStopped());
   s.SetSettings(s.InitialSettings());
-  s.Signal(SIGCONT);
-  for (int i = 0; i < 500 && !support::SameTerminalMode(s.Settings(), own); ++i) std::this_thread::sleep_for(10ms);
-  EXPECT_TRUE(support::SameTerminalMode(s.Settings(), own));
-  const std::size_t from = s.Output().size();
-  s.Send("42\r");
-  ASSERT_TRUE(s.WaitFor("[42]", 10000ms, from));
-  EXPECT_EQ(s.Output().substr(from, 8), "42\r\n[42]") << "each key shown once";
-  s.Signal(SIGTERM);
-  s.Wait();
-  EXPECT_TRUE(support::SameTerminalMode(s.Settings(), s.InitialSettings()));
+  ContinueAndReadInOwnMode(s, own);
 }
 
 // Suspended with SIGTSTP as a job of a shell (what Ctrl-Z sends in a
@@ -291,16 +297,7 @@ TEST(ScreenTerminal, SuspendedAsAJobGivesTheTerminalBackUntilContinued) {
   s.Signal(SIGTSTP);
   ASSERT_TRUE(s.WaitUntilStopped());
   EXPECT_TRUE(support::SameTerminalMode(s.Settings(), s.InitialSettings())) << "the terminal given back";
-  s.Signal(SIGCONT);
-  for (int i = 0; i < 500 && !support::SameTerminalMode(s.Settings(), own); ++i) std::this_thread::sleep_for(10ms);
-  EXPECT_TRUE(support::SameTerminalMode(s.Settings(), own));
-  const std::size_t from = s.Output().size();
-  s.Send("42\r");
-  ASSERT_TRUE(s.WaitFor("[42]", 10000ms, from));
-  EXPECT_EQ(s.Output().substr(from, 8), "42\r\n[42]") << "each key shown once";
-  s.Signal(SIGTERM);
-  s.Wait();
-  EXPECT_TRUE(support::SameTerminalMode(s.Settings(), s.InitialSettings()));
+  ContinueAndReadInOwnMode(s, own);
 }
 
 // Keys that terminals send in forms of their own, typed at the screen
