@@ -30,10 +30,12 @@ struct MainCall {
   int argc;
   char** argv;
   char** envp;
+  sigset_t signals;  // the signal mask the process started with
 };
 
 void* RunMain(void* argument) {
   const MainCall& call = *static_cast<const MainCall*>(argument);
+  pthread_sigmask(SIG_SETMASK, &call.signals, nullptr);
   // The run ends here, on this stack: the end-of-run handlers run on it too.
   std::exit(__real_main(call.argc, call.argv, call.envp));
 }
@@ -42,16 +44,18 @@ void* RunMain(void* argument) {
 
 extern "C" int __wrap_main(int argc, char** argv, char** envp) {
   console::detail::PrepareProcess();
-  static MainCall call{argc, argv, envp};
+  static MainCall call{argc, argv, envp, {}};
+  // Blocked here before the work starts, so that no signal ever lands on
+  // this thread; the work takes the mask the process started with.
+  sigset_t all;
+  sigfillset(&all);
+  pthread_sigmask(SIG_BLOCK, &all, &call.signals);
   pthread_attr_t attributes;
   pthread_t work;
   if (pthread_attr_init(&attributes) != 0 || pthread_attr_setstacksize(&attributes, kWorkStackBytes) != 0 ||
       pthread_create(&work, &attributes, RunMain, &call) != 0) {
     console::detail::EndTheRun(console::detail::Ending::kOutOfMemory, console::kOutOfMemory);
   }
-  sigset_t all;
-  sigfillset(&all);
-  pthread_sigmask(SIG_BLOCK, &all, nullptr);
   pthread_join(work, nullptr);
   return 0;  // not reached: the work ends the process
 }
