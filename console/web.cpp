@@ -75,6 +75,8 @@ void ActOn(int signal) {
   }
 }
 
+void ShowOutput();
+
 // From every console operation: the page's messages let in now and then.
 void MaybeYield() {
   static unsigned calls = 0;
@@ -84,6 +86,7 @@ void MaybeYield() {
   calls = 0;
   const double now = emscripten_get_now();
   if (now - last < kYieldMs) return;
+  ShowOutput();
   ActOn(web_wait(0));
   last = emscripten_get_now();
 }
@@ -208,13 +211,20 @@ class WebDevice final : public Device {
 
 // The page echoes what is typed and shows "^C" for Ctrl-C itself, as a
 // terminal does; the break then adds the line end.
+//
+// The output is held in the console's block and handed to the page when
+// the program waits for input, when the page's messages are let in (every
+// kYieldMs while it writes), and at the end: what a person sees is the same
+// as with every write handed over, and a program that writes thousands of
+// short lines (knighttour) does not cross into the page for each.
 class WebDevice final : public Device {
  public:
-  WebDevice() : output_(STDOUT_FILENO, true) { RegisterBreakEcho(STDOUT_FILENO, "\r\n"); }
+  WebDevice() : output_(STDOUT_FILENO, false) { RegisterBreakEcho(STDOUT_FILENO, "\r\n"); }
 
   Output& Text() override { return output_; }
 
   std::size_t Fetch(char* buffer, std::size_t capacity) override {
+    if (!output_.Flush()) AbortRun(kOutputFailed);
     while (true) {
       CheckBreak();
       const int n = web_wait_input(buffer, static_cast<int>(capacity));
@@ -237,10 +247,17 @@ class WebDevice final : public Device {
 
 #endif
 
+WebDevice& Web() { return StartedDevice<WebDevice>(); }
+
+// The output held so far, handed to the page.
+void ShowOutput() {
+  if (!Web().Text().Flush()) AbortRun(kOutputFailed);
+}
+
 }  // namespace
 
 Device& TheDevice() {
-  static WebDevice& device = StartedDevice<WebDevice>();
+  static WebDevice& device = Web();
   // Registered after the runtime's own end-of-run handler, so it runs first.
   static const bool started = (std::atexit(NoMoreYields), true);
   (void)started;

@@ -23,12 +23,6 @@ const STOP_SIGNAL = -2;
 const CANVAS_KEY_SIGNAL = -3;
 // The canvas's keys, as drawing/canvas.cpp numbers them.
 const CANVAS_KEYS = { enter: 1, escape: 2, pause: 3, slower: 4, faster: 5, 'one-more': 6 };
-// Writes go out one by one, up to BURST of them in each OUTPUT_MS; more are
-// held and sent together, at the latest when the program next writes after
-// that time, waits for input, draws, or ends.
-const OUTPUT_MS = 15;
-const BURST = 64;
-
 const Page = {
   program: '',
   input: [],  // typed chunks not yet read; an empty one is the end of input
@@ -43,40 +37,13 @@ const Page = {
   received: 0,  // messages of the page's input and controls
   channel: new MessageChannel(),
 
-  held: [],
-  burstStart: 0,
-  burstWrites: 0,
-
-  // (The file system hands over a view of the memory as signed bytes.)
+  // Each write as it comes: the program's console holds its output and
+  // writes it in blocks (console/web.cpp). (The file system hands over a
+  // view of the memory as signed bytes.)
   write(bytes) {
     if (this.ended) return;
     const copy = new Uint8Array(bytes.buffer, bytes.byteOffset, bytes.length).slice();
-    const now = performance.now();
-    if (now - this.burstStart >= OUTPUT_MS) {
-      this.flush();
-      this.burstStart = now;
-      this.burstWrites = 0;
-    }
-    if (this.held.length === 0 && this.burstWrites < BURST) {
-      this.burstWrites += 1;
-      self.postMessage({ type: 'output', bytes: copy }, [copy.buffer]);
-    } else {
-      this.held.push(copy);
-    }
-  },
-
-  flush() {
-    if (this.held.length === 0) return;
-    let length = 0;
-    for (const chunk of this.held) length += chunk.length;
-    const bytes = new Uint8Array(length);
-    let at = 0;
-    for (const chunk of this.held) {
-      bytes.set(chunk, at);
-      at += chunk.length;
-    }
-    this.held = [];
-    self.postMessage({ type: 'output', bytes }, [bytes.buffer]);
+    self.postMessage({ type: 'output', bytes: copy }, [copy.buffer]);
   },
 
   // Calls resume once input or a signal is there.
@@ -85,7 +52,6 @@ const Page = {
       resume();
       return;
     }
-    this.flush();
     this.waiter = resume;
     self.postMessage({ type: 'waiting', received: this.received });
   },
@@ -130,7 +96,6 @@ const Page = {
       this.afterMessages(resume);
       return;
     }
-    this.flush();
     this.sleeper = resume;
     this.sleepTimer = setTimeout(() => this.wakeSleeper(), ms);
   },
@@ -145,7 +110,6 @@ const Page = {
 
   // Calls resume after the messages that came in so far.
   afterMessages(resume) {
-    this.flush();
     this.channel.port2.onmessage = () => this.resume(resume);
     this.channel.port1.postMessage(0);
   },
@@ -169,31 +133,26 @@ const Page = {
   // The end of the run, however it came.
   end(code) {
     if (this.ended) return;
-    this.flush();
     this.ended = true;
     self.postMessage({ type: 'exit', code });
   },
 
   caught(e) {
     if (this.ended || (e && e.name === 'ExitStatus')) return;
-    this.flush();
     this.ended = true;
     self.postMessage({ type: 'crash', message: String(e && e.message ? e.message : e) });
   },
 
   canvasOpen() {
-    this.flush();
     if (this.canvas) self.postMessage({ type: 'canvas-open' });
     return this.canvas;
   },
 
   canvasRows(pixels, first, count) {
-    this.flush();
     self.postMessage({ type: 'canvas-rows', first, count, pixels }, [pixels.buffer]);
   },
 
   canvasClose() {
-    this.flush();
     self.postMessage({ type: 'canvas-close' });
   },
 

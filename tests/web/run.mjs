@@ -401,8 +401,10 @@ const CONTROLS = [
   }],
   ['Ctrl-C ends knighttour at its next write', async (browser, origin, failures) => {
     const page = await browser.Page();
+    // The break pressed as the run starts: the program, which never reads,
+    // sees it when it next lets the page's messages in, after its first
+    // writes, and ends at the write after that.
     await page.goto(`${origin}/knighttour.html`);
-    await page.waitForFunction(() => window.recursions.writtenLength() > 2000, { polling: 10 });
     await PressBreak(page);
     const end = await Ended(page, 10000);
     Compare(failures, 'the exit codes', end.code, '255');
@@ -410,6 +412,7 @@ const CONTROLS = [
     const full = RunNative({ program: 'knighttour', keys: ['\n'] }).output;
     if (!written.endsWith('\r\n') || !full.startsWith(written.slice(0, -2))) failures.push(`the output before the break is not the native one's start: ...${JSON.stringify(written.slice(-80))}`);
     if (written.length >= full.length) failures.push('the break was not acted on before the end');
+    if (written.length <= 2) failures.push('nothing was written before the break');
     return page;
   }],
   ['Stop ends circles 14 while it draws', async (browser, origin, failures) => {
