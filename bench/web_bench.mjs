@@ -86,7 +86,8 @@ const server = await Serve(join(webBuild, 'site'));
 const browser = await Browse(server.origin);
 try {
   console.log('work                     native ms    web ms   web/native');
-  for (const work of WORKS) {
+  // WEB_BENCH_ONLY=<program> times that program's work alone.
+  for (const work of WORKS.filter((w) => !process.env.WEB_BENCH_ONLY || w.program === process.env.WEB_BENCH_ONLY)) {
     const native = Native(work);
     const web = await Web(browser, server.origin, work);
     const ratio = web / native;

@@ -19,6 +19,7 @@
 
 #include "console/control.hpp"
 #include "console/device.hpp"
+#include "console/editing.hpp"
 #include "console/line_editor.hpp"
 
 namespace console {
@@ -189,32 +190,7 @@ class ScreenDevice final : public Device {
   // Applies typed keys until a line is complete; true when one is.
   bool ApplyQueuedKeys() {
     if (next_ < queued_.size()) output_.SetWidth(TerminalWidth());
-    while (next_ < queued_.size()) {
-      const Key key = queued_[next_++];
-      const EditEffect effect = editor_.Apply(key);
-      for (std::size_t i = 0; i < effect.erased; ++i) EraseBack();
-      if (!effect.echo.empty()) output_.Put(effect.echo);
-      output_.OperationDone();
-      if (effect.delivered) {
-        line_ = editor_.TakeLine();
-        return true;
-      }
-    }
-    return false;
-  }
-
-  // Erases the character before the cursor, also across the edge of a row.
-  void EraseBack() {
-    const std::size_t width = output_.Width();
-    const std::size_t column = output_.Column();
-    if (terminal_ < 0 || (column > 0 && column < width)) {
-      output_.PutRaw("\b \b");
-      output_.SetColumn(column > 0 ? column - 1 : 0);
-      return;
-    }
-    const std::string last = "\x1b[" + std::to_string(width) + "G\x1b[K";
-    output_.PutRaw(column == 0 ? "\x1b[A" + last : last);
-    output_.SetColumn(width - 1);
+    return ApplyKeys(queued_, next_, editor_, output_, terminal_ >= 0, line_);
   }
 
   std::size_t TerminalWidth() const {

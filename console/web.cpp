@@ -3,7 +3,7 @@
 // The program runs in a worker of its page (web/runner.js), built to
 // WebAssembly. What it writes to its standard output and error goes to the
 // page's terminal as it is written; what the person types there comes in
-// through web_wait_input (web/console.js), which waits for it without
+// through web_wait_input (web/library.js), which waits for it without
 // blocking the page. Two builds of this file give the two faces:
 //   console_streams (WEB_SCREEN_CONSOLE=0)  the typed lines of the terminal,
 //       edited by the page as a terminal does (echo, Backspace, Ctrl-D)
@@ -15,7 +15,10 @@
 // While a program writes for a long time without reading (knighttour), the
 // page's messages are let in every kYieldMs, so that a break is acted on at
 // the next write, as on a terminal.
+#include "console/web.hpp"
+
 #include <emscripten.h>
+#include <signal.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -25,6 +28,7 @@
 
 #include "console/console.hpp"
 #include "console/device.hpp"
+#include "console/editing.hpp"
 #include "console/line_editor.hpp"
 #include "console/screen.hpp"
 
@@ -32,39 +36,46 @@ extern "C" {
 // Waits for input: typed bytes into `buffer` (their count), 0 at the end of
 // the input, or one of the page's signals below.
 int web_wait_input(char* buffer, int capacity);
-// Lets the page's messages in; returns a signal, or 0.
-int web_yield();
+// Lets the page's messages in, waiting up to `ms` for one; returns a
+// signal, or 0.
+int web_wait(double ms);
 // Forgets the input typed ahead.
 void web_drop_input();
 }
 
-namespace console::detail {
+namespace console {
+
+namespace detail {
 
 namespace {
 
-constexpr int kBreakSignal = -1;  // Ctrl-C
-constexpr int kStopSignal = -2;   // the page's Stop control
+constexpr int kBreakSignal = -1;      // Ctrl-C
+constexpr int kStopSignal = -2;       // the page's Stop control
 constexpr double kYieldMs = 20;
 constexpr unsigned kCallsPerLook = 64;
 
 bool g_ending = false;
 ScreenCompanion* g_companion = nullptr;
+void (*g_show_at_end)() = nullptr;
 
-// Brings a drawing shown beside the terminal up to date.
-void ShowCompanion() {
-  if (g_companion == nullptr) return;
-  std::string ignored;
-  g_companion->Poll(ignored);
+// Nothing waits once the run is ending; what stands beside the terminal is
+// shown as it stands.
+void NoMoreYields() {
+  if (g_ending) return;
+  g_ending = true;
+  if (g_show_at_end != nullptr) g_show_at_end();
 }
 
 void ActOn(int signal) {
   if (signal == kBreakSignal) {
-    ShowCompanion();
     NoteBreak();
   } else if (signal == kStopSignal) {
+    NoMoreYields();
     EndRun(255);
   }
 }
+
+void ShowOutput();
 
 // From every console operation: the page's messages let in now and then.
 void MaybeYield() {
@@ -75,13 +86,16 @@ void MaybeYield() {
   calls = 0;
   const double now = emscripten_get_now();
   if (now - last < kYieldMs) return;
-  ActOn(web_yield());
+  ShowOutput();
+  ActOn(web_wait(0));
   last = emscripten_get_now();
 }
 
-void NoMoreYields() { g_ending = true; }
-
 #if WEB_SCREEN_CONSOLE
+
+// A wait for input ends with this when a key was pressed on the drawing
+// beside the terminal: the companion hands it over.
+constexpr int kCompanionSignal = -3;
 
 class WebDevice final : public Device {
  public:
@@ -98,13 +112,14 @@ class WebDevice final : public Device {
         line_.erase(0, n);
         return n;
       }
-      if (ApplyQueuedKeys()) continue;
+      if (ApplyKeys(queued_, next_, editor_, output_, true, line_)) continue;
       if (input_ended_) return 0;
       WaitForKeys();
     }
   }
 
   void ShowBreak() override {
+    NoMoreYields();
     web_drop_input();
     Forget();
     line_.clear();
@@ -112,26 +127,69 @@ class WebDevice final : public Device {
     output_.PutRaw("^C\r\n");
   }
 
-  void Restore() override {
-    g_ending = true;
-    ShowCompanion();
+  // After a run-time error report, with the drawing on the page: the
+  // picture stays on view until Enter or Esc is pressed, on the terminal or
+  // on the picture, or the run is stopped; the page's terminal always has a
+  // person at it.
+  void HoldAfterReport() override {
+    NoMoreYields();
+    if (g_companion == nullptr) return;
+    Forget();  // keys typed ahead before the error do not end it
+    while (true) {
+      g_companion->PollHeld(typed_);
+      QueueTyped();
+      if (EnterOrEscapeQueued()) return;
+      // The end of the input, the break and Stop end it too.
+      if (Receive() <= 0) return;
+    }
   }
 
  private:
   void WaitForKeys() {
-    ShowCompanion();
+    if (g_companion != nullptr) {
+      g_companion->Poll(typed_);
+      QueueTyped();
+      if (next_ < queued_.size()) return;
+    }
+    const int n = Receive();
+    if (n == 0) {
+      if (!editor_.Line().empty()) line_ = editor_.Line();
+      editor_.Discard();
+      input_ended_ = true;
+    } else if (n < 0 && n != kCompanionSignal) {
+      ActOn(n);
+    }
+  }
+
+  // Waits for what the page sends: typed keys decoded into the queue (their
+  // count of bytes), 0 at the end of the input, or a signal.
+  int Receive() {
     char block[4096];
     const int n = web_wait_input(block, sizeof block);
     if (n > 0) {
       if (next_ == queued_.size()) Forget();
       decoder_.Feed(std::string_view(block, static_cast<std::size_t>(n)), queued_);
-    } else if (n == 0) {
-      if (!editor_.Line().empty()) line_ = editor_.Line();
-      editor_.Discard();
-      input_ended_ = true;
-    } else {
-      ActOn(n);
+      // The page's terminal hands over each key's bytes at once: an Esc
+      // with nothing after it is the Esc key.
+      decoder_.Settle(queued_);
     }
+    return n;
+  }
+
+  bool EnterOrEscapeQueued() const {
+    for (std::size_t i = next_; i < queued_.size(); ++i) {
+      if (queued_[i].kind == Key::Kind::kEnter || queued_[i].kind == Key::Kind::kEscape) return true;
+    }
+    return false;
+  }
+
+  // The keys the companion handed over, after those typed on the terminal.
+  void QueueTyped() {
+    for (const Key& key : typed_) {
+      if (next_ == queued_.size()) Forget();
+      queued_.push_back(key);
+    }
+    typed_.clear();
   }
 
   void Forget() {
@@ -139,42 +197,12 @@ class WebDevice final : public Device {
     next_ = 0;
   }
 
-  // Applies typed keys until a line is complete; true when one is.
-  bool ApplyQueuedKeys() {
-    while (next_ < queued_.size()) {
-      const Key key = queued_[next_++];
-      const EditEffect effect = editor_.Apply(key);
-      for (std::size_t i = 0; i < effect.erased; ++i) EraseBack();
-      if (!effect.echo.empty()) output_.Put(effect.echo);
-      output_.OperationDone();
-      if (effect.delivered) {
-        line_ = editor_.TakeLine();
-        return true;
-      }
-    }
-    return false;
-  }
-
-  // Erases the character before the cursor, also across the edge of a row of
-  // the page's 80-column terminal.
-  void EraseBack() {
-    const std::size_t width = output_.Width();
-    const std::size_t column = output_.Column();
-    if (column > 0 && column < width) {
-      output_.PutRaw("\b \b");
-      output_.SetColumn(column - 1);
-      return;
-    }
-    const std::string last = "\x1b[" + std::to_string(width) + "G\x1b[K";
-    output_.PutRaw(column == 0 ? "\x1b[A" + last : last);
-    output_.SetColumn(width - 1);
-  }
-
   Output output_;
   KeyDecoder decoder_{true};
   LineEditor editor_;
   bool input_ended_ = false;
   std::vector<Key> queued_;  // keys typed ahead, from next_ on
+  std::vector<Key> typed_;   // keys the companion hands over, reused
   std::size_t next_ = 0;
   std::string line_;  // the delivered line not yet read
 };
@@ -183,13 +211,20 @@ class WebDevice final : public Device {
 
 // The page echoes what is typed and shows "^C" for Ctrl-C itself, as a
 // terminal does; the break then adds the line end.
+//
+// The output is held in the console's block and handed to the page when
+// the program waits for input, when the page's messages are let in (every
+// kYieldMs while it writes), and at the end: what a person sees is the same
+// as with every write handed over, and a program that writes thousands of
+// short lines (knighttour) does not cross into the page for each.
 class WebDevice final : public Device {
  public:
-  WebDevice() : output_(STDOUT_FILENO, true) { RegisterBreakEcho(STDOUT_FILENO, "\r\n"); }
+  WebDevice() : output_(STDOUT_FILENO, false) { RegisterBreakEcho(STDOUT_FILENO, "\r\n"); }
 
   Output& Text() override { return output_; }
 
   std::size_t Fetch(char* buffer, std::size_t capacity) override {
+    if (!output_.Flush()) AbortRun(kOutputFailed);
     while (true) {
       CheckBreak();
       const int n = web_wait_input(buffer, static_cast<int>(capacity));
@@ -199,11 +234,12 @@ class WebDevice final : public Device {
   }
 
   void ShowBreak() override {
+    NoMoreYields();
     web_drop_input();
     output_.PutRaw("\r\n");
   }
 
-  void Restore() override { g_ending = true; }
+  void HoldAfterReport() override { NoMoreYields(); }
 
  private:
   Output output_;
@@ -211,23 +247,35 @@ class WebDevice final : public Device {
 
 #endif
 
+WebDevice& Web() { return StartedDevice<WebDevice>(); }
+
+// The output held so far, handed to the page.
+void ShowOutput() {
+  if (!Web().Text().Flush()) AbortRun(kOutputFailed);
+}
+
 }  // namespace
 
 Device& TheDevice() {
-  static WebDevice device;
-  // Registered after the runtime's own end-of-run handler, so it runs first:
-  // nothing waits once the run is ending.
-  static const bool started = (StartRuntime(), std::atexit(NoMoreYields), true);
+  static WebDevice& device = Web();
+  // Registered after the runtime's own end-of-run handler, so it runs first.
+  static const bool started = (std::atexit(NoMoreYields), true);
   (void)started;
   MaybeYield();
   return device;
 }
 
-}  // namespace console::detail
-
-namespace console {
+}  // namespace detail
 
 void AttachCompanion(ScreenCompanion* companion) { detail::g_companion = companion; }
+
+void NoteBreak() { detail::OnInterrupt(SIGINT); }
+
+void web::Wait(double ms) {
+  if (!detail::g_ending) detail::ActOn(web_wait(ms));
+}
+
+void web::ShowAtEnd(void (*show)()) { detail::g_show_at_end = show; }
 
 }  // namespace console
 

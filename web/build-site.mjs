@@ -59,12 +59,20 @@ ${items}
 
 const KEYS = {
   streams: 'Type a reply and press Enter; Backspace erases. Ctrl-D at the start of a line ends the input; Ctrl-C is the break (twice ends a long computation at once).',
-  screen: 'Type a reply and press Enter (on the terminal or on the picture); Backspace erases a character, Esc the line, a line holds at most 126 characters. Ctrl-C or Ctrl+Pause is the break.',
+  screen: 'Type a reply and press Enter (on the terminal or on the picture); Backspace erases a character, Esc the line, a line holds at most 126 characters. Ctrl-C or Ctrl+Pause is the break. On the picture while it is drawn: Space pauses and goes on, - slows the pace, + (or =) speeds it up, and while paused . (or Right arrow) draws one more line or circle. After a run-time error the picture stays until Enter or Esc.',
 };
 
 for (const p of PROGRAMS) {
   const graphics = p.face === 'screen'
-    ? `\n<div class="graphics"><canvas id="screen" width="640" height="480" tabindex="0" aria-label="the graphics screen of ${p.name}"></canvas></div>`
+    ? `\n<div class="graphics"><canvas id="screen" width="640" height="480" tabindex="0" aria-label="the graphics screen of ${p.name}"></canvas>
+<p id="progress" aria-live="off"></p></div>`
+    : '';
+  // The drawing's keys, as buttons too.
+  const pace = p.face === 'screen'
+    ? `\n<button type="button" data-key="pause" title="Space">Pause / go on</button>
+<button type="button" data-key="one-more" title=". or Right arrow">One more</button>
+<button type="button" data-key="slower" title="-">Slower</button>
+<button type="button" data-key="faster" title="+ or =">Faster</button>`
     : '';
   const draws = p.name === 'knighttrip'
     ? `\n<label>Draws (as in <code>KNIGHTTRIP_DRAWS</code>; empty for a random board): <input id="draws" type="text" spellcheck="false" placeholder="2 2 4 6 5 1 7 7 8 3 6 3 3 5"></label>`
@@ -75,7 +83,7 @@ for (const p of PROGRAMS) {
 <p>${escape(p.about[0].toUpperCase() + p.about.slice(1))}. <a href="index.html">All twelve programs</a></p>
 </header>
 <div class="controls">
-<button id="stop" type="button">Stop</button>
+<button id="stop" type="button">Stop</button>${pace}
 <button id="again" type="button">Run again</button>${draws}
 <p id="status" role="status" aria-live="polite">Starting.</p>
 </div>

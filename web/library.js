@@ -7,9 +7,9 @@ mergeInto(LibraryManager.library, {
       Page.whenInput(function () { wakeUp(Page.takeInput(buffer, capacity)); });
     });
   },
-  web_yield: function () {
+  web_wait: function (ms) {
     return Asyncify.handleSleep(function (wakeUp) {
-      Page.afterMessages(function () { wakeUp(Page.takeSignal()); });
+      Page.sleep(ms, function () { wakeUp(Page.takeSignal()); });
     });
   },
   web_drop_input: function () { Page.dropInput(); },
@@ -18,4 +18,7 @@ mergeInto(LibraryManager.library, {
     Page.canvasRows(HEAPU8.slice(pixels, pixels + count * 640), first, count);
   },
   web_canvas_close: function () { Page.canvasClose(); },
+  web_canvas_progress: function (text) { Page.progress(UTF8ToString(text)); },
+  web_canvas_key: function () { return Page.takeKey(); },
+  web_program_name: function (buffer, capacity) { stringToUTF8(Page.program, buffer, capacity); },
 });

@@ -7,7 +7,10 @@
 // the line, Ctrl-D at the start of a line is the end of the input (within a
 // line it sends what is typed so far), Ctrl-C shows "^C" and is the break.
 // The figure programs get the keys themselves, for the screen console's own
-// line editor; Ctrl-C and Ctrl+Pause are their break key.
+// line editor; Ctrl-C and Ctrl+Pause are their break key. Their canvas has
+// the drawing window's keys (Space pause, - slower, + or = faster, . or
+// Right arrow one more call while paused, Enter), also as buttons, and a
+// progress line like the window's title.
 //
 // The page's state is in the body's data-state: running, waiting (for
 // input, with all output shown) or ended, with data-exit-code.
@@ -22,6 +25,7 @@
   const againButton = document.getElementById('again');
   const drawsField = document.getElementById('draws');
   const canvas = document.getElementById('screen');
+  const progress = document.getElementById('progress');
   const context = canvas ? canvas.getContext('2d', { alpha: false }) : null;
   const WIDTH = 640;
   const HEIGHT = 480;
@@ -109,6 +113,10 @@
         break;
       case 'canvas-close':
         canvas.dataset.graphics = 'closed';
+        settleProgress();
+        break;
+      case 'progress':
+        progress.textContent = message.text;
         break;
     }
   }
@@ -121,6 +129,7 @@
     current.worker.terminate();
     if (current !== run) return;
     stopButton.disabled = true;
+    settleProgress();
     terminal.write('', () => {
       if (current !== run) return;
       if (code !== null && code !== undefined) {
@@ -258,6 +267,25 @@
     context.fillStyle = '#000';
     context.fillRect(0, 0, WIDTH, HEIGHT);
     delete canvas.dataset.graphics;
+    progress.textContent = '';
+  }
+
+  // Once the drawing is over, its keys (after the "|") do nothing more.
+  function settleProgress() {
+    if (progress === null) return;
+    const bar = progress.textContent.indexOf(' | ');
+    if (bar >= 0) progress.textContent = progress.textContent.slice(0, bar);
+  }
+
+  // The canvas's keys, as the drawing window has them.
+  const CANVAS_KEYS = {
+    Enter: 'enter', Escape: 'escape', ' ': 'pause', '-': 'slower', '+': 'faster', '=': 'faster',
+    '.': 'one-more', ArrowRight: 'one-more',
+  };
+
+  function canvasKey(name) {
+    if (run === null || run.ended) return;
+    send(run, { type: 'key', key: name });
   }
 
   function paintRows(first, count, pixels) {
@@ -284,12 +312,15 @@
   }
 
   if (canvas !== null) {
-    // Enter on the canvas ends the wait too, as in the drawing window.
     canvas.addEventListener('keydown', (event) => {
-      if (run === null || run.ended || event.key !== 'Enter') return;
+      const name = CANVAS_KEYS[event.key];
+      if (name === undefined || event.ctrlKey || event.altKey || event.metaKey) return;
       event.preventDefault();
-      sendBytes(run, '\r');
+      canvasKey(name);
     });
+    for (const button of document.querySelectorAll('button[data-key]')) {
+      button.addEventListener('click', () => canvasKey(button.dataset.key));
+    }
     window.addEventListener('resize', fitCanvas);
     fitCanvas();
   }

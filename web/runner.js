@@ -1,14 +1,16 @@
 // The worker that runs one program of the site, built to WebAssembly.
 //
 // The page starts it with {type: 'start', program, draws, canvas} and then
-// hands it what is typed ({type: 'input', bytes}, {type: 'eof'}) and the
-// break and Stop controls ({type: 'break'}, {type: 'stop'}). The worker
-// sends back what the program writes ({type: 'output', bytes}, the bytes
-// of its standard output and error as written), {type: 'waiting',
-// received} when it waits for input with everything written so far sent
-// (received: how many of the page's messages it has had), the drawing
-// ({type: 'canvas-open'}, {type: 'canvas-rows', first, count, pixels},
-// {type: 'canvas-close'}) and at last {type: 'exit', code}, or
+// hands it what is typed ({type: 'input', bytes}, {type: 'eof'}), the keys
+// pressed on the canvas ({type: 'key', key}: enter, escape, pause, slower,
+// faster, one-more) and the break and Stop controls ({type: 'break'},
+// {type: 'stop'}). The worker sends back what the program writes ({type:
+// 'output', bytes}, the bytes of its standard output and error as written),
+// {type: 'waiting', received} when it waits for input with everything
+// written so far sent (received: how many of the page's messages it has
+// had), the drawing ({type: 'canvas-open'}, {type: 'canvas-rows', first,
+// count, pixels}, {type: 'canvas-close'}), the drawing's progress line
+// ({type: 'progress', text}) and at last {type: 'exit', code}, or
 // {type: 'crash', message} if the program could not run on.
 'use strict';
 
@@ -16,64 +18,40 @@ var Module;
 
 const BREAK_SIGNAL = -1;
 const STOP_SIGNAL = -2;
-// Writes go out one by one, up to BURST of them in each OUTPUT_MS; more are
-// held and sent together, at the latest when the program next writes after
-// that time, waits for input, draws, or ends.
-const OUTPUT_MS = 15;
-const BURST = 64;
-
+// A wait for input ends with this when a key was pressed on the canvas: the
+// program then asks the canvas for it (drawing/canvas.cpp).
+const CANVAS_KEY_SIGNAL = -3;
+// The canvas's keys, as drawing/canvas.cpp numbers them.
+const CANVAS_KEYS = { enter: 1, escape: 2, pause: 3, slower: 4, faster: 5, 'one-more': 6 };
 const Page = {
+  program: '',
   input: [],  // typed chunks not yet read; an empty one is the end of input
   signal: 0,
+  keys: [],  // keys pressed on the canvas, not yet taken
+  keyArrived: false,  // a key came since the last wait for input saw one
   waiter: null,
+  sleeper: null,  // a wait of the drawing, ended by the next message
+  sleepTimer: 0,
   ended: false,
   canvas: false,
   received: 0,  // messages of the page's input and controls
   channel: new MessageChannel(),
 
-  held: [],
-  burstStart: 0,
-  burstWrites: 0,
-
-  // (The file system hands over a view of the memory as signed bytes.)
+  // Each write as it comes: the program's console holds its output and
+  // writes it in blocks (console/web.cpp). (The file system hands over a
+  // view of the memory as signed bytes.)
   write(bytes) {
     if (this.ended) return;
     const copy = new Uint8Array(bytes.buffer, bytes.byteOffset, bytes.length).slice();
-    const now = performance.now();
-    if (now - this.burstStart >= OUTPUT_MS) {
-      this.flush();
-      this.burstStart = now;
-      this.burstWrites = 0;
-    }
-    if (this.held.length === 0 && this.burstWrites < BURST) {
-      this.burstWrites += 1;
-      self.postMessage({ type: 'output', bytes: copy }, [copy.buffer]);
-    } else {
-      this.held.push(copy);
-    }
-  },
-
-  flush() {
-    if (this.held.length === 0) return;
-    let length = 0;
-    for (const chunk of this.held) length += chunk.length;
-    const bytes = new Uint8Array(length);
-    let at = 0;
-    for (const chunk of this.held) {
-      bytes.set(chunk, at);
-      at += chunk.length;
-    }
-    this.held = [];
-    self.postMessage({ type: 'output', bytes }, [bytes.buffer]);
+    self.postMessage({ type: 'output', bytes: copy }, [copy.buffer]);
   },
 
   // Calls resume once input or a signal is there.
   whenInput(resume) {
-    if (this.signal !== 0 || this.input.length > 0) {
+    if (this.signal !== 0 || this.input.length > 0 || this.keyArrived) {
       resume();
       return;
     }
-    this.flush();
     this.waiter = resume;
     self.postMessage({ type: 'waiting', received: this.received });
   },
@@ -81,6 +59,10 @@ const Page = {
   takeInput(buffer, capacity) {
     const signal = this.takeSignal();
     if (signal !== 0) return signal;
+    if (this.input.length === 0) {
+      this.keyArrived = false;
+      return CANVAS_KEY_SIGNAL;
+    }
     const chunk = this.input[0];
     if (chunk.length === 0) {
       this.input.shift();
@@ -103,9 +85,31 @@ const Page = {
     this.input = [];
   },
 
+  takeKey() {
+    return this.keys.length > 0 ? this.keys.shift() : 0;
+  },
+
+  // Calls resume after the next message, or after ms at the latest; with
+  // ms 0, after the messages that came in so far.
+  sleep(ms, resume) {
+    if (ms <= 0 || this.signal !== 0 || this.keys.length > 0) {
+      this.afterMessages(resume);
+      return;
+    }
+    this.sleeper = resume;
+    this.sleepTimer = setTimeout(() => this.wakeSleeper(), ms);
+  },
+
+  wakeSleeper() {
+    const sleeper = this.sleeper;
+    if (sleeper === null) return;
+    this.sleeper = null;
+    clearTimeout(this.sleepTimer);
+    this.resume(sleeper);
+  },
+
   // Calls resume after the messages that came in so far.
   afterMessages(resume) {
-    this.flush();
     this.channel.port2.onmessage = () => this.resume(resume);
     this.channel.port1.postMessage(0);
   },
@@ -129,32 +133,31 @@ const Page = {
   // The end of the run, however it came.
   end(code) {
     if (this.ended) return;
-    this.flush();
     this.ended = true;
     self.postMessage({ type: 'exit', code });
   },
 
   caught(e) {
     if (this.ended || (e && e.name === 'ExitStatus')) return;
-    this.flush();
     this.ended = true;
     self.postMessage({ type: 'crash', message: String(e && e.message ? e.message : e) });
   },
 
   canvasOpen() {
-    this.flush();
     if (this.canvas) self.postMessage({ type: 'canvas-open' });
     return this.canvas;
   },
 
   canvasRows(pixels, first, count) {
-    this.flush();
     self.postMessage({ type: 'canvas-rows', first, count, pixels }, [pixels.buffer]);
   },
 
   canvasClose() {
-    this.flush();
     self.postMessage({ type: 'canvas-close' });
+  },
+
+  progress(text) {
+    self.postMessage({ type: 'progress', text });
   },
 };
 
@@ -193,6 +196,7 @@ function runMain() {
 
 function start(message) {
   Page.canvas = message.canvas === true;
+  Page.program = message.program;
   Module = {
     noInitialRun: true,
     preRun: [() => {
@@ -236,5 +240,13 @@ self.onmessage = (event) => {
       Page.signal = STOP_SIGNAL;
       Page.wake();
       break;
+    case 'key':
+      if (CANVAS_KEYS[message.key] !== undefined) {
+        Page.keys.push(CANVAS_KEYS[message.key]);
+        Page.keyArrived = true;
+        Page.wake();
+      }
+      break;
   }
+  Page.wakeSleeper();
 };

@@ -11,10 +11,16 @@ include_directories(SYSTEM ${PROJECT_SOURCE_DIR}/web/compat)
 # transform lets those waits return to the browser. Its stack holds the
 # frames of the deepest recursion a program allows (reverse: 2644 nested
 # reads) many times over.
+#
+# The browser runs WebAssembly on its own machine stack, which the deepest
+# recursion must fit in as well: the optimiser is kept from pulling whole
+# console operations into a recursive routine because it is their only
+# caller (reverse's 2644 levels each had the reader's frame in theirs).
 add_link_options(
   -sENVIRONMENT=worker
+  -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=20
   -sASYNCIFY
-  -sASYNCIFY_IMPORTS=web_wait_input,web_yield
+  -sASYNCIFY_IMPORTS=web_wait_input,web_wait
   -sASYNCIFY_STACK_SIZE=4194304
   -sTOTAL_STACK=8388608
   -sINITIAL_MEMORY=67108864

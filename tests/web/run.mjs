@@ -303,6 +303,64 @@ async function Responsive(page) {
   return Date.now() - started;
 }
 
+
+// The canvas's progress line, and the drawing calls it counts.
+async function Progress(page) {
+  return page.evaluate(() => document.getElementById('progress').textContent);
+}
+
+function Drawn(text) {
+  const calls = /: (\d+) /.exec(text);
+  return calls ? Number(calls[1]) : -1;
+}
+
+async function WaitProgress(page, test, timeout = 30000) {
+  await page.waitForFunction(`(${test})(document.getElementById('progress').textContent)`, { timeout, polling: 20 });
+  return Progress(page);
+}
+
+async function CanvasKey(page, key) {
+  await page.focus('#screen');
+  await page.keyboard.press(key);
+}
+
+// The canvas's pixels in the pen's colour (yellow).
+async function PenPixels(page) {
+  return page.evaluate(() => {
+    const pixels = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
+    let count = 0;
+    for (let j = 0; j < pixels.length; j += 4) if (pixels[j] === 255 && pixels[j + 1] === 255 && pixels[j + 2] === 0x55) count += 1;
+    return count;
+  });
+}
+
+const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+// circles with a run-time error while it draws (793 levels), held.
+async function HeldCircles(browser, origin, failures) {
+  const page = await Open(browser, origin, 'circles');
+  await Type(page, '793\n');
+  await Settle(page);
+  await Type(page, '3\n');
+  await Settle(page);
+  await sleep(300);
+  if (await page.evaluate(() => document.body.dataset.state) !== 'waiting') failures.push('the run did not wait with the picture held');
+  if (!(await page.evaluate(() => window.recursions.written())).includes('Runtime error 202 at ')) failures.push('no report before the hold');
+  const progress = await Progress(page);
+  if (!progress.includes('stopped by a run-time error | Enter ends')) failures.push(`the progress line says ${JSON.stringify(progress)}`);
+  if (!(await CanvasPicture(page)).includes('1')) failures.push('no picture held');
+  return page;
+}
+
+// The ways a held picture is let go; the run then ends with its error.
+const LET_GO = [
+  ['Esc on the terminal', (page) => Type(page, '\x1b')],
+  ['Enter on the terminal', (page) => Type(page, '\n')],
+  ['Enter on the canvas', (page) => CanvasKey(page, 'Enter')],
+  ['Esc on the canvas', (page) => CanvasKey(page, 'Escape')],
+  ['Stop', (page) => page.click('#stop')],
+];
+
 const CONTROLS = [
   ['Ctrl-C at a prompt of a standard-streams program', async (browser, origin, failures) => {
     const page = await Open(browser, origin, 'fibonacci');
@@ -343,8 +401,10 @@ const CONTROLS = [
   }],
   ['Ctrl-C ends knighttour at its next write', async (browser, origin, failures) => {
     const page = await browser.Page();
+    // The break pressed as the run starts: the program, which never reads,
+    // sees it when it next lets the page's messages in, after its first
+    // writes, and ends at the write after that.
     await page.goto(`${origin}/knighttour.html`);
-    await page.waitForFunction(() => window.recursions.writtenLength() > 2000, { polling: 10 });
     await PressBreak(page);
     const end = await Ended(page, 10000);
     Compare(failures, 'the exit codes', end.code, '255');
@@ -352,6 +412,7 @@ const CONTROLS = [
     const full = RunNative({ program: 'knighttour', keys: ['\n'] }).output;
     if (!written.endsWith('\r\n') || !full.startsWith(written.slice(0, -2))) failures.push(`the output before the break is not the native one's start: ...${JSON.stringify(written.slice(-80))}`);
     if (written.length >= full.length) failures.push('the break was not acted on before the end');
+    if (written.length <= 2) failures.push('nothing was written before the break');
     return page;
   }],
   ['Stop ends circles 14 while it draws', async (browser, origin, failures) => {
@@ -382,6 +443,81 @@ const CONTROLS = [
     Compare(failures, 'the exit codes', end.code, '255');
     const shown = await TerminalRows(page);
     CompareRows(failures, 'the rows', shown.rows, ['Введите количество ветвей (3..14):60', '^C']);
+    return page;
+  }],
+  ...LET_GO.map(([how, letGo]) => [`after a run-time error while drawing the picture stays until ${how}`, async (browser, origin, failures) => {
+    const page = await HeldCircles(browser, origin, failures);
+    await letGo(page);
+    const end = await Ended(page, 10000);
+    Compare(failures, 'the exit codes', end.code, '202');
+    const progress = await Progress(page);
+    if (progress.includes('|')) failures.push(`the ended run's progress line still offers keys: ${JSON.stringify(progress)}`);
+    return page;
+  }]),
+  ['keys typed on the terminal before the hold do not end it', async (browser, origin, failures) => {
+    const page = await Open(browser, origin, 'circles');
+    await Type(page, '793\n');
+    await Settle(page);
+    // In one piece: the program has the Enter and Esc before its error.
+    await Type(page, { paste: '3\r\r\x1b' });
+    await sleep(500);
+    if (await page.evaluate(() => document.body.dataset.state) === 'ended') failures.push('keys typed ahead ended the hold');
+    await CanvasKey(page, 'Enter');
+    Compare(failures, 'the exit codes', (await Ended(page, 10000)).code, '202');
+    return page;
+  }],
+  ['Enter on the canvas ends the wait once the drawing is complete', async (browser, origin, failures) => {
+    const page = await Open(browser, origin, 'squares');
+    await Type(page, '12\n');
+    await Settle(page);
+    const progress = await Progress(page);
+    if (!/^squares: (\d+) of \1 drawn \(100%\), complete \| Enter ends$/.test(progress)) failures.push(`the progress line says ${JSON.stringify(progress)}`);
+    await CanvasKey(page, 'Enter');
+    Compare(failures, 'the exit codes', (await Ended(page, 10000)).code, '0');
+    return page;
+  }],
+  ['pause, one more, slower and faster on the canvas', async (browser, origin, failures) => {
+    const page = await Open(browser, origin, 'circles');
+    await Type(page, '14\n');
+    await Settle(page);
+    await Type(page, '60\n');
+    await page.waitForFunction(() => document.getElementById('screen').dataset.graphics === 'open', { polling: 20 });
+    // The progress line of a drawing at full speed: the share of the whole.
+    let progress = await WaitProgress(page, (text) => / of 89478485 drawn \(0%\) \| Space pause, - slower, \+ faster$/.test(text));
+    // Paused: nothing more is drawn.
+    await CanvasKey(page, 'Space');
+    progress = await WaitProgress(page, (text) => text.includes(', paused |'));
+    const paused = Drawn(progress);
+    const picture = await CanvasPicture(page);
+    await sleep(600);
+    Compare(failures, 'the calls drawn while paused', Drawn(await Progress(page)), paused);
+    Compare(failures, 'the picture while paused', await CanvasPicture(page), picture);
+    if ((await PenPixels(page)) === 0) failures.push('the last call is not marked while paused');
+    // One more call for each of ".", Right arrow and the button.
+    const steps = [() => CanvasKey(page, 'Period'), () => CanvasKey(page, 'ArrowRight'), () => page.click('button[data-key="one-more"]')];
+    for (let i = 0; i < steps.length; i += 1) {
+      await steps[i]();
+      await WaitProgress(page, `(text) => text.startsWith('circles: ${paused + i + 1} ')`);
+      await sleep(300);
+      Compare(failures, `the calls drawn after ${i + 1} more`, Drawn(await Progress(page)), paused + i + 1);
+    }
+    // Twelve steps slower: a few calls a second once going on.
+    for (let i = 0; i < 12; i += 1) await CanvasKey(page, 'Minus');
+    await CanvasKey(page, 'Minus');  // no slower than the slowest
+    await WaitProgress(page, (text) => text.includes(', paused, 4 calls/s |'));
+    await page.click('button[data-key="pause"]');
+    await WaitProgress(page, `(text) => !text.includes('paused') && text.startsWith('circles: ${paused + 4} ')`);
+    const slowFrom = Drawn(await Progress(page));
+    await sleep(1500);
+    const slowTo = Drawn(await Progress(page));
+    if (slowTo - slowFrom > 20) failures.push(`at 4 calls a second, ${slowTo - slowFrom} calls in 1.5 s`);
+    // Back to full speed with "+" and "=": thousands of calls again.
+    for (let i = 0; i < 6; i += 1) await CanvasKey(page, 'Equal');
+    for (let i = 0; i < 7; i += 1) await CanvasKey(page, 'NumpadAdd');
+    await WaitProgress(page, `(text) => !text.includes('calls/s') && ${'Number(/: (\\d+) /.exec(text)[1]) > ' }${slowTo + 20000}`, 60000)
+      .catch(() => failures.push(`full speed again did not draw 20000 calls: ${JSON.stringify(progress)}`));
+    await page.click('#stop');
+    Compare(failures, 'the exit codes', (await Ended(page, 10000)).code, '255');
     return page;
   }],
   ['Run again', async (browser, origin, failures) => {
@@ -420,9 +556,11 @@ async function Main() {
     }
   };
   try {
-    // WEB_TEST_ONLY=<program> runs that program's cases alone.
+    // WEB_TEST_ONLY=<program> runs that program's cases alone;
+    // WEB_TEST_CONTROLS=<words> the controls whose names hold the words.
     const only = process.env.WEB_TEST_ONLY;
-    const queue = CASES.filter((testCase) => !only || testCase.program === only);
+    const controls = process.env.WEB_TEST_CONTROLS;
+    const queue = controls ? [] : CASES.filter((testCase) => !only || testCase.program === only);
     const worker = async () => {
       while (queue.length > 0) {
         const testCase = queue.shift();
@@ -436,7 +574,7 @@ async function Main() {
       }
     };
     await Promise.all(Array.from({ length: PARALLEL }, worker));
-    for (const [name, test] of only ? [] : CONTROLS) {
+    for (const [name, test] of only ? [] : CONTROLS.filter(([named]) => !controls || named.includes(controls))) {
       const failures = [];
       let page = null;
       try {
