@@ -9,25 +9,8 @@ PACKAGES="emscripten chromium"
 command -v node >/dev/null 2>&1 || PACKAGES="$PACKAGES nodejs"
 command -v npm >/dev/null 2>&1 || PACKAGES="$PACKAGES npm"
 command -v python3 >/dev/null 2>&1 || PACKAGES="$PACKAGES python3"
-missing=""
-for p in $PACKAGES; do
-  if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
-    missing="$missing $p"
-  fi
-done
-if [ -n "$missing" ]; then
-  if [ "$(id -u)" -eq 0 ]; then
-    echo "Installing:$missing"
-    export DEBIAN_FRONTEND=noninteractive
-    apt-get update -q >/dev/null
-    # shellcheck disable=SC2086
-    apt-get install -y -q $missing >/dev/null
-  else
-    echo "Some packages are missing. Run this once, then try again:"
-    echo "  sudo apt-get install -y$missing"
-    exit 1
-  fi
-fi
+# shellcheck disable=SC2086
+scripts/setup.sh $PACKAGES
 # The terminal of the pages and the tests' browser driver, from the npm
 # registry, exactly as web/package-lock.json has them.
 if [ ! -f web/node_modules/.package-lock.json ] || ! cmp -s web/package-lock.json web/node_modules/.setup-lock; then

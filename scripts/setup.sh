@@ -1,8 +1,9 @@
 #!/bin/sh
-# Installs the Debian packages the build and the tests need, when missing.
+# Installs the Debian packages the build and the tests need, when missing:
+# those given as arguments, or by default the native build's.
 # As root it runs apt-get; otherwise it prints the one line to run and stops.
 set -e
-PACKAGES="g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev xvfb xauth xdotool x11-utils clang libclang-rt-14-dev dpkg-dev man-db mandoc"
+PACKAGES="${*:-g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev xvfb xauth xdotool x11-utils clang libclang-rt-14-dev dpkg-dev man-db mandoc}"
 missing=""
 for p in $PACKAGES; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then
