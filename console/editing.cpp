@@ -1,5 +1,8 @@
 #include "console/editing.hpp"
 
+#include <algorithm>
+#include <cstring>
+
 namespace console::detail {
 
 namespace {
@@ -34,6 +37,13 @@ bool ApplyKeys(const std::vector<Key>& keys, std::size_t& next, LineEditor& edit
     }
   }
   return false;
+}
+
+std::size_t HandOut(std::string& line, char* buffer, std::size_t capacity) {
+  const std::size_t n = std::min(capacity, line.size());
+  std::memcpy(buffer, line.data(), n);
+  line.erase(0, n);
+  return n;
 }
 
 }  // namespace console::detail

@@ -19,4 +19,8 @@ namespace console::detail {
 bool ApplyKeys(const std::vector<Key>& keys, std::size_t& next, LineEditor& editor, Output& output, bool terminal,
                std::string& line);
 
+// Hands the reader the start of a completed line, at most `capacity` bytes,
+// and keeps the rest for its next fetch; the number of bytes handed out.
+std::size_t HandOut(std::string& line, char* buffer, std::size_t capacity);
+
 }  // namespace console::detail

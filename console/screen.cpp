@@ -13,7 +13,6 @@
 
 #include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -67,12 +66,7 @@ class ScreenDevice final : public Device {
   std::size_t Fetch(char* buffer, std::size_t capacity) override {
     while (true) {
       CheckBreak();
-      if (!line_.empty()) {
-        const std::size_t n = std::min(capacity, line_.size());
-        std::memcpy(buffer, line_.data(), n);
-        line_.erase(0, n);
-        return n;
-      }
+      if (!line_.empty()) return HandOut(line_, buffer, capacity);
       if (ApplyQueuedKeys()) continue;
       if (input_ended_) return 0;
       WaitForKeys();

@@ -22,7 +22,6 @@
 #include <unistd.h>
 
 #include <cstdlib>
-#include <cstring>
 #include <string>
 #include <vector>
 
@@ -106,12 +105,7 @@ class WebDevice final : public Device {
   std::size_t Fetch(char* buffer, std::size_t capacity) override {
     while (true) {
       CheckBreak();
-      if (!line_.empty()) {
-        const std::size_t n = std::min(capacity, line_.size());
-        std::memcpy(buffer, line_.data(), n);
-        line_.erase(0, n);
-        return n;
-      }
+      if (!line_.empty()) return HandOut(line_, buffer, capacity);
       if (ApplyKeys(queued_, next_, editor_, output_, true, line_)) continue;
       if (input_ended_) return 0;
       WaitForKeys();
