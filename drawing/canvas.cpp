@@ -17,14 +17,15 @@
 #include <emscripten.h>
 
 #include <algorithm>
+#include <chrono>
 #include <cstdint>
 #include <string>
 #include <vector>
 
 #include "console/screen.hpp"
 #include "console/web.hpp"
-#include "drawing/device.hpp"
 #include "drawing/pace.hpp"
+#include "drawing/paced.hpp"
 #include "drawing/raster.hpp"
 
 extern "C" {
@@ -48,38 +49,22 @@ namespace {
 // The keys of the canvas, as web/runner.js numbers them.
 enum Control : int { kNone = 0, kEnter, kEscape, kPause, kSlower, kFaster, kOneMore };
 
-// While the recursion draws, the picture is shown every kFrameMs; at full
-// speed the clock is looked at once every kCallsPerLook drawing calls,
-// below it at every call. The progress line changes at most every
-// kProgressMs, unless a key changed what it tells.
-constexpr double kFrameMs = 30;
-constexpr unsigned kCallsPerLook = 256;
-constexpr double kProgressMs = 250;
-// The colour of the last line or circle while the drawing goes slowly.
-constexpr std::uint8_t kPenColour = 14;
+// While the recursion draws, the picture is shown every 30 ms. The progress
+// line changes at most every 250 ms, unless a key changed what it tells.
+constexpr pace::Pacer::Timing kTiming{std::chrono::milliseconds{30}, 0, std::chrono::milliseconds{250}};
 
-// One drawing call, kept to show where the pen is.
-struct Shape {
-  enum class Kind : std::uint8_t { kNone, kLine, kCircle };
-  Kind kind = Kind::kNone;
-  Integer x1 = 0;
-  Integer y1 = 0;
-  Integer x2 = 0;
-  Integer y2 = 0;
-  std::uint16_t r = 0;
-};
-
-class CanvasDevice final : public Device, public console::ScreenCompanion {
+class CanvasDevice final : public PacedDevice {
  public:
-  CanvasDevice() : frame_(static_cast<std::size_t>(Raster::kWidth) * Raster::kHeight) {
+  CanvasDevice() : PacedDevice(kTiming), frame_(static_cast<std::size_t>(Raster::kWidth) * Raster::kHeight) {
     char name[64] = {};
     web_program_name(name, sizeof name);
     program_ = name;
   }
 
-  void Expect(Integer levels, Integer first, Integer growth) override {
-    total_ = pace::ExpectedCalls(levels, first, growth);
-  }
+  void MovePen(Integer x, Integer y) override { raster_.MovePen(x, y); }
+  void DrawTo(Integer x, Integer y) override { pacer_.DrawTo(raster_, x, y); }
+  void DrawSegment(Integer x1, Integer y1, Integer x2, Integer y2) override { pacer_.DrawSegment(raster_, x1, y1, x2, y2); }
+  void DrawCircle(Integer x, Integer y, std::uint16_t r) override { pacer_.DrawCircle(raster_, x, y, r); }
 
   bool Open() override {
     if (web_canvas_open() == 0) return false;
@@ -88,35 +73,10 @@ class CanvasDevice final : public Device, public console::ScreenCompanion {
     while (web_canvas_key() != kNone) {
     }  // keys pressed before the drawing began
     typed_.clear();
-    calls_ = 0;
-    next_look_ = kCallsPerLook;
-    stage_ = pace::Stage::kDrawing;
-    paused_ = false;
-    step_ = pace::kFullSpeed;
-    steps_ = 0;
-    due_ = 0;
-    last_ = {};
-    pen_rows_ = {Raster::kHeight, -1};
-    refresh_progress_ = true;
     console::AttachCompanion(this);
     console::web::ShowAtEnd(ShowAsItStands);
-    Frame();
+    pacer_.Start(program_);
     return true;
-  }
-
-  void MovePen(Integer x, Integer y) override { raster_.MovePen(x, y); }
-  void DrawTo(Integer x, Integer y) override {
-    const Point from = raster_.CurrentPoint();
-    raster_.DrawTo(x, y);
-    Count({Shape::Kind::kLine, static_cast<Integer>(from.x), static_cast<Integer>(from.y), x, y});
-  }
-  void DrawSegment(Integer x1, Integer y1, Integer x2, Integer y2) override {
-    raster_.DrawSegment(x1, y1, x2, y2);
-    Count({Shape::Kind::kLine, x1, y1, x2, y2});
-  }
-  void DrawCircle(Integer x, Integer y, std::uint16_t r) override {
-    raster_.DrawCircle(x, y, r);
-    Count({Shape::Kind::kCircle, x, y, 0, 0, r});
   }
 
   void Close() override {
@@ -126,19 +86,11 @@ class CanvasDevice final : public Device, public console::ScreenCompanion {
     web_canvas_close();
   }
 
-  // While the screen console waits for a key: the drawing is complete.
-  void Poll(std::vector<console::Key>& keys) override {
-    if (stage_ == pace::Stage::kDrawing) Settle(pace::Stage::kComplete);
-    Frame();
-    HandOver(keys);
-  }
-
   // After a run-time error, while the picture is held. The page is never
   // gone from under the program: Stop ends the hold in the console.
   bool PollHeld(std::vector<console::Key>& keys) override {
     held_ = true;
-    if (stage_ != pace::Stage::kStopped) Settle(pace::Stage::kStopped);
-    Frame();
+    pacer_.Stop();
     HandOver(keys);
     return true;
   }
@@ -146,86 +98,16 @@ class CanvasDevice final : public Device, public console::ScreenCompanion {
  private:
   static void ShowAsItStands();
 
-  // Where the pacing is looked at: one compare per drawing call at full
-  // speed.
-  void Count(const Shape& shape) {
-    if (++calls_ < next_look_) [[likely]]
-      return;
-    Look(shape);
-  }
-
-  void Look(const Shape& shape) {
-    last_ = shape;
-    if (!Slowed()) {
-      next_look_ = calls_ + kCallsPerLook;
-      if (emscripten_get_now() - last_frame_ < kFrameMs) return;
-      Frame();
-      if (!Slowed()) return;
-    }
-    next_look_ = calls_ + 1;
-    Hold();
-  }
-
-  bool Slowed() const { return paused_ || step_ != pace::kFullSpeed; }
-  // The time from one drawing call to the next below full speed, in ms.
-  double Interval() const { return 1000.0 / pace::CallsPerSecond(step_); }
-
-  // After a drawing call below full speed: waits until the next one is due
-  // (or, paused, until it is let through), showing the picture meanwhile.
-  // The waits let the page's messages in, so a key ends them at once.
-  void Hold() {
-    if (paused_) refresh_progress_ = true;
-    if (paused_ || emscripten_get_now() - last_frame_ >= kFrameMs) Frame();
-    while (true) {
-      const double now = emscripten_get_now();
-      if (paused_) {
-        if (steps_ > 0) {
-          --steps_;
-          break;
-        }
-      } else if (step_ == pace::kFullSpeed) {
-        next_look_ = calls_ + kCallsPerLook;
-        return;
-      } else {
-        if (due_ == 0) due_ = now + Interval();
-        if (now >= due_) break;
-      }
-      const double next_frame = last_frame_ + kFrameMs;
-      if (now >= next_frame) {
-        Frame();
-        continue;
-      }
-      console::web::Wait(paused_ ? next_frame - now : std::min(next_frame, due_) - now);
-      TakeKeys();
-    }
-    if (!paused_) {
-      // The next call one interval on; a drawing that falls behind is not
-      // caught up in a burst.
-      const double now = emscripten_get_now();
-      const double interval = Interval();
-      due_ = std::max(due_, now - interval) + interval;
-    }
-  }
-
-  void HandOver(std::vector<console::Key>& keys) {
-    keys.insert(keys.end(), typed_.begin(), typed_.end());
-    typed_.clear();
-  }
-
-  // The page's messages, the picture and the progress line, brought up to
-  // date.
-  void Frame() {
+  // The page's messages, its keys handed to the pacer.
+  void TakeEvents() override {
     console::web::Wait(0);
     TakeKeys();
-    Present();
-    RefreshProgress();
-    last_frame_ = emscripten_get_now();
   }
 
-  void Settle(pace::Stage stage) {
-    stage_ = stage;
-    paused_ = false;
-    refresh_progress_ = true;
+  // The wait lets the page's messages in, so a key ends it at once.
+  void Rest(pace::Pacer::Clock::duration time, bool /*paused*/) override {
+    console::web::Wait(std::chrono::duration<double, std::milli>(time).count());
+    TakeKeys();
   }
 
   void TakeKeys() {
@@ -233,110 +115,36 @@ class CanvasDevice final : public Device, public console::ScreenCompanion {
   }
 
   void Take(int key) {
-    if (key == kEnter) typed_.push_back({console::Key::Kind::kEnter});
-    if (key == kEscape && held_) typed_.push_back({console::Key::Kind::kEscape});
-    if (stage_ != pace::Stage::kDrawing) return;
-    switch (key) {
-      case kPause:
-        paused_ = !paused_;
-        steps_ = 0;
-        break;
-      case kSlower:
-        step_ = pace::Slower(step_);
-        break;
-      case kFaster:
-        step_ = pace::Faster(step_);
-        break;
-      case kOneMore:
-        if (paused_) ++steps_;
-        break;
-      default:
-        return;
-    }
-    due_ = 0;
-    refresh_progress_ = true;
-    // A key may slow a drawing at full speed: the next call looks at once.
-    next_look_ = calls_ + 1;
+    if (key == kEnter) TypeEnter();
+    if (key == kEscape) TypeEscape();
+    using pace::Pacer;
+    if (key == kPause) pacer_.Press(Pacer::Control::kPause);
+    if (key == kSlower) pacer_.Press(Pacer::Control::kSlower);
+    if (key == kFaster) pacer_.Press(Pacer::Control::kFaster);
+    if (key == kOneMore) pacer_.Press(Pacer::Control::kOneMore);
   }
 
   // Hands the rows that changed to the page, with the pen marked below
   // full speed.
-  void Present() {
-    Raster::Rows rows = raster_.TakeChangedRows();
-    // The rows the pen was shown on last time show the picture again.
-    Widen(rows, pen_rows_);
-    pen_rows_ = {Raster::kHeight, -1};
-    if (stage_ == pace::Stage::kDrawing && Slowed() && last_.kind != Shape::Kind::kNone) {
-      pen_.Clear();
-      (void)pen_.TakeChangedRows();
-      if (last_.kind == Shape::Kind::kLine)
-        pen_.DrawSegment(last_.x1, last_.y1, last_.x2, last_.y2);
-      else
-        pen_.DrawCircle(last_.x1, last_.y1, last_.r);
-      pen_rows_ = pen_.TakeChangedRows();
-      Widen(rows, pen_rows_);
-    }
+  void Present() override {
+    const Raster::Rows rows = pacer_.ChangedRows(raster_);
     if (rows.first > rows.last) return;
     const std::size_t from = static_cast<std::size_t>(rows.first) * Raster::kWidth;
     const std::uint8_t* pixels = raster_.Pixels().data() + from;
-    if (pen_rows_.first <= pen_rows_.last) {
+    if (pacer_.PenShown()) {
       const std::size_t to = static_cast<std::size_t>(rows.last + 1) * Raster::kWidth;
       std::copy(raster_.Pixels().begin() + static_cast<std::ptrdiff_t>(from),
                 raster_.Pixels().begin() + static_cast<std::ptrdiff_t>(to), frame_.begin() + static_cast<std::ptrdiff_t>(from));
-      const std::vector<std::uint8_t>& marks = pen_.Pixels();
-      const std::size_t pen_from = static_cast<std::size_t>(pen_rows_.first) * Raster::kWidth;
-      const std::size_t pen_to = static_cast<std::size_t>(pen_rows_.last + 1) * Raster::kWidth;
-      for (std::size_t i = pen_from; i < pen_to; ++i)
-        if (marks[i] != Raster::kBackground) frame_[i] = kPenColour;
+      pacer_.MarkPen(frame_.data(), pace::kPenColour);
       pixels = frame_.data() + from;
     }
     web_canvas_rows(pixels, rows.first, rows.last - rows.first + 1);
   }
 
-  static void Widen(Raster::Rows& rows, const Raster::Rows& more) {
-    if (more.first > more.last) return;
-    rows.first = std::min(rows.first, more.first);
-    rows.last = std::max(rows.last, more.last);
-  }
+  void ShowProgress(const std::string& text) override { web_canvas_progress(text.c_str()); }
 
-  void RefreshProgress() {
-    const double now = emscripten_get_now();
-    if (!refresh_progress_ && now - last_progress_ < kProgressMs) return;
-    pace::Progress progress;
-    progress.program = program_;
-    progress.calls = calls_;
-    progress.total = total_;
-    progress.stage = stage_;
-    progress.paused = paused_;
-    progress.step = step_;
-    std::string text = pace::TitleText(progress);
-    refresh_progress_ = false;
-    last_progress_ = now;
-    if (text == shown_progress_) return;
-    shown_progress_ = std::move(text);
-    web_canvas_progress(shown_progress_.c_str());
-  }
-
-  Raster raster_;
-  Raster pen_;                      // the last call alone, below full speed
   std::vector<std::uint8_t> frame_;  // the picture with the pen marked
-  Raster::Rows pen_rows_{Raster::kHeight, -1};
   std::string program_;
-  std::uint64_t calls_ = 0;
-  std::uint64_t next_look_ = kCallsPerLook;
-  double total_ = -1;
-  pace::Stage stage_ = pace::Stage::kDrawing;
-  bool paused_ = false;
-  bool held_ = false;
-  int step_ = pace::kFullSpeed;
-  unsigned steps_ = 0;  // calls let through while paused, not yet made
-  double due_ = 0;      // when the next call is due below full speed
-  Shape last_;
-  std::vector<console::Key> typed_;
-  double last_frame_ = 0;
-  double last_progress_ = 0;
-  bool refresh_progress_ = true;
-  std::string shown_progress_;
 };
 
 CanvasDevice& Canvas() {

@@ -22,6 +22,12 @@ std::string Count(double value) {
   return text;
 }
 
+void Widen(Raster::Rows& rows, const Raster::Rows& more) {
+  if (more.first > more.last) return;
+  rows.first = std::min(rows.first, more.first);
+  rows.last = std::max(rows.last, more.last);
+}
+
 }  // namespace
 
 int Slower(int step) { return std::min(step + 1, kSlowest); }
@@ -72,6 +78,157 @@ std::string TitleText(const Progress& p) {
   if (p.step != kFullSpeed) text += ", " + std::to_string(CallsPerSecond(p.step)) + " calls/s";
   if (p.paused) return text + " | Space go on, . one more, - slower, + faster";
   return text + " | Space pause, - slower, + faster";
+}
+
+void Pacer::Start(std::string_view program) {
+  program_ = program;
+  calls_ = 0;
+  next_look_ = kCallsPerLook;
+  stage_ = Stage::kDrawing;
+  paused_ = false;
+  step_ = kFullSpeed;
+  steps_ = 0;
+  due_ = {};
+  frame_time_ = timing_.frame;
+  last_ = {};
+  pen_rows_ = {Raster::kHeight, -1};
+  shown_.clear();
+  refresh_progress_ = true;
+  Frame();
+}
+
+void Pacer::Look(const Shape& shape) {
+  last_ = shape;
+  if (!Slowed()) {
+    next_look_ = calls_ + kCallsPerLook;
+    const Clock::time_point now = Clock::now();
+    if (now - last_frame_ < frame_time_) return;
+    Frame();
+    frame_time_ = std::max<Clock::duration>(timing_.frame, (Clock::now() - now) * timing_.slow_frame_factor);
+    if (!Slowed()) return;
+  }
+  next_look_ = calls_ + 1;
+  Hold();
+}
+
+// After a drawing call below full speed: waits until the next one is due
+// (or, paused, until it is let through), showing the picture meanwhile.
+void Pacer::Hold() {
+  if (paused_) refresh_progress_ = true;
+  if (paused_ || Clock::now() - last_frame_ >= timing_.frame) Frame();
+  while (true) {
+    const Clock::time_point now = Clock::now();
+    if (paused_) {
+      if (steps_ > 0) {
+        --steps_;
+        break;
+      }
+    } else if (step_ == kFullSpeed) {
+      next_look_ = calls_ + kCallsPerLook;
+      return;
+    } else {
+      if (due_ == Clock::time_point{}) due_ = now + CallInterval(step_);
+      if (now >= due_) break;
+    }
+    const Clock::time_point next_frame = last_frame_ + timing_.frame;
+    if (now >= next_frame) {
+      Frame();
+      continue;
+    }
+    const Clock::time_point until = paused_ ? next_frame : std::min(next_frame, due_);
+    screen_.Rest(until - now, paused_);
+  }
+  if (!paused_) {
+    // The next call one interval on; a drawing that falls behind (a slow
+    // call, a busy machine) is not caught up in a burst.
+    const Clock::time_point now = Clock::now();
+    const auto interval = CallInterval(step_);
+    due_ = std::max(due_, now - interval) + interval;
+  }
+}
+
+void Pacer::Press(Control control) {
+  if (stage_ != Stage::kDrawing) return;
+  switch (control) {
+    case Control::kPause:
+      paused_ = !paused_;
+      steps_ = 0;
+      break;
+    case Control::kSlower:
+      step_ = Slower(step_);
+      break;
+    case Control::kFaster:
+      step_ = Faster(step_);
+      break;
+    case Control::kOneMore:
+      if (paused_) ++steps_;
+      break;
+  }
+  due_ = {};
+  refresh_progress_ = true;
+  // A key may slow a drawing at full speed: the next call looks at once.
+  next_look_ = calls_ + 1;
+}
+
+void Pacer::Complete() {
+  if (stage_ == Stage::kDrawing) Settle(Stage::kComplete);
+  Frame();
+}
+
+void Pacer::Stop() {
+  if (stage_ != Stage::kStopped) Settle(Stage::kStopped);
+  Frame();
+}
+
+void Pacer::Settle(Stage stage) {
+  stage_ = stage;
+  paused_ = false;
+  refresh_progress_ = true;
+}
+
+// The events, the picture and the progress text, brought up to date.
+void Pacer::Frame() {
+  screen_.TakeEvents();
+  screen_.Present();
+  RefreshProgress();
+  last_frame_ = Clock::now();
+}
+
+Raster::Rows Pacer::ChangedRows(Raster& picture) {
+  Raster::Rows rows = picture.TakeChangedRows();
+  Widen(rows, pen_rows_);
+  pen_rows_ = {Raster::kHeight, -1};
+  if (stage_ == Stage::kDrawing && Slowed() && last_.kind != Shape::Kind::kNone) {
+    pen_.Clear();
+    (void)pen_.TakeChangedRows();
+    if (last_.kind == Shape::Kind::kLine)
+      pen_.DrawSegment(last_.x1, last_.y1, last_.x2, last_.y2);
+    else
+      pen_.DrawCircle(last_.x1, last_.y1, last_.r);
+    pen_rows_ = pen_.TakeChangedRows();
+    Widen(rows, pen_rows_);
+  }
+  return rows;
+}
+
+// The text is kept before it is shown: a screen that may not come back from
+// showing it (a window whose display is lost) leaves nothing to undo.
+void Pacer::RefreshProgress() {
+  const Clock::time_point now = Clock::now();
+  if (!refresh_progress_ && now - last_progress_ < timing_.progress_period) return;
+  Progress progress;
+  progress.program = program_;
+  progress.calls = calls_;
+  progress.total = total_;
+  progress.stage = stage_;
+  progress.paused = paused_;
+  progress.step = step_;
+  std::string text = TitleText(progress);
+  refresh_progress_ = false;
+  last_progress_ = now;
+  if (text == shown_) return;
+  shown_ = std::move(text);
+  screen_.ShowProgress(shown_);
 }
 
 }  // namespace drawing::pace

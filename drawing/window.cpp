@@ -38,30 +38,22 @@
 
 #include "console/console.hpp"
 #include "console/screen.hpp"
-#include "drawing/device.hpp"
 #include "drawing/pace.hpp"
+#include "drawing/paced.hpp"
 #include "drawing/raster.hpp"
 
 namespace drawing::detail {
 
 namespace {
 
-using Clock = std::chrono::steady_clock;
 using std::chrono::milliseconds;
 
-// While the recursion draws, the picture is shown every kFrame, or less
+// While the recursion draws, the picture is shown every 40 ms, or less
 // often when showing it is slow (a desktop with no graphics acceleration):
-// then the time between frames is kSlowFrameFactor times what the last frame
-// took, which keeps the share of showing near a twentieth. At full speed the
-// clock is looked at once every kCallsPerLook drawing calls; below it, at
-// every call. The title changes at most every kTitlePeriod, unless a key
-// changed what it tells.
-constexpr milliseconds kFrame{40};
-constexpr int kSlowFrameFactor = 20;
-constexpr unsigned kCallsPerLook = 256;
-constexpr milliseconds kTitlePeriod{250};
-// The colour of the last line or circle while the drawing goes slowly.
-constexpr std::uint8_t kPenColour = 14;
+// then the time between frames is 20 times what the last frame took, which
+// keeps the share of showing near a twentieth. The title changes at most
+// every 250 ms, unless a key changed what it tells.
+constexpr pace::Pacer::Timing kTiming{milliseconds{40}, 20, milliseconds{250}};
 
 bool Set(const char* name) {
   const char* value = std::getenv(name);
@@ -76,35 +68,19 @@ bool WaylandNamed() {
   return *name == '/' || Set("XDG_RUNTIME_DIR");
 }
 
-// One drawing call, kept to show where the pen is.
-struct Shape {
-  enum class Kind : std::uint8_t { kNone, kLine, kCircle };
-  Kind kind = Kind::kNone;
-  Integer x1 = 0;
-  Integer y1 = 0;
-  Integer x2 = 0;
-  Integer y2 = 0;
-  std::uint16_t r = 0;
-};
-
-void Widen(Raster::Rows& rows, const Raster::Rows& more) {
-  if (more.first > more.last) return;
-  rows.first = std::min(rows.first, more.first);
-  rows.last = std::max(rows.last, more.last);
-}
-
 class WindowDevice;
 WindowDevice* g_window = nullptr;  // for X's error handlers
 int OnXError(Display*, XErrorEvent* error);
 int OnXConnectionLost(Display*);
 
-class WindowDevice final : public Device, public console::ScreenCompanion {
+class WindowDevice final : public PacedDevice {
  public:
-  WindowDevice() : colours_(static_cast<std::size_t>(Raster::kWidth) * Raster::kHeight) {}
+  WindowDevice() : PacedDevice(kTiming), colours_(static_cast<std::size_t>(Raster::kWidth) * Raster::kHeight) {}
 
-  void Expect(Integer levels, Integer first, Integer growth) override {
-    total_ = pace::ExpectedCalls(levels, first, growth);
-  }
+  void MovePen(Integer x, Integer y) override { raster_.MovePen(x, y); }
+  void DrawTo(Integer x, Integer y) override { pacer_.DrawTo(raster_, x, y); }
+  void DrawSegment(Integer x1, Integer y1, Integer x2, Integer y2) override { pacer_.DrawSegment(raster_, x1, y1, x2, y2); }
+  void DrawCircle(Integer x, Integer y, std::uint16_t r) override { pacer_.DrawCircle(raster_, x, y, r); }
 
   bool Open() override {
     if (!StartVideo()) return false;
@@ -117,31 +93,9 @@ class WindowDevice final : public Device, public console::ScreenCompanion {
     return true;
   }
 
-  void MovePen(Integer x, Integer y) override { raster_.MovePen(x, y); }
-  void DrawTo(Integer x, Integer y) override {
-    const Point from = raster_.CurrentPoint();
-    raster_.DrawTo(x, y);
-    Count({Shape::Kind::kLine, static_cast<Integer>(from.x), static_cast<Integer>(from.y), x, y});
-  }
-  void DrawSegment(Integer x1, Integer y1, Integer x2, Integer y2) override {
-    raster_.DrawSegment(x1, y1, x2, y2);
-    Count({Shape::Kind::kLine, x1, y1, x2, y2});
-  }
-  void DrawCircle(Integer x, Integer y, std::uint16_t r) override {
-    raster_.DrawCircle(x, y, r);
-    Count({Shape::Kind::kCircle, x, y, 0, 0, r});
-  }
-
   void Close() override {
     console::AttachCompanion(nullptr);
     Release();
-  }
-
-  // While the screen console waits for a key: the drawing is complete.
-  void Poll(std::vector<console::Key>& keys) override {
-    if (stage_ == pace::Stage::kDrawing) Settle(pace::Stage::kComplete);
-    Frame();
-    HandOver(keys);
   }
 
   bool PollHeld(std::vector<console::Key>& keys) override {
@@ -149,13 +103,12 @@ class WindowDevice final : public Device, public console::ScreenCompanion {
     held_ = true;
     // A broken connection ends in OnXConnectionLost, which may not return
     // to X: it comes back here. What runs in between holds nothing that
-    // needs undoing (the title is built into a member before it is sent).
+    // needs undoing (the title is kept in the pacer before it is sent).
     if (sigsetjmp(held_jump_, 0) != 0) {
       LetGo();
       return false;
     }
-    if (stage_ != pace::Stage::kStopped) Settle(pace::Stage::kStopped);
-    Frame();
+    pacer_.Stop();
     HandOver(keys);
     return !gone_;
   }
@@ -177,92 +130,16 @@ class WindowDevice final : public Device, public console::ScreenCompanion {
   unsigned long XWindow() const { return x_window_; }
 
  private:
-  // Where the pacing is looked at: one compare per drawing call at full
-  // speed.
-  void Count(const Shape& shape) {
-    if (++calls_ < next_look_) [[likely]]
-      return;
-    Look(shape);
+  // Paused, the wait ends early when an event comes in.
+  void Rest(pace::Pacer::Clock::duration time, bool paused) override {
+    if (paused)
+      SDL_WaitEventTimeout(nullptr, static_cast<int>(std::chrono::ceil<milliseconds>(time).count()));
+    else
+      std::this_thread::sleep_for(time);
   }
 
-  // Out of line, so that the drawing calls, inlined by the million, keep
-  // only the compare.
-  [[gnu::noinline]] void Look(const Shape& shape) {
-    last_ = shape;
-    if (!Slowed()) {
-      next_look_ = calls_ + kCallsPerLook;
-      const Clock::time_point now = Clock::now();
-      if (now - last_frame_ < frame_time_) return;
-      Frame();
-      frame_time_ = std::max<Clock::duration>(kFrame, (Clock::now() - now) * kSlowFrameFactor);
-      if (!Slowed()) return;
-    }
-    next_look_ = calls_ + 1;
-    Hold();
-  }
-
-  bool Slowed() const { return paused_ || step_ != pace::kFullSpeed; }
-
-  // After a drawing call below full speed: waits until the next one is due
-  // (or, paused, until it is let through), showing the picture meanwhile.
-  void Hold() {
-    if (paused_) refresh_title_ = true;
-    if (paused_ || Clock::now() - last_frame_ >= kFrame) Frame();
-    while (true) {
-      const Clock::time_point now = Clock::now();
-      if (paused_) {
-        if (steps_ > 0) {
-          --steps_;
-          break;
-        }
-      } else if (step_ == pace::kFullSpeed) {
-        next_look_ = calls_ + kCallsPerLook;
-        return;
-      } else {
-        if (due_ == Clock::time_point{}) due_ = now + pace::CallInterval(step_);
-        if (now >= due_) break;
-      }
-      const Clock::time_point next_frame = last_frame_ + kFrame;
-      if (now >= next_frame) {
-        Frame();
-        continue;
-      }
-      const Clock::time_point until = paused_ ? next_frame : std::min(next_frame, due_);
-      if (paused_)
-        SDL_WaitEventTimeout(nullptr, static_cast<int>(std::chrono::ceil<milliseconds>(until - now).count()));
-      else
-        std::this_thread::sleep_for(until - now);
-    }
-    if (!paused_) {
-      // The next call one interval on; a drawing that falls behind (a slow
-      // call, a busy machine) is not caught up in a burst.
-      const Clock::time_point now = Clock::now();
-      const auto interval = pace::CallInterval(step_);
-      due_ = std::max(due_, now - interval) + interval;
-    }
-  }
-
-  // Moves the keys typed in the window to the screen console's.
-  void HandOver(std::vector<console::Key>& keys) {
-    keys.insert(keys.end(), typed_.begin(), typed_.end());
-    typed_.clear();
-  }
-
-  // The events, the picture and the title, brought up to date.
-  void Frame() {
-    HandleEvents();
-    Present();
-    RefreshTitle();
-    last_frame_ = Clock::now();
-  }
-
-  void Settle(pace::Stage stage) {
-    stage_ = stage;
-    paused_ = false;
-    refresh_title_ = true;
-  }
-
-  void HandleEvents() {
+  // The window's events, its pacing keys handed to the pacer.
+  void TakeEvents() override {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
       switch (event.type) {
@@ -299,35 +176,33 @@ class WindowDevice final : public Device, public console::ScreenCompanion {
   }
 
   void Key(const SDL_Keysym& key) {
-    if (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) typed_.push_back({console::Key::Kind::kEnter});
-    if (key.sym == SDLK_ESCAPE && held_) typed_.push_back({console::Key::Kind::kEscape});
+    if (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) TypeEnter();
+    if (key.sym == SDLK_ESCAPE) TypeEscape();
     if ((key.sym == SDLK_PAUSE || key.scancode == SDL_SCANCODE_PAUSE) && (key.mod & KMOD_CTRL) != 0)
       console::NoteBreak();
-    if (stage_ != pace::Stage::kDrawing || (key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) return;
+    if ((key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) return;
+    using Control = pace::Pacer::Control;
     switch (key.sym) {
       case SDLK_SPACE:
-        paused_ = !paused_;
-        steps_ = 0;
+        pacer_.Press(Control::kPause);
         break;
       case SDLK_MINUS:
       case SDLK_KP_MINUS:
-        step_ = pace::Slower(step_);
+        pacer_.Press(Control::kSlower);
         break;
       case SDLK_PLUS:
       case SDLK_EQUALS:
       case SDLK_KP_PLUS:
-        step_ = pace::Faster(step_);
+        pacer_.Press(Control::kFaster);
         break;
       case SDLK_PERIOD:
       case SDLK_KP_PERIOD:
       case SDLK_RIGHT:
-        if (paused_) ++steps_;
+        pacer_.Press(Control::kOneMore);
         break;
       default:
-        return;
+        break;
     }
-    due_ = {};
-    refresh_title_ = true;
   }
 
   // A window made smaller than the picture is given its size back (the
@@ -338,34 +213,14 @@ class WindowDevice final : public Device, public console::ScreenCompanion {
   }
 
   // Brings the window up to date with the picture, if it is not.
-  void Present() {
-    Raster::Rows rows = raster_.TakeChangedRows();
-    // The rows the pen was shown on last time show the picture again.
-    Widen(rows, pen_rows_);
-    pen_rows_ = {Raster::kHeight, -1};
-    const bool pen = stage_ == pace::Stage::kDrawing && Slowed() && last_.kind != Shape::Kind::kNone;
-    if (pen) {
-      pen_.Clear();
-      (void)pen_.TakeChangedRows();
-      if (last_.kind == Shape::Kind::kLine)
-        pen_.DrawSegment(last_.x1, last_.y1, last_.x2, last_.y2);
-      else
-        pen_.DrawCircle(last_.x1, last_.y1, last_.r);
-      pen_rows_ = pen_.TakeChangedRows();
-      Widen(rows, pen_rows_);
-    }
+  void Present() override {
+    const Raster::Rows rows = pacer_.ChangedRows(raster_);
     if (rows.first <= rows.last) {
       const std::vector<std::uint8_t>& pixels = raster_.Pixels();
-      const std::vector<std::uint8_t>& marks = pen_.Pixels();
       const std::size_t from = static_cast<std::size_t>(rows.first) * Raster::kWidth;
       const std::size_t to = static_cast<std::size_t>(rows.last + 1) * Raster::kWidth;
       for (std::size_t i = from; i < to; ++i) colours_[i] = argb_[pixels[i] & 15u];
-      if (pen_rows_.first <= pen_rows_.last) {
-        const std::size_t pen_from = static_cast<std::size_t>(pen_rows_.first) * Raster::kWidth;
-        const std::size_t pen_to = static_cast<std::size_t>(pen_rows_.last + 1) * Raster::kWidth;
-        for (std::size_t i = pen_from; i < pen_to; ++i)
-          if (marks[i] != Raster::kBackground) colours_[i] = argb_[kPenColour];
-      }
+      pacer_.MarkPen(colours_.data(), argb_[pace::kPenColour]);
       const SDL_Rect band{0, rows.first, Raster::kWidth, rows.last - rows.first + 1};
       SDL_UpdateTexture(texture_, &band, colours_.data() + from, Raster::kWidth * 4);
     } else if (!exposed_) {
@@ -378,23 +233,7 @@ class WindowDevice final : public Device, public console::ScreenCompanion {
     SDL_RenderPresent(renderer_);
   }
 
-  void RefreshTitle() {
-    const Clock::time_point now = Clock::now();
-    if (!refresh_title_ && now - last_title_ < kTitlePeriod) return;
-    pace::Progress progress;
-    progress.program = program_invocation_short_name;
-    progress.calls = calls_;
-    progress.total = total_;
-    progress.stage = stage_;
-    progress.paused = paused_;
-    progress.step = step_;
-    std::string text = pace::TitleText(progress);
-    refresh_title_ = false;
-    last_title_ = now;
-    if (text == title_) return;
-    title_ = std::move(text);
-    SDL_SetWindowTitle(window_, title_.c_str());
-  }
+  void ShowProgress(const std::string& text) override { SDL_SetWindowTitle(window_, text.c_str()); }
 
   // SDL's video, on a display that can show a window.
   static bool StartVideo() {
@@ -433,8 +272,7 @@ class WindowDevice final : public Device, public console::ScreenCompanion {
 
   // The window, its renderer and the texture that holds the picture.
   bool CreateWindow() {
-    title_ = program_invocation_short_name;
-    window_ = SDL_CreateWindow(title_.c_str(), SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Raster::kWidth,
+    window_ = SDL_CreateWindow(program_invocation_short_name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Raster::kWidth,
                                Raster::kHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) return false;
     SDL_SetWindowMinimumSize(window_, Raster::kWidth, Raster::kHeight);
@@ -473,16 +311,7 @@ class WindowDevice final : public Device, public console::ScreenCompanion {
       argb_[i] = 0xFF000000u | (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
     }
     raster_.Clear();
-    calls_ = 0;
-    next_look_ = kCallsPerLook;
-    stage_ = pace::Stage::kDrawing;
-    paused_ = false;
-    step_ = pace::kFullSpeed;
-    steps_ = 0;
-    last_ = {};
-    frame_time_ = kFrame;
-    refresh_title_ = true;
-    Frame();
+    pacer_.Start(program_invocation_short_name);
   }
 
   // SDL's video stays initialised until the run ends: its display drivers
@@ -508,9 +337,6 @@ class WindowDevice final : public Device, public console::ScreenCompanion {
     XSetIOErrorHandler(nullptr);
   }
 
-  Raster raster_;
-  Raster pen_;  // the last drawing call alone, while the pen is shown
-  Raster::Rows pen_rows_{Raster::kHeight, -1};
   std::vector<std::uint32_t> colours_;
   std::uint32_t argb_[16] = {};
   SDL_Window* window_ = nullptr;
@@ -518,25 +344,7 @@ class WindowDevice final : public Device, public console::ScreenCompanion {
   SDL_Texture* texture_ = nullptr;
   unsigned long x_window_ = 0;
 
-  std::uint64_t calls_ = 0;
-  std::uint64_t next_look_ = kCallsPerLook;
-  double total_ = -1;
-  Shape last_;
-  pace::Stage stage_ = pace::Stage::kDrawing;
-  bool paused_ = false;
-  int step_ = pace::kFullSpeed;
-  unsigned steps_ = 0;  // calls let through while paused
-  Clock::time_point due_{};
-  Clock::time_point last_frame_{};
-  Clock::duration frame_time_ = kFrame;
-
-  std::string title_;
-  Clock::time_point last_title_{};
-  bool refresh_title_ = true;
   bool exposed_ = false;
-  std::vector<console::Key> typed_;  // keys typed in the window, not yet handed over
-
-  bool held_ = false;  // after a run-time error report
   bool gone_ = false;
   sigjmp_buf held_jump_{};
 };

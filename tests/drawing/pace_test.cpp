@@ -1,10 +1,15 @@
 // The pace steps of a drawing in its window and the title that tells its
-// progress.
+// progress, and the pacer that holds the drawing calls to them.
 #include "drawing/pace.hpp"
 
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <cmath>
+#include <cstdint>
+#include <functional>
+#include <string>
+#include <vector>
 
 namespace {
 
@@ -79,6 +84,123 @@ TEST(TitleText, AnUnknownOrEmptyTotalShowsTheCountAlone) {
   p.calls = 7;
   p.total = 4.27e23;
   EXPECT_EQ(TitleText(p), "branches: 7 of 4.27e+23 drawn (0%) | Space pause, - slower, + faster");
+}
+
+// A screen that keeps what it was last shown, and counts its waits; what it
+// does on a wait stands for the keys typed meanwhile.
+class FakeScreen final : public drawing::pace::Pacer::Screen {
+ public:
+  drawing::Raster picture;
+  std::vector<std::uint8_t> shown = std::vector<std::uint8_t>(picture.Pixels().size());
+  std::string progress;
+  int rests = 0;
+  int paused_rests = 0;
+  std::function<void()> on_rest;
+  std::function<void(drawing::pace::Pacer::Clock::duration)> on_rest_for;
+  drawing::pace::Pacer* pacer = nullptr;
+
+  std::size_t Shown(std::uint8_t colour) const {
+    return static_cast<std::size_t>(std::count(shown.begin(), shown.end(), colour));
+  }
+
+ private:
+  void TakeEvents() override {}
+  void Present() override {
+    const drawing::Raster::Rows rows = pacer->ChangedRows(picture);
+    if (rows.first > rows.last) return;
+    const std::size_t from = static_cast<std::size_t>(rows.first) * drawing::Raster::kWidth;
+    const std::size_t to = static_cast<std::size_t>(rows.last + 1) * drawing::Raster::kWidth;
+    for (std::size_t i = from; i < to; ++i) shown[i] = picture.Pixels()[i];
+    pacer->MarkPen(shown.data(), drawing::pace::kPenColour);
+  }
+  void ShowProgress(const std::string& text) override { progress = text; }
+  void Rest(drawing::pace::Pacer::Clock::duration time, bool paused) override {
+    ++rests;
+    if (paused) ++paused_rests;
+    if (on_rest) on_rest();
+    if (on_rest_for) on_rest_for(time);
+  }
+};
+
+using Control = drawing::pace::Pacer::Control;
+
+struct PacerTest : ::testing::Test {
+  FakeScreen screen;
+  drawing::pace::Pacer pacer{screen, {std::chrono::milliseconds(30), 0, std::chrono::milliseconds(250)}};
+
+  PacerTest() { screen.pacer = &pacer; }
+
+  void Segment(console::Integer x1, console::Integer y1, console::Integer x2, console::Integer y2) {
+    pacer.DrawSegment(screen.picture, x1, y1, x2, y2);
+  }
+};
+
+TEST_F(PacerTest, PausedEachOneMoreLetsExactlyOneCallThrough) {
+  pacer.Expect(2, 2, 1);
+  pacer.Start("squares");
+  EXPECT_EQ(screen.progress, "squares: 0 of 4 drawn (0%) | Space pause, - slower, + faster");
+  pacer.Press(Control::kPause);
+  // Two more while the first call is held.
+  screen.on_rest = [&] {
+    pacer.Press(Control::kOneMore);
+    pacer.Press(Control::kOneMore);
+  };
+  Segment(10, 10, 100, 10);
+  EXPECT_EQ(screen.paused_rests, 1);
+  EXPECT_EQ(screen.progress, "squares: 1 of 4 drawn (25%), paused | Space go on, . one more, - slower, + faster");
+  EXPECT_EQ(screen.Shown(drawing::pace::kPenColour), 91u);  // the pen
+  // The second goes through at once and shows as the pen, the first white.
+  Segment(10, 20, 100, 20);
+  EXPECT_EQ(screen.rests, 1);
+  EXPECT_EQ(screen.Shown(drawing::pace::kPenColour), 91u);
+  EXPECT_EQ(screen.Shown(drawing::Raster::kDrawingColour), 91u);
+  // The third waits again, until Space goes on at full speed.
+  screen.on_rest = [&] { pacer.Press(Control::kPause); };
+  Segment(10, 30, 100, 30);
+  EXPECT_EQ(screen.rests, 2);
+  Segment(10, 40, 100, 40);
+  EXPECT_EQ(screen.rests, 2);
+  pacer.Complete();
+  EXPECT_EQ(screen.progress, "squares: 4 of 4 drawn (100%), complete | Enter ends");
+  EXPECT_EQ(screen.Shown(drawing::pace::kPenColour), 0u);
+  EXPECT_EQ(screen.Shown(drawing::Raster::kDrawingColour), 4u * 91u);
+}
+
+TEST_F(PacerTest, BelowFullSpeedACallWaitsItsTurn) {
+  pacer.Start("branches");
+  drawing::pace::Pacer::Clock::duration longest{};
+  screen.on_rest_for = [&](drawing::pace::Pacer::Clock::duration time) { longest = std::max(longest, time); };
+  // The first call after a key is held for the time of a call at the new
+  // pace, in waits no longer than that.
+  for (int step = 1; step <= 3; ++step) {
+    pacer.Press(Control::kSlower);
+    const int rests = screen.rests;
+    longest = {};
+    Segment(0, 0, 9, 0);
+    EXPECT_GT(screen.rests, rests) << step;
+    EXPECT_LE(longest, drawing::pace::CallInterval(step)) << step;
+  }
+  EXPECT_EQ(screen.paused_rests, 0);
+  // Back at full speed, no call waits.
+  for (int step = 3; step >= 1; --step) pacer.Press(Control::kFaster);
+  const int rests = screen.rests;
+  for (int i = 0; i < 1000; ++i) Segment(0, 6, 9, 6);
+  EXPECT_EQ(screen.rests, rests);
+}
+
+TEST_F(PacerTest, ThePacingKeysActOnlyWhileTheRecursionDraws) {
+  pacer.Start("circles");
+  pacer.Stop();
+  pacer.Press(Control::kPause);
+  pacer.Press(Control::kSlower);
+  for (int i = 0; i < 1000; ++i) {
+    pacer.DrawCircle(screen.picture, 320, 240, 50);
+  }
+  EXPECT_EQ(screen.rests, 0);
+  pacer.Stop();
+  EXPECT_EQ(screen.progress.find("paused"), std::string::npos) << screen.progress;
+  EXPECT_NE(screen.progress.find("stopped by a run-time error | Enter ends"), std::string::npos) << screen.progress;
+  EXPECT_EQ(screen.Shown(drawing::pace::kPenColour), 0u);
 }
 
 }  // namespace
