@@ -210,6 +210,12 @@ TEST(StreamsTerminal, SecondBreakWritesOutTheHeldOutput) {
       break;
     std::this_thread::sleep_for(10ms);
   }
+  // And for the reply to be read, so that the first break lands in the
+  // computation, not in the dialogue, where it would end the run at once.
+  const std::string input_position = "/proc/" + std::to_string(s.Pid()) + "/fdinfo/0";
+  for (int i = 0; i < 500 && support::ReadFile(input_position).find("pos:\t6\n") == std::string::npos; ++i)
+    std::this_thread::sleep_for(10ms);
+  std::this_thread::sleep_for(100ms);
   s.Send("\x03");
   std::this_thread::sleep_for(200ms);
   EXPECT_TRUE(s.Running()) << "one break waits for the console";
