@@ -124,6 +124,9 @@ class SecondBreak : public testing::TestWithParam<const char*> {};
 TEST_P(SecondBreak, DuringAComputationEndsAtOnce) {
   PtySession s(support::TestToolPath(GetParam()), {}, {}, {"spin"});
   ASSERT_TRUE(s.WaitFor("spinning"));
+  // The line is shown before the write's own look for a break is over; a
+  // moment later the probe is spinning and touches the console no more.
+  std::this_thread::sleep_for(100ms);
   s.Send("\x03");
   std::this_thread::sleep_for(200ms);
   EXPECT_TRUE(s.Running()) << "one break waits for the console";
