@@ -122,10 +122,14 @@ class Raster {
     const int column = x - left_, row = y - top_;
     if (static_cast<unsigned>(column) < static_cast<unsigned>(width_) &&
         static_cast<unsigned>(row) < static_cast<unsigned>(height_)) {
+      // A dot on a pixel already lit changes nothing: a figure's shortest
+      // segments fall on the same few points again and again.
+      std::uint8_t& pixel =
+          pixels_[static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(column)];
+      if (pixel == kDrawingColour) return;
+      pixel = kDrawingColour;
       changed_first_ = std::min(changed_first_, row);
       changed_last_ = std::max(changed_last_, row);
-      pixels_[static_cast<std::size_t>(row) * static_cast<std::size_t>(width_) + static_cast<std::size_t>(column)] =
-          kDrawingColour;
     }
   }
   struct Walk;
