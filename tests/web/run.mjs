@@ -361,29 +361,28 @@ const LET_GO = [
   ['Stop', (page) => page.click('#stop')],
 ];
 
+// Types 12 at the program's first prompt and presses Ctrl-C: the run ends
+// with 255 and the row shows the break after what was typed.
+async function BreakAtPrompt(browser, origin, failures, program, prompt) {
+  const page = await Open(browser, origin, program);
+  await page.keyboard.type('12');
+  await PressBreak(page);
+  const end = await Ended(page);
+  Compare(failures, 'the exit codes', end.code, '255');
+  const shown = await TerminalRows(page);
+  CompareRows(failures, 'the rows', shown.rows, [`${prompt}12^C`]);
+  return page;
+}
+
 const CONTROLS = [
   ['Ctrl-C at a prompt of a standard-streams program', async (browser, origin, failures) => {
-    const page = await Open(browser, origin, 'fibonacci');
-    await page.keyboard.type('12');
-    await PressBreak(page);
-    const end = await Ended(page);
-    Compare(failures, 'the exit codes', end.code, '255');
-    const shown = await TerminalRows(page);
-    CompareRows(failures, 'the rows', shown.rows, ['Введите целое число: 12^C']);
+    const page = await BreakAtPrompt(browser, origin, failures, 'fibonacci', 'Введите целое число: ');
     Compare(failures, 'the bytes written', await page.evaluate(() => window.recursions.written()),
       Buffer.from('Введите целое число: \r\n', 'utf8').toString('latin1'));
     return page;
   }],
-  ['Ctrl-C at a prompt of a figure', async (browser, origin, failures) => {
-    const page = await Open(browser, origin, 'polygons');
-    await page.keyboard.type('12');
-    await PressBreak(page);
-    const end = await Ended(page);
-    Compare(failures, 'the exit codes', end.code, '255');
-    const shown = await TerminalRows(page);
-    CompareRows(failures, 'the rows', shown.rows, ['Введите количество уровней: 12^C']);
-    return page;
-  }],
+  ['Ctrl-C at a prompt of a figure', (browser, origin, failures) =>
+    BreakAtPrompt(browser, origin, failures, 'polygons', 'Введите количество уровней: ')],
   ['two Ctrl-C end fibonacci 60 at once', async (browser, origin, failures) => {
     const page = await Open(browser, origin, 'fibonacci');
     await Type(page, '60\n');
