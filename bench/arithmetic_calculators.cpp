@@ -17,9 +17,9 @@ void RunProgram(benchmark::State& state, const std::string& path, const std::str
   options.timeout = std::chrono::minutes(5);
   for (auto _ : state) {
     const support::RunResult result = support::Run(path, options);
-    const bool answered = result.out.size() >= expected_tail.size() &&
-                          result.out.compare(result.out.size() - expected_tail.size(), std::string::npos,
-                                             expected_tail) == 0;
+    const bool answered =
+        result.out.size() >= expected_tail.size() &&
+        result.out.compare(result.out.size() - expected_tail.size(), std::string::npos, expected_tail) == 0;
     if (result.exit_code != 0 || !answered) {
       state.SkipWithError(("unexpected run: exit " + std::to_string(result.exit_code) + ", " + result.out).c_str());
       return;

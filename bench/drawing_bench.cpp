@@ -12,8 +12,8 @@
 
 namespace {
 
-using drawing::Raster;
 using console::Integer;
+using drawing::Raster;
 
 // A fan of segments from the screen's middle, 200 pixels long on average.
 template <typename Draw>
@@ -92,7 +92,8 @@ constexpr int kCircles = 2000;
 template <typename Segment, typename Circle>
 void LongDrawing(Segment&& segment, Circle&& circle) {
   Fan(kSegments, segment);
-  for (int i = 0; i < kCircles; ++i) circle(static_cast<Integer>(100 + i % 440), Integer{240}, static_cast<std::uint16_t>(10 + i % 200));
+  for (int i = 0; i < kCircles; ++i)
+    circle(static_cast<Integer>(100 + i % 440), Integer{240}, static_cast<std::uint16_t>(10 + i % 200));
 }
 
 void BM_LongDrawingWindow(benchmark::State& state) {

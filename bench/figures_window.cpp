@@ -86,12 +86,13 @@ BENCHMARK(BM_Branches30_Plain)->Unit(benchmark::kMillisecond)->UseRealTime()->Re
 // The whole runs side by side, and then the drawing and presenting alone:
 // the cost of opening and closing the window (the run with no branch) taken
 // off the window's runs, and the start of a process off the blank ones.
-RECURSIONS_BENCH_MAIN({{"BM_Branches0_Window", "BM_Branches0_Blank", 0},
-                       {"BM_Circles10_Window", "BM_Circles10_Blank", 0},
-                       {"BM_Branches14_Window", "BM_Branches14_Blank", 0},
-                       {"BM_Branches20_Window", "BM_Branches20_Blank", 0},
-                       {"BM_Circles10_Window", "BM_Circles10_Blank", 2.0, "BM_Branches0_Window", "BM_Branches0_Blank"},
-                       {"BM_Branches14_Window", "BM_Branches14_Blank", 2.0, "BM_Branches0_Window", "BM_Branches0_Blank"},
-                       {"BM_Branches20_Window", "BM_Branches20_Blank", 2.0, "BM_Branches0_Window", "BM_Branches0_Blank"},
-                       {"BM_Circles12_Window", "BM_Circles12_Plain", 1.5, "BM_Circles0_Window", ""},
-                       {"BM_Branches30_Window", "BM_Branches30_Plain", 1.5, "BM_Branches0_Window", ""}});
+RECURSIONS_BENCH_MAIN(
+    {{"BM_Branches0_Window", "BM_Branches0_Blank", 0},
+     {"BM_Circles10_Window", "BM_Circles10_Blank", 0},
+     {"BM_Branches14_Window", "BM_Branches14_Blank", 0},
+     {"BM_Branches20_Window", "BM_Branches20_Blank", 0},
+     {"BM_Circles10_Window", "BM_Circles10_Blank", 2.0, "BM_Branches0_Window", "BM_Branches0_Blank"},
+     {"BM_Branches14_Window", "BM_Branches14_Blank", 2.0, "BM_Branches0_Window", "BM_Branches0_Blank"},
+     {"BM_Branches20_Window", "BM_Branches20_Blank", 2.0, "BM_Branches0_Window", "BM_Branches0_Blank"},
+     {"BM_Circles12_Window", "BM_Circles12_Plain", 1.5, "BM_Circles0_Window", ""},
+     {"BM_Branches30_Window", "BM_Branches30_Plain", 1.5, "BM_Branches0_Window", ""}});

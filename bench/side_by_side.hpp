@@ -77,7 +77,5 @@ inline int RunWithRatios(int argc, char** argv, const std::vector<Ratio>& ratios
 
 }  // namespace bench
 
-#define RECURSIONS_BENCH_MAIN(...)                                  \
-  int main(int argc, char** argv) {                                 \
-    return ::bench::RunWithRatios(argc, argv, __VA_ARGS__);         \
-  }
+#define RECURSIONS_BENCH_MAIN(...) \
+  int main(int argc, char** argv) { return ::bench::RunWithRatios(argc, argv, __VA_ARGS__); }

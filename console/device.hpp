@@ -31,17 +31,16 @@ inline constexpr int kBreakCode = 255;
 
 // How a run ends other than by returning from main.
 enum class Ending {
-  kReport,  // a run-time error: the report on the standard output
-  kBreak,   // the break key: the break shown
-  kQuiet,   // ended by the program: nothing more shown
+  kReport,       // a run-time error: the report on the standard output
+  kBreak,        // the break key: the break shown
+  kQuiet,        // ended by the program: nothing more shown
   kOutOfMemory,  // memory ran out: the report, with or without a device
 };
 
 // The one way a run ends early: the output still held written out, the
 // report or the break shown, the terminal put back, and the process ended
 // with `code`.
-[[noreturn]] void EndTheRun(Ending how, int code,
-                            const std::source_location& where = std::source_location::current());
+[[noreturn]] void EndTheRun(Ending how, int code, const std::source_location& where = std::source_location::current());
 
 // Acts on a pending break: the output written out, the break shown, the
 // terminal restored, exit code 255. Returns when no break is pending.

@@ -8,11 +8,11 @@
 
 #include <algorithm>
 #include <cerrno>
-#include <exception>
-#include <new>
 #include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <exception>
+#include <new>
 #include <string_view>
 
 #include "console/console.hpp"

@@ -55,9 +55,9 @@ class KeyDecoder {
 
 // What one key does to the screen.
 struct EditEffect {
-  std::string echo;          // characters to show at the cursor
-  std::size_t erased = 0;    // characters to erase before the cursor first
-  bool delivered = false;    // Enter: the line is complete
+  std::string echo;        // characters to show at the cursor
+  std::size_t erased = 0;  // characters to erase before the cursor first
+  bool delivered = false;  // Enter: the line is complete
 };
 
 class LineEditor {

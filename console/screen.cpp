@@ -203,7 +203,7 @@ class ScreenDevice final : public Device {
   std::vector<Key> queued_;  // keys typed ahead, from next_ on
   std::vector<Key> typed_;   // keys the companion hands over, reused
   std::size_t next_ = 0;
-  std::string line_;  // the delivered line not yet read
+  std::string line_;                                      // the delivered line not yet read
   std::chrono::steady_clock::time_point escape_since_{};  // when the Esc now waiting came
   ScreenCompanion* companion_ = nullptr;
 };

@@ -48,8 +48,8 @@ namespace detail {
 
 namespace {
 
-constexpr int kBreakSignal = -1;      // Ctrl-C
-constexpr int kStopSignal = -2;       // the page's Stop control
+constexpr int kBreakSignal = -1;  // Ctrl-C
+constexpr int kStopSignal = -2;   // the page's Stop control
 constexpr double kYieldMs = 20;
 constexpr unsigned kCallsPerLook = 64;
 

@@ -63,7 +63,9 @@ class CanvasDevice final : public PacedDevice {
 
   void MovePen(Integer x, Integer y) override { raster_.MovePen(x, y); }
   void DrawTo(Integer x, Integer y) override { pacer_.DrawTo(raster_, x, y); }
-  void DrawSegment(Integer x1, Integer y1, Integer x2, Integer y2) override { pacer_.DrawSegment(raster_, x1, y1, x2, y2); }
+  void DrawSegment(Integer x1, Integer y1, Integer x2, Integer y2) override {
+    pacer_.DrawSegment(raster_, x1, y1, x2, y2);
+  }
   void DrawCircle(Integer x, Integer y, std::uint16_t r) override { pacer_.DrawCircle(raster_, x, y, r); }
 
   bool Open() override {
@@ -134,7 +136,8 @@ class CanvasDevice final : public PacedDevice {
     if (pacer_.PenShown()) {
       const std::size_t to = static_cast<std::size_t>(rows.last + 1) * Raster::kWidth;
       std::copy(raster_.Pixels().begin() + static_cast<std::ptrdiff_t>(from),
-                raster_.Pixels().begin() + static_cast<std::ptrdiff_t>(to), frame_.begin() + static_cast<std::ptrdiff_t>(from));
+                raster_.Pixels().begin() + static_cast<std::ptrdiff_t>(to),
+                frame_.begin() + static_cast<std::ptrdiff_t>(from));
       pacer_.MarkPen(frame_.data(), pace::kPenColour);
       pixels = frame_.data() + from;
     }

@@ -35,9 +35,7 @@ void RequireOpen() {
 
 detail::Device* detail::g_straight = nullptr;
 
-void ExpectDrawing(Integer levels, Integer first, Integer growth) {
-  detail::TheDevice().Expect(levels, first, growth);
-}
+void ExpectDrawing(Integer levels, Integer first, Integer growth) { detail::TheDevice().Expect(levels, first, growth); }
 
 void OpenGraphics() {
   detail::Device& device = Noted("OpenGraphics", {});

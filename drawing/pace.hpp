@@ -191,7 +191,7 @@ class Pacer {
   Stage stage_ = Stage::kDrawing;
   bool paused_ = false;
   int step_ = kFullSpeed;
-  unsigned steps_ = 0;  // calls let through while paused, not yet made
+  unsigned steps_ = 0;       // calls let through while paused, not yet made
   Clock::time_point due_{};  // when the next call is due below full speed
   Clock::time_point last_frame_{};
   Clock::duration frame_time_ = timing_.frame;

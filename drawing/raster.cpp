@@ -36,7 +36,8 @@ std::int64_t OutlineOuter(std::int64_t rx, std::int64_t ry, std::int64_t v) {
     const auto odd = static_cast<Wide>(2 * u - 1);
     return odd * odd * ry2 <= limit;
   };
-  const double exact = static_cast<double>(rx) * std::sqrt(static_cast<double>(ry * ry - v * v)) / static_cast<double>(ry);
+  const double exact =
+      static_cast<double>(rx) * std::sqrt(static_cast<double>(ry * ry - v * v)) / static_cast<double>(ry);
   auto u = static_cast<std::int64_t>(exact + 0.5);
   while (u > 0 && !fits(u)) --u;
   while (fits(u + 1)) ++u;
@@ -107,7 +108,9 @@ struct Raster::Walk {
   }
 
   // The minor coordinate at step i.
-  std::int64_t MinorAt(std::int64_t i) const { return minor_start + minor_sign * ((2 * i * rise + length) / (2 * length)); }
+  std::int64_t MinorAt(std::int64_t i) const {
+    return minor_start + minor_sign * ((2 * i * rise + length) / (2 * length));
+  }
 
   // Narrows [first, last] to the steps whose major coordinate lies in [low, high].
   void LimitMajor(std::int64_t low, std::int64_t high, std::int64_t& first, std::int64_t& last) const {

@@ -79,7 +79,9 @@ class WindowDevice final : public PacedDevice {
 
   void MovePen(Integer x, Integer y) override { raster_.MovePen(x, y); }
   void DrawTo(Integer x, Integer y) override { pacer_.DrawTo(raster_, x, y); }
-  void DrawSegment(Integer x1, Integer y1, Integer x2, Integer y2) override { pacer_.DrawSegment(raster_, x1, y1, x2, y2); }
+  void DrawSegment(Integer x1, Integer y1, Integer x2, Integer y2) override {
+    pacer_.DrawSegment(raster_, x1, y1, x2, y2);
+  }
   void DrawCircle(Integer x, Integer y, std::uint16_t r) override { pacer_.DrawCircle(raster_, x, y, r); }
 
   bool Open() override {
@@ -148,7 +150,8 @@ class WindowDevice final : public PacedDevice {
           break;
         case SDL_WINDOWEVENT:
           if (event.window.event == SDL_WINDOWEVENT_CLOSE) Closed();
-          if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED) KeepWholePicture(event.window.data1, event.window.data2);
+          if (event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
+            KeepWholePicture(event.window.data1, event.window.data2);
           if (event.window.event == SDL_WINDOWEVENT_EXPOSED || event.window.event == SDL_WINDOWEVENT_SIZE_CHANGED)
             exposed_ = true;
           break;
@@ -272,8 +275,8 @@ class WindowDevice final : public PacedDevice {
 
   // The window, its renderer and the texture that holds the picture.
   bool CreateWindow() {
-    window_ = SDL_CreateWindow(program_invocation_short_name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Raster::kWidth,
-                               Raster::kHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ = SDL_CreateWindow(program_invocation_short_name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
+                               Raster::kWidth, Raster::kHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
     if (window_ == nullptr) return false;
     SDL_SetWindowMinimumSize(window_, Raster::kWidth, Raster::kHeight);
     WatchX();

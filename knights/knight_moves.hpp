@@ -25,7 +25,14 @@ inline constexpr console::Integer kBlocked = -1;
 // negative column step goes left. The order decides which solution a search
 // meets first.
 inline constexpr std::array<Square, 8> KnightMoves = {{
-    {-2, +1}, {-1, +2}, {+1, +2}, {+2, +1}, {+2, -1}, {+1, -2}, {-1, -2}, {-2, -1},
+    {-2, +1},
+    {-1, +2},
+    {+1, +2},
+    {+2, +1},
+    {+2, -1},
+    {+1, -2},
+    {-1, -2},
+    {-2, -1},
 }};
 
 }  // namespace knights

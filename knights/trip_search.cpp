@@ -13,7 +13,6 @@
 // straight to its trip, or, when none exists, ends at the knight's square.
 #include "knights/trip_search.hpp"
 
-
 #include "console/console.hpp"
 #include "knights/knight_moves.hpp"
 

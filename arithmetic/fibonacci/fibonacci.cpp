@@ -33,9 +33,7 @@ LongInt Fib(Integer n) {
 // takes the most is the one through calls for n - 1 alone, down to Fib(2):
 // n - 2 calls at 7 each. For n of 0 or less the arguments never meet 1 or 2,
 // and the descent always ends at the limit.
-constexpr bool Fits(Integer n, std::int32_t room) {
-  return room >= 0 && n >= 1 && kSecondCallCost * (n - 2) <= room;
-}
+constexpr bool Fits(Integer n, std::int32_t room) { return room >= 0 && n >= 1 && kSecondCallCost * (n - 2) <= room; }
 
 // Fib(n) with the stack test on entry to every activation. `room` is what is
 // left of kStackRoom for this activation and those below it; an activation

@@ -26,7 +26,8 @@ INSTANTIATE_TEST_SUITE_P(
         kAnswer.Fails("four_one", "4 1\n\n", 202), kAnswer.Fails("five_zero", "5 0\n\n", 202),
         kAnswer.Fails("negative_m", "-1 0\n\n", 202), kAnswer.Fails("negative_n", "1 -1\n\n", 202),
         // n + 1 is Integer arithmetic.
-        kAnswer.Result("successor_wraps", "0 32767\n\n", "-32768"), kAnswer.Result("successor_of_negative", "0 -5\n\n", "-4"),
+        kAnswer.Result("successor_wraps", "0 32767\n\n", "-32768"),
+        kAnswer.Result("successor_of_negative", "0 -5\n\n", "-4"),
         kAnswer.Result("successor_of_most_negative", "0 -32768\n\n", "-32767"),
         kAnswer.Result("reduced_to_16_bits", "0 65538\n\n", "3"),
         // Both numbers are one reading step.

@@ -111,8 +111,7 @@ inline void ExpectTerminalDialogue(const std::string& program, const std::vector
   support::PtySession s(support::ProgramPath(program));
   std::size_t from = 0;
   for (const Step& step : steps) {
-    ASSERT_TRUE(s.WaitFor(step.appears, 10000ms, from)) << "waiting for '" << step.appears << "' in:\n"
-                                                         << s.Output();
+    ASSERT_TRUE(s.WaitFor(step.appears, 10000ms, from)) << "waiting for '" << step.appears << "' in:\n" << s.Output();
     from = s.Output().find(step.appears, from) + step.appears.size();
     if (!step.typed.empty()) s.Send(step.typed);
   }

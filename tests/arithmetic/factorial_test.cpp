@@ -27,9 +27,9 @@ INSTANTIATE_TEST_SUITE_P(
         // 65541 is 5 in 16 bits.
         kAnswer.Result("reduced_to_16_bits", "65541\n\n", "120"),
         kAnswer.Result("blank_lines_then_rest_of_line_ignored", "\n   \n 5 7\n\n", "120"),
-        kAnswer.Result("terminal_line_ends", "6\r\n\r\n", "720"),
-        kAnswer.Fails("one_too_deep", "1587\n\n", 202), kAnswer.Fails("zero_never_reaches_one", "0\n\n", 202),
-        kAnswer.Fails("minus_one", "-1\n\n", 202), kAnswer.Fails("most_negative_wraps_upward", "-32768\n\n", 202),
+        kAnswer.Result("terminal_line_ends", "6\r\n\r\n", "720"), kAnswer.Fails("one_too_deep", "1587\n\n", 202),
+        kAnswer.Fails("zero_never_reaches_one", "0\n\n", 202), kAnswer.Fails("minus_one", "-1\n\n", 202),
+        kAnswer.Fails("most_negative_wraps_upward", "-32768\n\n", 202),
         kAnswer.Fails("end_of_input_reads_zero", "", 202), kAnswer.Fails("not_a_number", "12abc\n\n", 106),
         kAnswer.Fails("beyond_long_range", "2147483648\n\n", 106)),
     calculator::CaseName);

@@ -13,20 +13,23 @@ class FibonacciPiped : public testing::TestWithParam<Case> {};
 
 TEST_P(FibonacciPiped, WritesTheResultLine) { calculator::ExpectPiped("fibonacci", GetParam()); }
 
-INSTANTIATE_TEST_SUITE_P(
-    Dialogues, FibonacciPiped,
-    testing::Values(
-        kAnswer.Result("one", "1\n\n", "1"), kAnswer.Result("two", "2\n\n", "1"), kAnswer.Result("three", "3\n\n", "2"),
-        kAnswer.Result("ten", "10\n\n", "55"), kAnswer.Result("twenty", "20\n\n", "6765"), kAnswer.Result("thirty", "30\n\n", "832040"),
-        // 65546 is 10 in 16 bits.
-        kAnswer.Result("reduced_to_16_bits", "65546\n\n", "55"),
-        kAnswer.Result("rest_of_line_ignored", "  \n10 20\n\n", "55"),
-        // These reach the nesting limit on the first descent through the
-        // calls for n - 2, so they end at once.
-        kAnswer.Fails("zero", "0\n\n", 202), kAnswer.Fails("minus_one", "-1\n\n", 202), kAnswer.Fails("most_negative", "-32768\n\n", 202),
-        kAnswer.Fails("first_descent_too_deep", "3173\n\n", 202), kAnswer.Fails("largest", "32767\n\n", 202),
-        kAnswer.Fails("end_of_input_reads_zero", "", 202), kAnswer.Fails("not_a_number", "1O\n\n", 106)),
-    calculator::CaseName);
+INSTANTIATE_TEST_SUITE_P(Dialogues, FibonacciPiped,
+                         testing::Values(kAnswer.Result("one", "1\n\n", "1"), kAnswer.Result("two", "2\n\n", "1"),
+                                         kAnswer.Result("three", "3\n\n", "2"), kAnswer.Result("ten", "10\n\n", "55"),
+                                         kAnswer.Result("twenty", "20\n\n", "6765"),
+                                         kAnswer.Result("thirty", "30\n\n", "832040"),
+                                         // 65546 is 10 in 16 bits.
+                                         kAnswer.Result("reduced_to_16_bits", "65546\n\n", "55"),
+                                         kAnswer.Result("rest_of_line_ignored", "  \n10 20\n\n", "55"),
+                                         // These reach the nesting limit on the first descent through the
+                                         // calls for n - 2, so they end at once.
+                                         kAnswer.Fails("zero", "0\n\n", 202), kAnswer.Fails("minus_one", "-1\n\n", 202),
+                                         kAnswer.Fails("most_negative", "-32768\n\n", 202),
+                                         kAnswer.Fails("first_descent_too_deep", "3173\n\n", 202),
+                                         kAnswer.Fails("largest", "32767\n\n", 202),
+                                         kAnswer.Fails("end_of_input_reads_zero", "", 202),
+                                         kAnswer.Fails("not_a_number", "1O\n\n", 106)),
+                         calculator::CaseName);
 
 // The largest exact result, and the first one that wraps: from 47 the sum
 // keeps its low 32 bits. 47 takes some 6 * 10^9 activations.

@@ -26,27 +26,27 @@ TEST_P(RadixPiped, WritesTheDigits) { calculator::ExpectPiped("radix", GetParam(
 
 INSTANTIATE_TEST_SUITE_P(
     Dialogues, RadixPiped,
-    testing::Values(
-        Digits("five_in_two", "5\n2\n\n", "101"), Digits("hundred_in_ten", "100\n10\n\n", "100"),
-        Digits("largest_in_two", "32767\n2\n\n", "111111111111111"),
-        // Each digit is written as its decimal value.
-        Digits("digits_fifteen", "255\n16\n\n", "1515"), Digits("single_digit_ten", "10\n16\n\n", "10"),
-        Digits("one_and_zero", "16\n16\n\n", "10"), Digits("one_and_ten", "26\n16\n\n", "110"),
-        Digits("zero_in_two", "0\n2\n\n", "0"), Digits("zero_in_sixteen", "0\n16\n\n", "0"),
-        // A negative number writes only its remainder.
-        Digits("minus_five_in_two", "-5\n2\n\n", "-1"), Digits("minus_25_in_ten", "-25\n10\n\n", "-5"),
-        Digits("minus_20_in_ten", "-20\n10\n\n", "0"), Digits("most_negative_in_sixteen", "-32768\n16\n\n", "0"),
-        Digits("base_reduced_to_16_bits", "255\n65546\n\n", "255"),
-        Digits("number_reduced_to_16_bits", "65541\n2\n\n", "101"),
-        // A base outside 2 to 16 asks for the base again, and only for it.
-        Case{"bases_refused_until_one_fits", "9\n1\n0\n-3\n17\n100\n2\n\n", Shown(6, "1001"), 0},
-        Case{"rest_of_base_line_ignored", "9\n17 3\n3\n\n", Shown(2, "100"), 0},
-        // At end of input the base reads as 0: the run ends instead of asking forever.
-        Case{"input_ends_at_the_base_prompt", "7\n1\n", Shown(2, ""), 0},
-        Case{"input_ends_within_the_base_line", "7\n17", Shown(1, ""), 0},
-        Case{"no_input_at_all", "", Shown(1, ""), 0},
-        Case{"number_not_a_number", "5,6\n2\n", kNumberPrompt, 106},
-        Case{"base_not_a_number", "5\n1\n+-5\n", Shown(2, ""), 106}),
+    testing::Values(Digits("five_in_two", "5\n2\n\n", "101"), Digits("hundred_in_ten", "100\n10\n\n", "100"),
+                    Digits("largest_in_two", "32767\n2\n\n", "111111111111111"),
+                    // Each digit is written as its decimal value.
+                    Digits("digits_fifteen", "255\n16\n\n", "1515"), Digits("single_digit_ten", "10\n16\n\n", "10"),
+                    Digits("one_and_zero", "16\n16\n\n", "10"), Digits("one_and_ten", "26\n16\n\n", "110"),
+                    Digits("zero_in_two", "0\n2\n\n", "0"), Digits("zero_in_sixteen", "0\n16\n\n", "0"),
+                    // A negative number writes only its remainder.
+                    Digits("minus_five_in_two", "-5\n2\n\n", "-1"), Digits("minus_25_in_ten", "-25\n10\n\n", "-5"),
+                    Digits("minus_20_in_ten", "-20\n10\n\n", "0"),
+                    Digits("most_negative_in_sixteen", "-32768\n16\n\n", "0"),
+                    Digits("base_reduced_to_16_bits", "255\n65546\n\n", "255"),
+                    Digits("number_reduced_to_16_bits", "65541\n2\n\n", "101"),
+                    // A base outside 2 to 16 asks for the base again, and only for it.
+                    Case{"bases_refused_until_one_fits", "9\n1\n0\n-3\n17\n100\n2\n\n", Shown(6, "1001"), 0},
+                    Case{"rest_of_base_line_ignored", "9\n17 3\n3\n\n", Shown(2, "100"), 0},
+                    // At end of input the base reads as 0: the run ends instead of asking forever.
+                    Case{"input_ends_at_the_base_prompt", "7\n1\n", Shown(2, ""), 0},
+                    Case{"input_ends_within_the_base_line", "7\n17", Shown(1, ""), 0},
+                    Case{"no_input_at_all", "", Shown(1, ""), 0},
+                    Case{"number_not_a_number", "5,6\n2\n", kNumberPrompt, 106},
+                    Case{"base_not_a_number", "5\n1\n+-5\n", Shown(2, ""), 106}),
     calculator::CaseName);
 
 TEST(RadixRedirected, FileHoldsExactlyWhatWasWritten) {

@@ -33,17 +33,21 @@ TEST_P(ReversePiped, EchoesTheNumbersBackwards) { calculator::ExpectPiped("rever
 
 INSTANTIATE_TEST_SUITE_P(
     Dialogues, ReversePiped,
-    testing::Values(
-        Echo("four_lines", "5\n7\n-3\n0\n\n", "0\r\n-3\r\n7\r\n5\r\n"), Echo("zero_first", "0\n\n", "0\r\n"),
-        Echo("written_as_read_in_16_bits", "70000\n$FFFF\n0\n\n", "0\r\n-1\r\n4464\r\n"),
-        Echo("one_number_a_line", "1 2\n0\n\n", "0\r\n1\r\n"),
-        Echo("blank_lines_passed_over", "\n4\n   \n\n0\n\n", "0\r\n4\r\n"),
-        // End of input reads as a 0.
-        Echo("input_ends_without_zero", "1\n2\n3\n", "0\r\n3\r\n2\r\n1\r\n"), Echo("no_input", "", "0\r\n"),
-        Echo("ctrl_z_ends_input", "1\n2\n\x1a" "3\n0\n", "0\r\n2\r\n1\r\n"),
-        // 2644 activations hold the 2643 numbers and the 0.
-        Echo("deepest_that_fits", Count(2643), CountedBack(2643)), kAnswer.Fails("one_number_too_many", Count(2644), 202),
-        kAnswer.Fails("not_a_number_writes_nothing", "5\n7\n12abc\n0\n", 106)),
+    testing::Values(Echo("four_lines", "5\n7\n-3\n0\n\n", "0\r\n-3\r\n7\r\n5\r\n"),
+                    Echo("zero_first", "0\n\n", "0\r\n"),
+                    Echo("written_as_read_in_16_bits", "70000\n$FFFF\n0\n\n", "0\r\n-1\r\n4464\r\n"),
+                    Echo("one_number_a_line", "1 2\n0\n\n", "0\r\n1\r\n"),
+                    Echo("blank_lines_passed_over", "\n4\n   \n\n0\n\n", "0\r\n4\r\n"),
+                    // End of input reads as a 0.
+                    Echo("input_ends_without_zero", "1\n2\n3\n", "0\r\n3\r\n2\r\n1\r\n"), Echo("no_input", "", "0\r\n"),
+                    Echo("ctrl_z_ends_input",
+                         "1\n2\n\x1a"
+                         "3\n0\n",
+                         "0\r\n2\r\n1\r\n"),
+                    // 2644 activations hold the 2643 numbers and the 0.
+                    Echo("deepest_that_fits", Count(2643), CountedBack(2643)),
+                    kAnswer.Fails("one_number_too_many", Count(2644), 202),
+                    kAnswer.Fails("not_a_number_writes_nothing", "5\n7\n12abc\n0\n", 106)),
     calculator::CaseName);
 
 TEST(ReverseRedirected, FileHoldsExactlyWhatWasWritten) {
@@ -59,8 +63,8 @@ TEST(ReverseRedirected, TooManyNumbersLeaveOnlyThePromptAndTheReport) {
 }
 
 TEST(ReverseTerminal, NumbersComeBackAfterTheZero) {
-  calculator::ExpectTerminalDialogue("reverse", {{"ввода):", "5\r"}, {"5\r\n", "-3\r"}, {"-3\r\n", "0\r"},
-                                                 {"0\r\r\n-3\r\r\n5", ""}});
+  calculator::ExpectTerminalDialogue(
+      "reverse", {{"ввода):", "5\r"}, {"5\r\n", "-3\r"}, {"-3\r\n", "0\r"}, {"0\r\r\n-3\r\r\n5", ""}});
 }
 
 TEST(ReverseTerminal, EndOfFileEndsTheList) {

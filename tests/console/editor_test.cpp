@@ -65,31 +65,63 @@ TEST_P(EditorTest, ScreenAndLines) {
 
 INSTANTIATE_TEST_SUITE_P(
     Keys, EditorTest,
-    testing::Values(
-        EditCase{"enter_delivers_with_cr_lf", {"12\r"}, "12\r\n", {"12\r\n"}},
-        EditCase{"lf_is_enter_too", {"12\n"}, "12\r\n", {"12\r\n"}},
-        EditCase{"cr_lf_is_one_enter", {"1\r\n2\r\n"}, "1\r\n2\r\n", {"1\r\n", "2\r\n"}},
-        EditCase{"backspace_erases", {"123\x7f\x7f" "4\r"}, "14\r\n", {"14\r\n"}},
-        EditCase{"ctrl_h_erases", {"12\b3\r"}, "13\r\n", {"13\r\n"}},
-        EditCase{"backspace_at_start_does_nothing", {"\x7f\x7f" "5\r"}, "5\r\n", {"5\r\n"}},
-        EditCase{"esc_removes_the_line", {"123", "\x1b", "9\r"}, "9\r\n", {"9\r\n"}},
-        EditCase{"arrow_sequences_dropped_whole", {"1\x1b[A\x1b[D\x1bOP\x1b[15~2\r"}, "12\r\n", {"12\r\n"}},
-        EditCase{"controls_ignored", {"1\t\x1a\x03\x01" "2\r"}, "12\r\n", {"12\r\n"}},
-        EditCase{"russian_letter_is_one_character", {"\xd0\xaf\x7f" "3\r"}, "3\r\n", {"3\r\n"}},
-        EditCase{"sequence_split_across_blocks", {"1\x1b[", "A2\r"}, "12\r\n", {"12\r\n"}},
-        EditCase{"sequence_split_after_its_esc", {"1\x1b", "[A2\r"}, "12\r\n", {"12\r\n"}},
-        EditCase{"esc_with_nothing_after_it_in_time", {"12\x1b", "", "[3\r"}, "[3\r\n", {"[3\r\n"}},
-        EditCase{"esc_and_a_key_in_one_block", {"12\x1b" "5\r"}, "5\r\n", {"5\r\n"}},
-        EditCase{"esc_esc_is_two_escs", {"12\x1b\x1b", "", "3\r"}, "3\r\n", {"3\r\n"}},
-        EditCase{"esc_then_enter", {"12\x1b\r"}, "\r\n", {"\r\n"}},
-        EditCase{"control_sequence_cut_short_by_enter", {"7\x1b[5\r"}, "7\r\n", {"7\r\n"}},
-        EditCase{"single_shift_cut_short_by_enter", {"7\x1bO\r"}, "7\r\n", {"7\r\n"}},
-        EditCase{"string_ended_by_bel_skipped", {"1\x1b]11;rgb:0000/0000/0000\x07" "2\r"}, "12\r\n", {"12\r\n"}},
-        EditCase{"string_ended_by_st_skipped", {"1\x1b]0;title\x1b\\" "2\r"}, "12\r\n", {"12\r\n"}},
-        EditCase{"device_string_skipped", {"1\x1bP1$r0m\x07x\x1b\\" "2\r"}, "12\r\n", {"12\r\n"}},
-        EditCase{"string_split_across_blocks", {"1\x1b]11;rgb:", "ffff/0\x1b", "\\2\r"}, "12\r\n", {"12\r\n"}},
-        EditCase{"string_cut_short_by_enter", {"1\x1b]2;x\r3\r"}, "1\r\n3\r\n", {"1\r\n", "3\r\n"}},
-        EditCase{"esc_in_a_string_begins_a_sequence", {"1\x1b]x\x1b[A2\r"}, "12\r\n", {"12\r\n"}}),
+    testing::Values(EditCase{"enter_delivers_with_cr_lf", {"12\r"}, "12\r\n", {"12\r\n"}},
+                    EditCase{"lf_is_enter_too", {"12\n"}, "12\r\n", {"12\r\n"}},
+                    EditCase{"cr_lf_is_one_enter", {"1\r\n2\r\n"}, "1\r\n2\r\n", {"1\r\n", "2\r\n"}},
+                    EditCase{"backspace_erases",
+                             {"123\x7f\x7f"
+                              "4\r"},
+                             "14\r\n",
+                             {"14\r\n"}},
+                    EditCase{"ctrl_h_erases", {"12\b3\r"}, "13\r\n", {"13\r\n"}},
+                    EditCase{"backspace_at_start_does_nothing",
+                             {"\x7f\x7f"
+                              "5\r"},
+                             "5\r\n",
+                             {"5\r\n"}},
+                    EditCase{"esc_removes_the_line", {"123", "\x1b", "9\r"}, "9\r\n", {"9\r\n"}},
+                    EditCase{"arrow_sequences_dropped_whole", {"1\x1b[A\x1b[D\x1bOP\x1b[15~2\r"}, "12\r\n", {"12\r\n"}},
+                    EditCase{"controls_ignored",
+                             {"1\t\x1a\x03\x01"
+                              "2\r"},
+                             "12\r\n",
+                             {"12\r\n"}},
+                    EditCase{"russian_letter_is_one_character",
+                             {"\xd0\xaf\x7f"
+                              "3\r"},
+                             "3\r\n",
+                             {"3\r\n"}},
+                    EditCase{"sequence_split_across_blocks", {"1\x1b[", "A2\r"}, "12\r\n", {"12\r\n"}},
+                    EditCase{"sequence_split_after_its_esc", {"1\x1b", "[A2\r"}, "12\r\n", {"12\r\n"}},
+                    EditCase{"esc_with_nothing_after_it_in_time", {"12\x1b", "", "[3\r"}, "[3\r\n", {"[3\r\n"}},
+                    EditCase{"esc_and_a_key_in_one_block",
+                             {"12\x1b"
+                              "5\r"},
+                             "5\r\n",
+                             {"5\r\n"}},
+                    EditCase{"esc_esc_is_two_escs", {"12\x1b\x1b", "", "3\r"}, "3\r\n", {"3\r\n"}},
+                    EditCase{"esc_then_enter", {"12\x1b\r"}, "\r\n", {"\r\n"}},
+                    EditCase{"control_sequence_cut_short_by_enter", {"7\x1b[5\r"}, "7\r\n", {"7\r\n"}},
+                    EditCase{"single_shift_cut_short_by_enter", {"7\x1bO\r"}, "7\r\n", {"7\r\n"}},
+                    EditCase{"string_ended_by_bel_skipped",
+                             {"1\x1b]11;rgb:0000/0000/0000\x07"
+                              "2\r"},
+                             "12\r\n",
+                             {"12\r\n"}},
+                    EditCase{"string_ended_by_st_skipped",
+                             {"1\x1b]0;title\x1b\\"
+                              "2\r"},
+                             "12\r\n",
+                             {"12\r\n"}},
+                    EditCase{"device_string_skipped",
+                             {"1\x1bP1$r0m\x07x\x1b\\"
+                              "2\r"},
+                             "12\r\n",
+                             {"12\r\n"}},
+                    EditCase{
+                        "string_split_across_blocks", {"1\x1b]11;rgb:", "ffff/0\x1b", "\\2\r"}, "12\r\n", {"12\r\n"}},
+                    EditCase{"string_cut_short_by_enter", {"1\x1b]2;x\r3\r"}, "1\r\n3\r\n", {"1\r\n", "3\r\n"}},
+                    EditCase{"esc_in_a_string_begins_a_sequence", {"1\x1b]x\x1b[A2\r"}, "12\r\n", {"12\r\n"}}),
     [](const testing::TestParamInfo<EditCase>& p) { return std::string(p.param.name); });
 
 TEST(Editor, LineHoldsAtMost126Characters) {
@@ -98,7 +130,8 @@ TEST(Editor, LineHoldsAtMost126Characters) {
   EXPECT_EQ(o.lines[0], std::string(126, '7') + "\r\n");
   EXPECT_EQ(o.screen, std::string(126, '7') + "\r\n");
   // After an erase there is room for one more.
-  const Outcome p = Type({std::string(127, '1') + "\x7f" "23\r"});
+  const Outcome p = Type({std::string(127, '1') + "\x7f"
+                                                  "23\r"});
   EXPECT_EQ(p.lines[0], std::string(125, '1') + "2\r\n");
 }
 

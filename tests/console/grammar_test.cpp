@@ -36,13 +36,13 @@ INSTANTIATE_TEST_SUITE_P(
                     TokenCase{"2147483647", 2147483647}, TokenCase{"-2147483648", -2147483647 - 1},
                     TokenCase{"$FFFFFFFF", -1}, TokenCase{"$80000000", -2147483647 - 1},
                     TokenCase{"-$80000000", -2147483647 - 1}, TokenCase{"$0000000000000000000000000000001", 1},
-                    TokenCase{"00000000000000000000002147483647", 2147483647},
-                    TokenCase{"2147483648", std::nullopt}, TokenCase{"-2147483649", std::nullopt},
-                    TokenCase{"$100000000", std::nullopt}, TokenCase{"99999999999999999999", std::nullopt},
-                    TokenCase{"12abc", std::nullopt}, TokenCase{"1.5", std::nullopt}, TokenCase{"5,6", std::nullopt},
-                    TokenCase{"$", std::nullopt}, TokenCase{"-", std::nullopt}, TokenCase{"+", std::nullopt},
-                    TokenCase{"+-5", std::nullopt}, TokenCase{"$G", std::nullopt}, TokenCase{"$-5", std::nullopt},
-                    TokenCase{"-$", std::nullopt}, TokenCase{"0x10", std::nullopt}, TokenCase{"", std::nullopt}));
+                    TokenCase{"00000000000000000000002147483647", 2147483647}, TokenCase{"2147483648", std::nullopt},
+                    TokenCase{"-2147483649", std::nullopt}, TokenCase{"$100000000", std::nullopt},
+                    TokenCase{"99999999999999999999", std::nullopt}, TokenCase{"12abc", std::nullopt},
+                    TokenCase{"1.5", std::nullopt}, TokenCase{"5,6", std::nullopt}, TokenCase{"$", std::nullopt},
+                    TokenCase{"-", std::nullopt}, TokenCase{"+", std::nullopt}, TokenCase{"+-5", std::nullopt},
+                    TokenCase{"$G", std::nullopt}, TokenCase{"$-5", std::nullopt}, TokenCase{"-$", std::nullopt},
+                    TokenCase{"0x10", std::nullopt}, TokenCase{"", std::nullopt}));
 
 // Serves a fixed input in blocks of a given size.
 class BlockSource : public console::ByteSource {
@@ -103,28 +103,32 @@ TEST_P(LineTest, SameForEveryBlockSize) {
 
 INSTANTIATE_TEST_SUITE_P(
     Lines, LineTest,
-    testing::Values(
-        ScriptCase{"blanks_around", "  42  \r\n", "RS", "42"},
-        ScriptCase{"low_16_bits", "70000\r\n40000\r\n-40000\r\n$FFFF\r\n2147483647\r\n-2147483648\r\n",
-                   "RSRSRSRSRSRS", "4464 -25536 25536 -1 -1 0"},
-        ScriptCase{"blank_and_empty_lines_skipped", "\r\n   \r\n\t\r\n7\r\n", "RS", "7"},
-        ScriptCase{"rest_of_line_discarded", "5 7\r\n9\r\n", "RSRS", "5 9"},
-        ScriptCase{"two_numbers_one_step", "5 7\r\n9\r\n", "RRSRS", "5 7 9"},
-        ScriptCase{"two_numbers_two_lines", "5\r\n7\r\n", "RRS", "5 7"},
-        ScriptCase{"token_cut_after_32_bytes", "000000000000000000000000000000001\r\n8\r\n", "RSRS", "0 8"},
-        ScriptCase{"cut_token_rest_read_next", "000000000000000000000000000000001\r\n", "RR", "0 1"},
-        ScriptCase{"invalid_number", "12abc\r\n", "RS", "!"},
-        ScriptCase{"invalid_after_good", "3 x\r\n", "RR", "3 !"},
-        ScriptCase{"end_of_input", "", "RSRS", "E E"},
-        ScriptCase{"end_after_number", "5", "RSRS", "5 E"},
-        ScriptCase{"ctrl_z_is_end_and_stays", "5\r\n\x1a" "7\r\n", "RSRSRSR", "5 E E E"},
-        ScriptCase{"ctrl_z_ends_token", "12\x1a", "RR", "12 E"},
-        ScriptCase{"lf_alone_ends_line", "1 2\n3\n", "RSRS", "1 3"},
-        ScriptCase{"cr_alone_ends_line", "1 2\r3 4\r5\r", "RSRSRS", "1 3 5"},
-        ScriptCase{"lf_after_cr_belongs_to_it", "1\r\n\n2\r\n", "RSSRS", "1 2"},
-        ScriptCase{"skip_on_empty_line_after_cr", "1\r\r2\r", "RSSRS", "1 2"},
-        ScriptCase{"control_bytes_are_blanks", "\x01\x02\x7f", "R", "!"},
-        ScriptCase{"high_bytes_are_token_bytes", "\x80" "5", "R", "!"}),
+    testing::Values(ScriptCase{"blanks_around", "  42  \r\n", "RS", "42"},
+                    ScriptCase{"low_16_bits", "70000\r\n40000\r\n-40000\r\n$FFFF\r\n2147483647\r\n-2147483648\r\n",
+                               "RSRSRSRSRSRS", "4464 -25536 25536 -1 -1 0"},
+                    ScriptCase{"blank_and_empty_lines_skipped", "\r\n   \r\n\t\r\n7\r\n", "RS", "7"},
+                    ScriptCase{"rest_of_line_discarded", "5 7\r\n9\r\n", "RSRS", "5 9"},
+                    ScriptCase{"two_numbers_one_step", "5 7\r\n9\r\n", "RRSRS", "5 7 9"},
+                    ScriptCase{"two_numbers_two_lines", "5\r\n7\r\n", "RRS", "5 7"},
+                    ScriptCase{"token_cut_after_32_bytes", "000000000000000000000000000000001\r\n8\r\n", "RSRS", "0 8"},
+                    ScriptCase{"cut_token_rest_read_next", "000000000000000000000000000000001\r\n", "RR", "0 1"},
+                    ScriptCase{"invalid_number", "12abc\r\n", "RS", "!"},
+                    ScriptCase{"invalid_after_good", "3 x\r\n", "RR", "3 !"},
+                    ScriptCase{"end_of_input", "", "RSRS", "E E"}, ScriptCase{"end_after_number", "5", "RSRS", "5 E"},
+                    ScriptCase{"ctrl_z_is_end_and_stays",
+                               "5\r\n\x1a"
+                               "7\r\n",
+                               "RSRSRSR", "5 E E E"},
+                    ScriptCase{"ctrl_z_ends_token", "12\x1a", "RR", "12 E"},
+                    ScriptCase{"lf_alone_ends_line", "1 2\n3\n", "RSRS", "1 3"},
+                    ScriptCase{"cr_alone_ends_line", "1 2\r3 4\r5\r", "RSRSRS", "1 3 5"},
+                    ScriptCase{"lf_after_cr_belongs_to_it", "1\r\n\n2\r\n", "RSSRS", "1 2"},
+                    ScriptCase{"skip_on_empty_line_after_cr", "1\r\r2\r", "RSSRS", "1 2"},
+                    ScriptCase{"control_bytes_are_blanks", "\x01\x02\x7f", "R", "!"},
+                    ScriptCase{"high_bytes_are_token_bytes",
+                               "\x80"
+                               "5",
+                               "R", "!"}),
     [](const testing::TestParamInfo<ScriptCase>& p) { return std::string(p.param.name); });
 
 TEST(ReaderMemory, LongLineWithoutEndReadInBlocks) {

@@ -1,7 +1,6 @@
 // The standard-streams face, run as a program with pipes and files.
-#include <unistd.h>
-
 #include <gtest/gtest.h>
+#include <unistd.h>
 
 #include <regex>
 #include <string>
@@ -36,16 +35,18 @@ TEST_P(StreamsRead, EchoesWhatWasRead) {
   EXPECT_EQ(r.out, c.output);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Lines, StreamsRead,
-    testing::Values(
-        ReadCase{"one_per_line", 1, "42\r\n-7\r\n", "? [42]\r\n? [-7]\r\n? [0]\r\n"},
-        ReadCase{"host_line_ends", 1, "5 7\n$FFFF\n", "? [5]\r\n? [-1]\r\n? [0]\r\n"},
-        ReadCase{"blank_lines_passed_over", 1, "\n\n   \n9\n", "? [9]\r\n? [0]\r\n"},
-        ReadCase{"two_per_step", 2, "5 7 8\n1\n2\n", "? [5][7]\r\n? [1][2]\r\n? [0][0]\r\n"},
-        ReadCase{"ctrl_z_ends_input", 1, "3\r\n\x1a" "4\r\n", "? [3]\r\n? [0]\r\n"},
-        ReadCase{"no_final_line_end", 1, "70000", "? [4464]\r\n"}),
-    [](const testing::TestParamInfo<ReadCase>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Lines, StreamsRead,
+                         testing::Values(ReadCase{"one_per_line", 1, "42\r\n-7\r\n", "? [42]\r\n? [-7]\r\n? [0]\r\n"},
+                                         ReadCase{"host_line_ends", 1, "5 7\n$FFFF\n", "? [5]\r\n? [-1]\r\n? [0]\r\n"},
+                                         ReadCase{"blank_lines_passed_over", 1, "\n\n   \n9\n", "? [9]\r\n? [0]\r\n"},
+                                         ReadCase{"two_per_step", 2, "5 7 8\n1\n2\n",
+                                                  "? [5][7]\r\n? [1][2]\r\n? [0][0]\r\n"},
+                                         ReadCase{"ctrl_z_ends_input", 1,
+                                                  "3\r\n\x1a"
+                                                  "4\r\n",
+                                                  "? [3]\r\n? [0]\r\n"},
+                                         ReadCase{"no_final_line_end", 1, "70000", "? [4464]\r\n"}),
+                         [](const testing::TestParamInfo<ReadCase>& p) { return std::string(p.param.name); });
 
 TEST(StreamsErrors, InvalidNumberReportsAfterTheOutput) {
   RunOptions options;

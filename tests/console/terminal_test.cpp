@@ -1,9 +1,8 @@
 // Both faces on a terminal: what a person sees, the keys of the line
 // editor, the break key, and the terminal put back on every way out.
+#include <gtest/gtest.h>
 #include <signal.h>
 #include <termios.h>
-
-#include <gtest/gtest.h>
 
 #include <chrono>
 #include <string>
@@ -56,7 +55,6 @@ TEST(StreamsTerminal, BreakAtAPromptEndsWith255) {
   EXPECT_EQ(s.Output().find("done"), std::string::npos);
   EXPECT_EQ(s.Output().find("Runtime error"), std::string::npos);
 }
-
 
 TEST(ScreenTerminal, EditorKeysOnScreenAndInTheLine) {
   PtySession s(ScreenProbe(), {}, {}, {"read", "1"});
@@ -170,17 +168,20 @@ TEST_P(ScreenRestore, TerminalPutBack) {
     s.Send(w.typed);
   }
   const int code = s.Wait();
-  if (w.signo == 0) EXPECT_EQ(code, w.exit_code);
-  else EXPECT_EQ(s.TerminatingSignal(), w.signo);
+  if (w.signo == 0)
+    EXPECT_EQ(code, w.exit_code);
+  else
+    EXPECT_EQ(s.TerminatingSignal(), w.signo);
   EXPECT_TRUE(support::SameTerminalMode(s.Settings(), s.InitialSettings()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    WaysOut, ScreenRestore,
-    testing::Values(WayOut{"normal_end", "wait", "\r", 0, 0}, WayOut{"runtime_error", "read", "x\r", 0, 106},
-                    WayOut{"break", "read", "\x03", 0, 255}, WayOut{"sigterm", "read", "", SIGTERM, 0},
-                    WayOut{"sighup", "read", "", SIGHUP, 0}),
-    [](const testing::TestParamInfo<WayOut>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(WaysOut, ScreenRestore,
+                         testing::Values(WayOut{"normal_end", "wait", "\r", 0, 0},
+                                         WayOut{"runtime_error", "read", "x\r", 0, 106},
+                                         WayOut{"break", "read", "\x03", 0, 255},
+                                         WayOut{"sigterm", "read", "", SIGTERM, 0},
+                                         WayOut{"sighup", "read", "", SIGHUP, 0}),
+                         [](const testing::TestParamInfo<WayOut>& p) { return std::string(p.param.name); });
 
 // With the standard input a file and the output the terminal, the break key
 // still comes from the terminal, which echoes it: "^C" shows once.
@@ -257,14 +258,13 @@ TEST_P(IgnoredSignal, KeepsTheRunGoing) {
   EXPECT_TRUE(support::SameTerminalMode(s.Settings(), s.InitialSettings()));
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Signals, IgnoredSignal,
-    testing::Values(Ignored{"streams_hangup", "console_probe_streams", "HUP", SIGHUP},
-                    Ignored{"streams_break", "console_probe_streams", "INT", SIGINT},
-                    Ignored{"screen_hangup", "console_probe_screen", "HUP", SIGHUP},
-                    Ignored{"screen_break", "console_probe_screen", "INT", SIGINT},
-                    Ignored{"screen_termination", "console_probe_screen", "TERM", SIGTERM}),
-    [](const testing::TestParamInfo<Ignored>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Signals, IgnoredSignal,
+                         testing::Values(Ignored{"streams_hangup", "console_probe_streams", "HUP", SIGHUP},
+                                         Ignored{"streams_break", "console_probe_streams", "INT", SIGINT},
+                                         Ignored{"screen_hangup", "console_probe_screen", "HUP", SIGHUP},
+                                         Ignored{"screen_break", "console_probe_screen", "INT", SIGINT},
+                                         Ignored{"screen_termination", "console_probe_screen", "TERM", SIGTERM}),
+                         [](const testing::TestParamInfo<Ignored>& p) { return std::string(p.param.name); });
 
 // Continues the stopped probe, which must take its own terminal mode `own`
 // again and show each key typed once; then ends it.
@@ -331,13 +331,21 @@ TEST_P(ScreenKeys, ReadAsAPersonMeantThem) {
   s.Wait();
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Sequences, ScreenKeys,
-    testing::Values(Typed{"esc_then_a_key_typed_ahead", "12\x1b" "5\r", "[5]"},
-                    Typed{"control_sequence_cut_short_by_enter", "7\x1b[5\r", "[7]"},
-                    Typed{"colour_report_skipped", "1\x1b]11;rgb:0000/0000/0000\x07" "2\r", "[12]"},
-                    Typed{"device_report_skipped", "1\x1bP1$r0m\x1b\\" "3\r", "[13]"}),
-    [](const testing::TestParamInfo<Typed>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(Sequences, ScreenKeys,
+                         testing::Values(Typed{"esc_then_a_key_typed_ahead",
+                                               "12\x1b"
+                                               "5\r",
+                                               "[5]"},
+                                         Typed{"control_sequence_cut_short_by_enter", "7\x1b[5\r", "[7]"},
+                                         Typed{"colour_report_skipped",
+                                               "1\x1b]11;rgb:0000/0000/0000\x07"
+                                               "2\r",
+                                               "[12]"},
+                                         Typed{"device_report_skipped",
+                                               "1\x1bP1$r0m\x1b\\"
+                                               "3\r",
+                                               "[13]"}),
+                         [](const testing::TestParamInfo<Typed>& p) { return std::string(p.param.name); });
 
 // After a run-time error with a window beside it, the screen console keeps
 // the picture on view for the person at the terminal until Enter or Esc
@@ -375,8 +383,7 @@ INSTANTIATE_TEST_SUITE_P(Ways, HoldAfterError,
                          testing::Values(Hold{"enter_on_the_terminal", "stay", "\r"},
                                          Hold{"esc_on_the_terminal", "stay", "\x1b"},
                                          Hold{"break_on_the_terminal", "stay", "\x03"},
-                                         Hold{"enter_in_the_window", "enter", ""},
-                                         Hold{"window_gone", "gone", ""}),
+                                         Hold{"enter_in_the_window", "enter", ""}, Hold{"window_gone", "gone", ""}),
                          [](const testing::TestParamInfo<Hold>& p) { return std::string(p.param.name); });
 
 // A script is not held up: with the standard input not a terminal the run
@@ -409,7 +416,9 @@ TEST(ClosedStandardOutput, ReportNeverReachesALaterDescriptor) {
 
 TEST(ScreenWithoutTerminal, StandardInputServesAsKeys) {
   support::RunOptions options;
-  options.input = "5\n12\x7f" "3\r\n";
+  options.input =
+      "5\n12\x7f"
+      "3\r\n";
   const auto r = support::Run(ScreenProbe(), {"read", "1"}, options);
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out, "? 5\r\n[5]\r\n? 12\b \b3\r\n[13]\r\n? [0]\r\n");

@@ -35,16 +35,16 @@ TEST(PaceSteps, ADozenStepsFromFullSpeedToAFewCallsASecond) {
 }
 
 TEST(ExpectedCalls, TheFourFiguresTotals) {
-  EXPECT_EQ(ExpectedCalls(12, 5, 1), 60);               // polygons: 12 levels of 5 sides
-  EXPECT_EQ(ExpectedCalls(10, 1, 4), 349525);           // circles: (4^10 - 1) / 3
-  EXPECT_EQ(ExpectedCalls(5, 14, 14), 579194);          // branches: 14 + 14^2 + ... + 14^5
+  EXPECT_EQ(ExpectedCalls(12, 5, 1), 60);       // polygons: 12 levels of 5 sides
+  EXPECT_EQ(ExpectedCalls(10, 1, 4), 349525);   // circles: (4^10 - 1) / 3
+  EXPECT_EQ(ExpectedCalls(5, 14, 14), 579194);  // branches: 14 + 14^2 + ... + 14^5
   EXPECT_EQ(ExpectedCalls(5, 20, 20), 3368420);
-  EXPECT_EQ(ExpectedCalls(395, 4, 1), 1580);            // squares: four sides a figure
-  EXPECT_EQ(ExpectedCalls(0, 4, 1), 0);                 // nothing drawn
+  EXPECT_EQ(ExpectedCalls(395, 4, 1), 1580);  // squares: four sides a figure
+  EXPECT_EQ(ExpectedCalls(0, 4, 1), 0);       // nothing drawn
   EXPECT_EQ(ExpectedCalls(-3, 4, 1), 0);
-  EXPECT_EQ(ExpectedCalls(5, 0, 0), 0);                 // branches with no branch
+  EXPECT_EQ(ExpectedCalls(5, 0, 0), 0);  // branches with no branch
   EXPECT_EQ(ExpectedCalls(5, -2, -2), 0);
-  EXPECT_TRUE(std::isinf(ExpectedCalls(792, 1, 4)));    // beyond any count
+  EXPECT_TRUE(std::isinf(ExpectedCalls(792, 1, 4)));  // beyond any count
 }
 
 TEST(TitleText, TellsTheProgressAndTheKeysOfEachStage) {
@@ -55,7 +55,8 @@ TEST(TitleText, TellsTheProgressAndTheKeysOfEachStage) {
   EXPECT_EQ(TitleText(p), "circles: 1234 of 349525 drawn (0%) | Space pause, - slower, + faster");
   p.calls = 174763;
   p.paused = true;
-  EXPECT_EQ(TitleText(p), "circles: 174763 of 349525 drawn (50%), paused | Space go on, . one more, - slower, + faster");
+  EXPECT_EQ(TitleText(p),
+            "circles: 174763 of 349525 drawn (50%), paused | Space go on, . one more, - slower, + faster");
   p.step = 12;
   EXPECT_EQ(TitleText(p),
             "circles: 174763 of 349525 drawn (50%), paused, 4 calls/s | Space go on, . one more, - slower, + faster");

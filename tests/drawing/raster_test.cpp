@@ -1,6 +1,8 @@
 // The picture the drawing operations leave: line ends, the current point,
 // circle shapes at both pixel shapes, and clipping at every edge and far
 // outside, checked against the same figures drawn where nothing is cut off.
+#include "drawing/raster.hpp"
+
 #include <gtest/gtest.h>
 
 #include <cmath>
@@ -10,8 +12,6 @@
 #include <string>
 #include <utility>
 #include <vector>
-
-#include "drawing/raster.hpp"
 
 namespace {
 
@@ -156,22 +156,23 @@ TEST_P(LineClipped, SetsOnTheScreenWhatTheWholeLineSetsThere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, LineClipped,
-    testing::Values(
-        LineCase{"ThroughLeftEdge", -100, 40, 200, 90}, LineCase{"ThroughRightEdge", 500, 300, 900, 10},
-        LineCase{"ThroughTopEdge", 300, -250, 200, 100}, LineCase{"ThroughBottomEdge", 20, 400, 80, 700},
-        LineCase{"AcrossTheScreen", -500, -100, 1100, 600}, LineCase{"SteepAcross", 100, -700, 500, 1200},
-        LineCase{"ThroughACorner", -10, 10, 10, -10}, LineCase{"GrazingTheCorner", -5, 2, 3, -6},
-        LineCase{"AlongTheLeftEdge", 0, -300, 0, 800}, LineCase{"AlongTheBottomEdge", -300, 479, 900, 479},
-        LineCase{"JustOutsideLeft", -1, -300, -1, 800}, LineCase{"JustBelow", -300, 480, 900, 480},
-        LineCase{"OutsideAboveLeft", -900, -5, -5, -700}, LineCase{"WhollyRight", 640, 0, 1500, 479},
-        LineCase{"MissesTheCornerDiagonally", 630, -20, 680, 30},
-        LineCase{"TheWholeRange", -32768, -32768, 32767, 32767},
-        LineCase{"TheWholeRangeBackward", 32767, 32767, -32768, -32768},
-        LineCase{"FarSteep", -32768, 32767, 700, -32768}, LineCase{"FarShallow", -32768, 100, 32767, 300},
-        LineCase{"FarAlongRow", -32768, 240, 32767, 240}, LineCase{"FarOutsideOnly", -32768, -32768, -32000, 32767},
-        LineCase{"FarToCorner", 32767, -32768, 639, 0}, LineCase{"DotLeftOfTheScreen", -1, 100, -1, 100},
-        LineCase{"OneStepOntoTheLeftEdge", -1, 100, 0, 101}, LineCase{"OneStepOffTheBottom", 300, 479, 301, 480},
-        LineCase{"OneStepBelow", 300, 480, 299, 481}, LineCase{"DotFarAway", -32768, 32767, -32768, 32767}),
+    testing::Values(LineCase{"ThroughLeftEdge", -100, 40, 200, 90}, LineCase{"ThroughRightEdge", 500, 300, 900, 10},
+                    LineCase{"ThroughTopEdge", 300, -250, 200, 100}, LineCase{"ThroughBottomEdge", 20, 400, 80, 700},
+                    LineCase{"AcrossTheScreen", -500, -100, 1100, 600}, LineCase{"SteepAcross", 100, -700, 500, 1200},
+                    LineCase{"ThroughACorner", -10, 10, 10, -10}, LineCase{"GrazingTheCorner", -5, 2, 3, -6},
+                    LineCase{"AlongTheLeftEdge", 0, -300, 0, 800}, LineCase{"AlongTheBottomEdge", -300, 479, 900, 479},
+                    LineCase{"JustOutsideLeft", -1, -300, -1, 800}, LineCase{"JustBelow", -300, 480, 900, 480},
+                    LineCase{"OutsideAboveLeft", -900, -5, -5, -700}, LineCase{"WhollyRight", 640, 0, 1500, 479},
+                    LineCase{"MissesTheCornerDiagonally", 630, -20, 680, 30},
+                    LineCase{"TheWholeRange", -32768, -32768, 32767, 32767},
+                    LineCase{"TheWholeRangeBackward", 32767, 32767, -32768, -32768},
+                    LineCase{"FarSteep", -32768, 32767, 700, -32768}, LineCase{"FarShallow", -32768, 100, 32767, 300},
+                    LineCase{"FarAlongRow", -32768, 240, 32767, 240},
+                    LineCase{"FarOutsideOnly", -32768, -32768, -32000, 32767},
+                    LineCase{"FarToCorner", 32767, -32768, 639, 0}, LineCase{"DotLeftOfTheScreen", -1, 100, -1, 100},
+                    LineCase{"OneStepOntoTheLeftEdge", -1, 100, 0, 101},
+                    LineCase{"OneStepOffTheBottom", 300, 479, 301, 480}, LineCase{"OneStepBelow", 300, 480, 299, 481},
+                    LineCase{"DotFarAway", -32768, 32767, -32768, 32767}),
     CaseName<LineCase>);
 
 TEST(CurrentPoint, DrawToContinuesFromTheLastEndAndMovePenDrawsNothing) {
@@ -236,7 +237,8 @@ TEST_P(CircleShape, IsAClosedOutlineWithItsRadiiMirroredAboutTheCentre) {
   raster.DrawCircle(cx, cy, static_cast<std::uint16_t>(c.r));
   const std::set<Pixel> pixels = SetPixels(raster);
   EXPECT_EQ(BoundsOf(pixels), (Box{cx - c.r, cy - c.vertical, cx + c.r, cy + c.vertical}));
-  for (const Pixel& p : {Pixel{cx - c.r, cy}, Pixel{cx + c.r, cy}, Pixel{cx, cy - c.vertical}, Pixel{cx, cy + c.vertical}})
+  for (const Pixel& p :
+       {Pixel{cx - c.r, cy}, Pixel{cx + c.r, cy}, Pixel{cx, cy - c.vertical}, Pixel{cx, cy + c.vertical}})
     EXPECT_EQ(pixels.count(p), 1u) << p.first << "," << p.second;
   EXPECT_TRUE(Connected(pixels));
   for (const Pixel& p : pixels) {
@@ -259,7 +261,8 @@ TEST_P(CircleShape, IsAClosedOutlineWithItsRadiiMirroredAboutTheCentre) {
 
 INSTANTIATE_TEST_SUITE_P(Circles, CircleShape,
                          testing::Values(CircleCase{"Square100", 10000, 100, 100}, CircleCase{"Square1", 10000, 1, 1},
-                                         CircleCase{"Square37", 10000, 37, 37}, CircleCase{"Square239", 10000, 239, 239},
+                                         CircleCase{"Square37", 10000, 37, 37},
+                                         CircleCase{"Square239", 10000, 239, 239},
                                          CircleCase{"Aspect7500Radius100", 7500, 100, 75},
                                          CircleCase{"Aspect7500Radius41", 7500, 41, 30},
                                          CircleCase{"Aspect7500Radius1", 7500, 1, 0}),
@@ -303,19 +306,20 @@ TEST_P(CircleClipped, SetsOnTheScreenWhatTheWholeCircleSetsThere) {
 
 INSTANTIATE_TEST_SUITE_P(
     Edges, CircleClipped,
-    testing::Values(ClippedCircle{"AcrossTheLeftEdge", 10, 240, 50}, ClippedCircle{"AcrossTheRightEdge", 630, 100, 80},
-                    ClippedCircle{"AcrossTheTop", 300, -20, 60}, ClippedCircle{"AcrossTheBottom", 100, 470, 30},
-                    ClippedCircle{"OnTheTopLeftCorner", 0, 0, 100}, ClippedCircle{"OnTheBottomRightCorner", 639, 479, 77},
-                    ClippedCircle{"AroundTheScreen", 320, 240, 350}, ClippedCircle{"TheScreenInside", 320, 240, 2000},
-                    ClippedCircle{"FarLeftReachingIn", -1500, 240, 1600}, ClippedCircle{"FarBelowReachingIn", 320, 2200, 2000},
-                    ClippedCircle{"WhollyLeft", -200, 200, 100}, ClippedCircle{"WhollyBelow", 300, 700, 219},
-                    ClippedCircle{"OutsideTheCorner", -50, -50, 60}, ClippedCircle{"OnlyItsTopRow", 320, 600, 121},
-                    // Small circles: whole, worked out from the raster's own table; cut
-                    // off, row by row.
-                    ClippedCircle{"RadiusOneAcrossTheTop", 200, 0, 1}, ClippedCircle{"RadiusTwoAcrossTheLeftEdge", 1, 100, 2},
-                    ClippedCircle{"RadiusThreeOnTheBottomRightCorner", 639, 479, 3},
-                    ClippedCircle{"RadiusThreeJustInside", 3, 3, 3}, ClippedCircle{"RadiusTwoWhollyRight", 642, 200, 2},
-                    ClippedCircle{"RadiusZeroOnTheEdge", 639, 0, 0}),
+    testing::Values(
+        ClippedCircle{"AcrossTheLeftEdge", 10, 240, 50}, ClippedCircle{"AcrossTheRightEdge", 630, 100, 80},
+        ClippedCircle{"AcrossTheTop", 300, -20, 60}, ClippedCircle{"AcrossTheBottom", 100, 470, 30},
+        ClippedCircle{"OnTheTopLeftCorner", 0, 0, 100}, ClippedCircle{"OnTheBottomRightCorner", 639, 479, 77},
+        ClippedCircle{"AroundTheScreen", 320, 240, 350}, ClippedCircle{"TheScreenInside", 320, 240, 2000},
+        ClippedCircle{"FarLeftReachingIn", -1500, 240, 1600}, ClippedCircle{"FarBelowReachingIn", 320, 2200, 2000},
+        ClippedCircle{"WhollyLeft", -200, 200, 100}, ClippedCircle{"WhollyBelow", 300, 700, 219},
+        ClippedCircle{"OutsideTheCorner", -50, -50, 60}, ClippedCircle{"OnlyItsTopRow", 320, 600, 121},
+        // Small circles: whole, worked out from the raster's own table; cut
+        // off, row by row.
+        ClippedCircle{"RadiusOneAcrossTheTop", 200, 0, 1}, ClippedCircle{"RadiusTwoAcrossTheLeftEdge", 1, 100, 2},
+        ClippedCircle{"RadiusThreeOnTheBottomRightCorner", 639, 479, 3},
+        ClippedCircle{"RadiusThreeJustInside", 3, 3, 3}, ClippedCircle{"RadiusTwoWhollyRight", 642, 200, 2},
+        ClippedCircle{"RadiusZeroOnTheEdge", 639, 0, 0}),
     CaseName<ClippedCircle>);
 
 TEST(CircleClipped, LargeRadiiAroundAScreenPointDrawNothing) {

@@ -14,7 +14,7 @@ struct StopCase {
   std::string name;
   std::string program;
   std::string typed;
-  bool open_fails;   // no display to open
+  bool open_fails;  // no display to open
   int exit_code;
   std::string shown;  // text the run's output holds
   bool opened;        // the screen was opened before the stop

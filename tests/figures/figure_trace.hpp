@@ -28,7 +28,8 @@ namespace figures_test {
 // "TypedHex8000".
 inline std::string NameOf(const std::string& typed) {
   std::string name = "Typed";
-  for (const char c : typed) name += c == '-' ? std::string("Minus") : c == '$' ? std::string("Hex") : std::string(1, c);
+  for (const char c : typed)
+    name += c == '-' ? std::string("Minus") : c == '$' ? std::string("Hex") : std::string(1, c);
   return name;
 }
 

@@ -94,15 +94,13 @@ INSTANTIATE_TEST_SUITE_P(
                   {{370, 250}, {270, 250}, {270, 150}, {370, 150}},
                   {{320, 250}, {270, 200}, {320, 150}, {370, 200}},
                   {{295, 225}, {295, 175}, {345, 175}, {345, 225}}}},
-        NestCase{"Pentagon",
-                 "1",
-                 "5",
-                 {{{420, 200}, {350, 295}, {239, 258}, {239, 141}, {350, 104}}}},
+        NestCase{"Pentagon", "1", "5", {{{420, 200}, {350, 295}, {239, 258}, {239, 141}, {350, 104}}}},
         // A single vertex: a dot, the same at every level.
         NestCase{"OneVertex", "3", "1", {{{420, 200}}, {{420, 200}}, {{420, 200}}}},
         // Two vertices: the line there and back, then a dot where both
         // midpoints fall.
-        NestCase{"TwoVertices", "3", "2", {{{420, 200}, {220, 200}}, {{320, 200}, {320, 200}}, {{320, 200}, {320, 200}}}},
+        NestCase{
+            "TwoVertices", "3", "2", {{{420, 200}, {220, 200}}, {{320, 200}, {320, 200}}, {{320, 200}, {320, 200}}}},
         // The cosine of two thirds of a turn comes out a little below -1/2:
         // vertex 3 lies at x = 269, not 270.
         NestCase{"Triangle", "2", "3", {{{420, 200}, {270, 286}, {269, 113}}, {{345, 243}, {269, 199}, {344, 156}}}},
@@ -165,13 +163,14 @@ TEST_P(PolygonsRange, StopsWithError201AtTheFirstVertexOutsideTheLists) {
   EXPECT_EQ(drawn.calls, GetParam().calls);
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Cases, PolygonsRange,
-    testing::Values(RangeCase{"ThirtyOne", "3", "31", {}}, RangeCase{"ThirtyOneNoLevels", "0", "31", {}},
-                    RangeCase{"Largest", "1", "32767", {}}, RangeCase{"Zero", "3", "0", {TraceCall::Open()}},
-                    RangeCase{"Negative", "1", "-4", {TraceCall::Open()}},
-                    RangeCase{"Smallest", "2", "-32768", {TraceCall::Open()}}),
-    [](const testing::TestParamInfo<RangeCase>& test) { return test.param.name; });
+INSTANTIATE_TEST_SUITE_P(Cases, PolygonsRange,
+                         testing::Values(RangeCase{"ThirtyOne", "3", "31", {}},
+                                         RangeCase{"ThirtyOneNoLevels", "0", "31", {}},
+                                         RangeCase{"Largest", "1", "32767", {}},
+                                         RangeCase{"Zero", "3", "0", {TraceCall::Open()}},
+                                         RangeCase{"Negative", "1", "-4", {TraceCall::Open()}},
+                                         RangeCase{"Smallest", "2", "-32768", {TraceCall::Open()}}),
+                         [](const testing::TestParamInfo<RangeCase>& test) { return test.param.name; });
 
 TEST(PolygonsTrace, NoVerticesAndNoLevelsEndsNormally) {
   const Drawn drawn = DrawPolygons("0", "0");

@@ -20,11 +20,11 @@
 
 namespace {
 
-#define REQUIRE_X_SERVER()                                                               \
-  do {                                                                                   \
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("CI") == nullptr)               \
-      GTEST_SKIP() << "no X server: DISPLAY is not set";                                 \
-    ASSERT_TRUE(support::XServerAvailable()) << "no X server answers on DISPLAY";        \
+#define REQUIRE_X_SERVER()                                                        \
+  do {                                                                            \
+    if (std::getenv("DISPLAY") == nullptr && std::getenv("CI") == nullptr)        \
+      GTEST_SKIP() << "no X server: DISPLAY is not set";                          \
+    ASSERT_TRUE(support::XServerAvailable()) << "no X server answers on DISPLAY"; \
   } while (false)
 
 // The picture of the same dialogue, from the traced build's calls.
@@ -89,8 +89,8 @@ TEST_P(PolygonsWindow, ShowsTheDrawingWhileWaitingAndEndsWithEnter) {
 
 INSTANTIATE_TEST_SUITE_P(Cases, PolygonsWindow,
                          testing::Values(PictureCase{"Square", "3", "4"}, PictureCase{"Hexagon", "8", "6"},
-                                         PictureCase{"ThirtyVertices", "60", "30"}, PictureCase{"TwoVertices", "2", "2"},
-                                         PictureCase{"NoLevels", "0", "5"}),
+                                         PictureCase{"ThirtyVertices", "60", "30"},
+                                         PictureCase{"TwoVertices", "2", "2"}, PictureCase{"NoLevels", "0", "5"}),
                          [](const testing::TestParamInfo<PictureCase>& test) { return test.param.name; });
 
 // Presses the keys in the window until the run ends, for at most ten
@@ -138,7 +138,8 @@ TEST(PolygonsWindow, CtrlBreakInTheWindowBreaksTheRun) {
 
 // No display at all: the window does not open, and the first drawing call
 // ends the run.
-support::RunResult RunWithoutDisplay(const std::string& input, std::vector<std::pair<std::string, std::string>> env = {}) {
+support::RunResult RunWithoutDisplay(const std::string& input,
+                                     std::vector<std::pair<std::string, std::string>> env = {}) {
   support::RunOptions options;
   options.input = input;
   options.env = std::move(env);

@@ -101,24 +101,24 @@ TEST_P(WindowLost, EndsTheRunWith255AndOneLine) {
     }
     ASSERT_NE(title.find("complete"), std::string::npos) << title;
   }
-  const int done = std::system(("xdotool " + GetParam().xdotool + " " + std::to_string(window) + " 2>/dev/null").c_str());
+  const int done =
+      std::system(("xdotool " + GetParam().xdotool + " " + std::to_string(window) + " 2>/dev/null").c_str());
   (void)done;  // xdotool may report the error its own request met on the window it took away
   EXPECT_EQ(pty.Wait(), 255) << pty.Output();
   const std::string& out = pty.Output();
-  const std::size_t dialogue_end = out.rfind("60\r\n") != std::string::npos ? out.rfind("60\r\n") + 4
-                                                                              : out.rfind("100\r\n") + 5;
+  const std::size_t dialogue_end =
+      out.rfind("60\r\n") != std::string::npos ? out.rfind("60\r\n") + 4 : out.rfind("100\r\n") + 5;
   EXPECT_EQ(out.substr(dialogue_end), "\r" + GetParam().line + "\r\n");
   EXPECT_TRUE(support::SameTerminalMode(pty.Settings(), pty.InitialSettings()));
 }
 
 INSTANTIATE_TEST_SUITE_P(
     Cases, WindowLost,
-    testing::Values(LossCase{"DestroyedWhileDrawing", "12\r100\r", "windowclose", "The window was destroyed."},
-                    LossCase{"DestroyedWhileWaiting", "4\r60\r", "windowclose", "The window was destroyed."},
-                    LossCase{"ConnectionKilledWhileDrawing", "12\r100\r", "windowkill",
-                             "The connection to the display was lost."},
-                    LossCase{"ConnectionKilledWhileWaiting", "4\r60\r", "windowkill",
-                             "The connection to the display was lost."}),
+    testing::Values(
+        LossCase{"DestroyedWhileDrawing", "12\r100\r", "windowclose", "The window was destroyed."},
+        LossCase{"DestroyedWhileWaiting", "4\r60\r", "windowclose", "The window was destroyed."},
+        LossCase{"ConnectionKilledWhileDrawing", "12\r100\r", "windowkill", "The connection to the display was lost."},
+        LossCase{"ConnectionKilledWhileWaiting", "4\r60\r", "windowkill", "The connection to the display was lost."}),
     [](const testing::TestParamInfo<LossCase>& test) { return test.param.name; });
 
 // Made smaller than the picture, the window takes back 640 x 480 and shows

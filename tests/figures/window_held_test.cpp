@@ -75,7 +75,8 @@ TEST_P(WindowHeld, ShowsThePictureAfterTheReportUntilThePersonIsDone) {
       // that is then gone: xdotool's outcome tells nothing, and the key is
       // released afterwards so that it is not found down by the next window.
       const std::string key = GetParam().key;
-      const int sent = std::system(("xdotool key --window " + std::to_string(window) + " " + key + " 2>/dev/null").c_str());
+      const int sent =
+          std::system(("xdotool key --window " + std::to_string(window) + " " + key + " 2>/dev/null").c_str());
       (void)sent;
       EXPECT_EQ(pty.Wait(), 202) << pty.Output();
       const int released = std::system(("xdotool keyup " + key + " 2>/dev/null").c_str());
@@ -89,7 +90,8 @@ TEST_P(WindowHeld, ShowsThePictureAfterTheReportUntilThePersonIsDone) {
       x.RequestClose(window);
       break;
     case Ending::kTakenAway: {
-      const int done = std::system(("xdotool " + GetParam().key + " " + std::to_string(window) + " 2>/dev/null").c_str());
+      const int done =
+          std::system(("xdotool " + GetParam().key + " " + std::to_string(window) + " 2>/dev/null").c_str());
       (void)done;
       break;
     }

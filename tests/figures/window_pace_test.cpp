@@ -78,7 +78,8 @@ class LongDrawing {
     return title;
   }
   bool Paused() {
-    const std::string title = WaitForTitle([](const std::string& t) { return t.find(", paused") != std::string::npos; });
+    const std::string title =
+        WaitForTitle([](const std::string& t) { return t.find(", paused") != std::string::npos; });
     return title.find(", paused") != std::string::npos;
   }
 
@@ -210,7 +211,8 @@ TEST(WindowPace, TwelveStepsSlowerDrawAFewCallsASecondAndFullSpeedEndsTheSame) {
   const std::string slowest = drawing.X().Title(drawing.Window());
   EXPECT_NE(slowest.find(", paused, 4 calls/s"), std::string::npos) << slowest;
   drawing.Press("space");
-  const std::string going = drawing.WaitForTitle([](const std::string& t) { return t.find("paused") == std::string::npos; });
+  const std::string going =
+      drawing.WaitForTitle([](const std::string& t) { return t.find("paused") == std::string::npos; });
   const std::uint64_t from = CallsIn(going);
   const auto start = Clock::now();
   // It goes on, a few calls a second and no more.

@@ -112,9 +112,15 @@ std::string CheckReader(const std::uint8_t* data, std::size_t size) {
     const console::InputReader::Result r = reader.ReadNumber();
     std::string got;
     switch (r.outcome) {
-      case console::InputReader::Outcome::kEndOfInput: got = "E"; break;
-      case console::InputReader::Outcome::kInvalid: got = "!"; break;
-      case console::InputReader::Outcome::kNumber: got = std::to_string(r.value); break;
+      case console::InputReader::Outcome::kEndOfInput:
+        got = "E";
+        break;
+      case console::InputReader::Outcome::kInvalid:
+        got = "!";
+        break;
+      case console::InputReader::Outcome::kNumber:
+        got = std::to_string(r.value);
+        break;
     }
     if (got != expected) return "read " + std::to_string(step) + ": got " + got + ", model " + expected;
     if (got == "!") break;
@@ -154,12 +160,15 @@ std::string CheckEditor(const std::uint8_t* data, std::size_t size) {
         case console::Key::Kind::kBackspace:
           if (!model.empty()) model.pop_back();
           break;
-        case console::Key::Kind::kEscape: model.clear(); break;
+        case console::Key::Kind::kEscape:
+          model.clear();
+          break;
         case console::Key::Kind::kEnter:
           expected.push_back(model + "\r\n");
           model.clear();
           break;
-        case console::Key::Kind::kIgnored: break;
+        case console::Key::Kind::kIgnored:
+          break;
       }
       const console::EditEffect e = editor.Apply(key);
       if (e.erased > screen_line.size()) return "erased more than the screen shows";

@@ -225,8 +225,8 @@ TEST(Package, InstallsTheSameFilesUnderUsrAndDeclaresTheRuntimeLibraries) {
   TempDir work;
   const fs::path out = work.Path() / "out";
   const RunResult packed =
-      Tool(RECURSIONS_CPACK, {"-G", "DEB", "--config", std::string(RECURSIONS_BUILD_DIR) + "/CPackConfig.cmake", "-B",
-                              out.string()});
+      Tool(RECURSIONS_CPACK,
+           {"-G", "DEB", "--config", std::string(RECURSIONS_BUILD_DIR) + "/CPackConfig.cmake", "-B", out.string()});
   ASSERT_EQ(packed.exit_code, 0) << packed.out << packed.err;
   std::vector<fs::path> debs;
   for (const auto& entry : fs::directory_iterator(out)) {

@@ -130,7 +130,7 @@ TEST_F(KnighttourRun, ToursComeGroupedByStartSquareInRowMajorOrder) {
     ++groups.back().second;
   }
   const std::vector<std::pair<std::pair<int, int>, int>> expected = {
-      {{1, 1}, 304}, {{1, 3}, 56}, {{1, 5}, 304}, {{2, 2}, 56}, {{2, 4}, 56}, {{3, 1}, 56}, {{3, 3}, 64},
+      {{1, 1}, 304}, {{1, 3}, 56}, {{1, 5}, 304}, {{2, 2}, 56},  {{2, 4}, 56}, {{3, 1}, 56}, {{3, 3}, 64},
       {{3, 5}, 56},  {{4, 2}, 56}, {{4, 4}, 56},  {{5, 1}, 304}, {{5, 3}, 56}, {{5, 5}, 304}};
   EXPECT_EQ(groups, expected);
 }
@@ -143,7 +143,8 @@ TEST_F(KnighttourRun, TheToursAtTheGroupEdges) {
       {305, {{{25, 16, 1, 10, 19}, {6, 11, 18, 15, 2}, {17, 24, 5, 20, 9}, {12, 7, 22, 3, 14}, {23, 4, 13, 8, 21}}}},
       {1728, {{{23, 12, 3, 18, 25}, {4, 17, 24, 13, 8}, {11, 22, 7, 2, 19}, {16, 5, 20, 9, 14}, {21, 10, 15, 6, 1}}}},
   };
-  for (const auto& [number, tour] : known) EXPECT_EQ(Tours()[static_cast<std::size_t>(number - 1)], tour) << "tour " << number;
+  for (const auto& [number, tour] : known)
+    EXPECT_EQ(Tours()[static_cast<std::size_t>(number - 1)], tour) << "tour " << number;
 }
 
 TEST(KnighttourTerminal, ShowsTheToursAndWaitsForEnter) {

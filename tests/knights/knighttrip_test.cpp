@@ -166,9 +166,12 @@ std::string Expected(const Position& p, bool found, const Cells& trip) {
   out += "Обход:\r\n";
   for (int r = 1; r <= 8; ++r) {
     for (int c = 1; c <= 8; ++c) {
-      if (r == p.king_row && c == p.king_column) std::snprintf(line, sizeof line, " K%2d", trip(r, c));
-      else if (r == p.knight_row && c == p.knight_column) std::snprintf(line, sizeof line, " A%2d", trip(r, c));
-      else std::snprintf(line, sizeof line, "%4d", trip(r, c));
+      if (r == p.king_row && c == p.king_column)
+        std::snprintf(line, sizeof line, " K%2d", trip(r, c));
+      else if (r == p.knight_row && c == p.knight_column)
+        std::snprintf(line, sizeof line, " A%2d", trip(r, c));
+      else
+        std::snprintf(line, sizeof line, "%4d", trip(r, c));
       out += line;
     }
     out += "\r\n";
@@ -223,7 +226,8 @@ std::vector<Case> Cases() {
        kHeading + "король   1  1\r\nконь   8  8\r\n"},
       // The knight's square has one way out, so it can be left but never
       // come back to.
-      {"KnightWithOneWayOutEndsAfterItsLine", "2 3 6 6 6 6 6 6 6 6 5 5 1 1", kHeading + "король   5  5\r\nконь   1  1\r\n"},
+      {"KnightWithOneWayOutEndsAfterItsLine", "2 3 6 6 6 6 6 6 6 6 5 5 1 1",
+       kHeading + "король   5  5\r\nконь   1  1\r\n"},
       // (2, 3) drawn twice: four burnt squares on the printed board.
       {"ASquareDrawnTwiceIsBurntOnce", "2 3 2 3 5 5 6 6 7 1 1 8 3 7",
        kHeading + "король   1  8\r\nконь   3  7\r\nОбход:\r\n" + "   0   0   0   0   0   0   0 K 2\r\n" +
@@ -300,10 +304,9 @@ TEST_P(KnighttripRefusal, WritesOneLineOnStandardErrorAndNothingElse) {
 INSTANTIATE_TEST_SUITE_P(Draws, KnighttripRefusal,
                          testing::Values(Refusal{"Zero", "1 2 0 4"}, Refusal{"Nine", "9"},
                                          Refusal{"TwoDigits", "1 12 3"}, Refusal{"LeadingZero", "01"},
-                                         Refusal{"Negative", "-1"}, Refusal{"Signed", "+3"},
-                                         Refusal{"Letter", "1 2 x"}, Refusal{"Comma", "1,2"},
-                                         Refusal{"Fraction", "1.5"}, Refusal{"LineEnd", "1\n2"},
-                                         Refusal{"Empty", ""}, Refusal{"OnlySpaces", "   "},
+                                         Refusal{"Negative", "-1"}, Refusal{"Signed", "+3"}, Refusal{"Letter", "1 2 x"},
+                                         Refusal{"Comma", "1,2"}, Refusal{"Fraction", "1.5"},
+                                         Refusal{"LineEnd", "1\n2"}, Refusal{"Empty", ""}, Refusal{"OnlySpaces", "   "},
                                          Refusal{"OnlyTabs", "\t\t"}, Refusal{"SpacesAndTabs", " \t "}),
                          [](const testing::TestParamInfo<Refusal>& param) { return std::string(param.param.name); });
 
@@ -318,7 +321,8 @@ TEST(KnighttripInput, AtTheEndOfTheInputATripIsPrintedAndTheRunEnds) {
     const support::RunResult r = RunWithDraws("2 2 4 6 5 1 7 7 8 3 6 3 3 5", options);
     ASSERT_FALSE(r.timed_out);
     EXPECT_EQ(r.exit_code, 0);
-    EXPECT_EQ(r.out.size(), kHeading.size() + std::string("король   6  3\r\nконь   3  5\r\nОбход:\r\n").size() + 8 * 34);
+    EXPECT_EQ(r.out.size(),
+              kHeading.size() + std::string("король   6  3\r\nконь   3  5\r\nОбход:\r\n").size() + 8 * 34);
   }
 }
 
@@ -409,7 +413,8 @@ bool TripExists(const Position& p) {
     for (std::size_t i = 0; i < queue.size() && parent[static_cast<std::size_t>(entry(king))] < 0; ++i) {
       const int a = queue[i];
       for (const int b : next[static_cast<std::size_t>(a)]) {
-        if (parent[static_cast<std::size_t>(b)] < 0 && cap[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] > 0) {
+        if (parent[static_cast<std::size_t>(b)] < 0 &&
+            cap[static_cast<std::size_t>(a)][static_cast<std::size_t>(b)] > 0) {
           parent[static_cast<std::size_t>(b)] = a;
           queue.push_back(b);
         }
@@ -427,9 +432,9 @@ bool TripExists(const Position& p) {
 }
 
 struct Tally {
-  int trips = 0;     // both found the same trip
-  int none = 0;      // both found none
-  int unknown = 0;   // the plain search gave up
+  int trips = 0;    // both found the same trip
+  int none = 0;     // both found none
+  int unknown = 0;  // the plain search gave up
 };
 
 // Checks one board and counts what the plain search made of it.

@@ -23,9 +23,7 @@ namespace {
 
 using Clock = std::chrono::steady_clock;
 
-[[noreturn]] void Fail(const std::string& what) {
-  throw std::runtime_error(what + ": " + std::strerror(errno));
-}
+[[noreturn]] void Fail(const std::string& what) { throw std::runtime_error(what + ": " + std::strerror(errno)); }
 
 void SetEnvironment(const std::vector<std::pair<std::string, std::string>>& env,
                     const std::vector<std::string>& unset_env) {
@@ -88,9 +86,7 @@ void DecodeStatus(int status, int& exit_code, int& term_signal) {
 
 }  // namespace
 
-std::string ProgramPath(std::string_view name) {
-  return std::string(RECURSIONS_BIN_DIR) + "/" + std::string(name);
-}
+std::string ProgramPath(std::string_view name) { return std::string(RECURSIONS_BIN_DIR) + "/" + std::string(name); }
 
 std::string TestToolPath(std::string_view name) {
   return std::string(RECURSIONS_TEST_TOOL_DIR) + "/" + std::string(name);
@@ -185,8 +181,10 @@ RunResult Run(const std::string& path, const std::vector<std::string>& args, con
         (fds[i].fd == out_fd ? result.out : result.err).append(buf, static_cast<std::size_t>(r));
       } else if (r == 0 || (errno != EINTR && errno != EAGAIN)) {
         close(fds[i].fd);
-        if (fds[i].fd == out_fd) out_fd = -1;
-        else err_fd = -1;
+        if (fds[i].fd == out_fd)
+          out_fd = -1;
+        else
+          err_fd = -1;
       }
     }
   }

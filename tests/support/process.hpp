@@ -2,8 +2,8 @@
 // the standard streams, or on a pseudo-terminal.
 #pragma once
 
-#include <termios.h>
 #include <sys/types.h>
+#include <termios.h>
 
 #include <chrono>
 #include <cstdint>
@@ -22,21 +22,21 @@ std::string ProgramPath(std::string_view name);
 std::string TestToolPath(std::string_view name);
 
 struct RunOptions {
-  std::string input;                        // fed to standard input through a pipe
-  std::optional<std::string> stdin_file;    // or standard input read from this file
-  bool stdin_closed = false;                // or standard input closed altogether
-  std::optional<std::string> stdout_file;   // standard output written to this file
-  bool stdout_closed_pipe = false;          // standard output a pipe whose reader is gone
+  std::string input;                                     // fed to standard input through a pipe
+  std::optional<std::string> stdin_file;                 // or standard input read from this file
+  bool stdin_closed = false;                             // or standard input closed altogether
+  std::optional<std::string> stdout_file;                // standard output written to this file
+  bool stdout_closed_pipe = false;                       // standard output a pipe whose reader is gone
   std::vector<std::pair<std::string, std::string>> env;  // added to the environment
-  std::vector<std::string> unset_env;       // removed from the environment
+  std::vector<std::string> unset_env;                    // removed from the environment
   std::chrono::milliseconds timeout{60000};
 };
 
 struct RunResult {
-  std::string out;   // standard output, when it was a pipe
-  std::string err;   // standard error
+  std::string out;  // standard output, when it was a pipe
+  std::string err;  // standard error
   int exit_code = -1;
-  int signal = 0;    // the signal that ended the child, 0 if none
+  int signal = 0;  // the signal that ended the child, 0 if none
   bool timed_out = false;
   long max_rss_kb = 0;  // the child's peak resident size
 };
@@ -55,8 +55,7 @@ enum class Job { kSessionLeader, kUnderShell };
 // terminal and its standard streams.
 class PtySession {
  public:
-  explicit PtySession(const std::string& path,
-                      std::vector<std::pair<std::string, std::string>> env = {},
+  explicit PtySession(const std::string& path, std::vector<std::pair<std::string, std::string>> env = {},
                       std::vector<std::string> unset_env = {}, std::vector<std::string> args = {},
                       Job job = Job::kSessionLeader);
   ~PtySession();

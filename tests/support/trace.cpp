@@ -17,9 +17,9 @@ struct Form {
 };
 
 constexpr Form kForms[] = {
-    {"OpenGraphics", TraceCall::Kind::kOpen, 0},     {"MovePen", TraceCall::Kind::kMove, 2},
-    {"DrawTo", TraceCall::Kind::kDrawTo, 2},         {"DrawSegment", TraceCall::Kind::kSegment, 4},
-    {"DrawCircle", TraceCall::Kind::kCircle, 3},     {"CloseGraphics", TraceCall::Kind::kClose, 0},
+    {"OpenGraphics", TraceCall::Kind::kOpen, 0}, {"MovePen", TraceCall::Kind::kMove, 2},
+    {"DrawTo", TraceCall::Kind::kDrawTo, 2},     {"DrawSegment", TraceCall::Kind::kSegment, 4},
+    {"DrawCircle", TraceCall::Kind::kCircle, 3}, {"CloseGraphics", TraceCall::Kind::kClose, 0},
 };
 
 console::Integer Coordinate(int value) { return console::LowWord(value); }

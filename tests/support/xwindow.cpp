@@ -62,9 +62,7 @@ long PidOf(Display* display, Window window) {
 
 // A program's window is titled with its name, alone or followed by a colon
 // and how far its drawing has got.
-bool Named(const std::string& shown, const std::string& name) {
-  return shown == name || shown.starts_with(name + ":");
-}
+bool Named(const std::string& shown, const std::string& name) { return shown == name || shown.starts_with(name + ":"); }
 
 Window Search(Display* display, Window window, const std::string& title, int pid) {
   XWindowAttributes attributes{};
@@ -151,8 +149,8 @@ std::optional<drawing::Raster> XScreen::Capture(unsigned long window) {
   XRaiseWindow(display, window);
   XSync(display, False);
   const int errors = g_x_errors;
-  XImage* image = XGetImage(display, window, 0, 0, drawing::Raster::kWidth, drawing::Raster::kHeight, AllPlanes,
-                            ZPixmap);
+  XImage* image =
+      XGetImage(display, window, 0, 0, drawing::Raster::kWidth, drawing::Raster::kHeight, AllPlanes, ZPixmap);
   XSync(display, False);
   if (image == nullptr || g_x_errors != errors) {
     if (image != nullptr) XDestroyImage(image);
@@ -160,7 +158,8 @@ std::optional<drawing::Raster> XScreen::Capture(unsigned long window) {
   }
   drawing::Raster raster;
   for (int y = 0; y < drawing::Raster::kHeight; ++y)
-    for (int x = 0; x < drawing::Raster::kWidth; ++x) raster.SetColour(x, y, ColourNumber(*image, XGetPixel(image, x, y)));
+    for (int x = 0; x < drawing::Raster::kWidth; ++x)
+      raster.SetColour(x, y, ColourNumber(*image, XGetPixel(image, x, y)));
   XDestroyImage(image);
   return raster;
 }

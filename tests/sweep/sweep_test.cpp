@@ -2,9 +2,8 @@
 // written, input that ends at any prompt, a gigabyte line, binary garbage,
 // the break key at every prompt, and signals while the screen console waits.
 // No program may crash, hang, lose the error or leave the terminal broken.
-#include <signal.h>
-
 #include <gtest/gtest.h>
+#include <signal.h>
 
 #include <chrono>
 #include <cstdio>
@@ -261,18 +260,17 @@ std::string Numbers(int count) {
   return typed;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    NestingLimits, SmallStackSweep,
-    testing::Values(SmallStack{"factorial_0", "factorial", "0\r\n", "32"},
-                    SmallStack{"factorial_1587", "factorial", "1587\r\n", "32"},
-                    SmallStack{"prime_1", "prime", "1\r\n", "32"},
-                    SmallStack{"ackermann_negative", "ackermann", "-1 0\r\n", "32"},
-                    SmallStack{"reverse_2644", "reverse", Numbers(2644), "32"},
-                    SmallStack{"fibonacci_3173", "fibonacci", "3173\r\n", "48"},
-                    SmallStack{"circles_793", "circles_traced", "793\r\n10\r\n", "64"},
-                    SmallStack{"squares_396", "squares_traced", "396\r\n", "64"},
-                    SmallStack{"polygons_61", "polygons_traced", "61\r\n4\r\n", "64"}),
-    [](const testing::TestParamInfo<SmallStack>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(NestingLimits, SmallStackSweep,
+                         testing::Values(SmallStack{"factorial_0", "factorial", "0\r\n", "32"},
+                                         SmallStack{"factorial_1587", "factorial", "1587\r\n", "32"},
+                                         SmallStack{"prime_1", "prime", "1\r\n", "32"},
+                                         SmallStack{"ackermann_negative", "ackermann", "-1 0\r\n", "32"},
+                                         SmallStack{"reverse_2644", "reverse", Numbers(2644), "32"},
+                                         SmallStack{"fibonacci_3173", "fibonacci", "3173\r\n", "48"},
+                                         SmallStack{"circles_793", "circles_traced", "793\r\n10\r\n", "64"},
+                                         SmallStack{"squares_396", "squares_traced", "396\r\n", "64"},
+                                         SmallStack{"polygons_61", "polygons_traced", "61\r\n4\r\n", "64"}),
+                         [](const testing::TestParamInfo<SmallStack>& p) { return std::string(p.param.name); });
 
 // The screen console puts the terminal into raw mode, and back on a
 // termination signal; the standard streams leave its settings alone.

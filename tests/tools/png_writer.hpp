@@ -89,7 +89,8 @@ class PngWriter {
       const auto nlen = static_cast<std::uint16_t>(~len);
       z.insert(z.end(), {static_cast<std::uint8_t>(len & 0xFFu), static_cast<std::uint8_t>(len >> 8),
                          static_cast<std::uint8_t>(nlen & 0xFFu), static_cast<std::uint8_t>(nlen >> 8)});
-      z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at), raw.begin() + static_cast<std::ptrdiff_t>(at + n));
+      z.insert(z.end(), raw.begin() + static_cast<std::ptrdiff_t>(at),
+               raw.begin() + static_cast<std::ptrdiff_t>(at + n));
       at += n;
     } while (at < raw.size());
     std::uint32_t a = 1, b = 0;
