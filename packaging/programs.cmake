@@ -95,8 +95,11 @@ how many lines or circles are drawn, of how many, and which keys act now:
 pauses the drawing; pressed again, it goes on.
 .TP
 .B \-
-slows the drawing by half, from full speed (the start) down to four lines or
-circles a second after a dozen presses.
+slows the drawing by half, from full speed (the start, unless
+.B RECURSIONS_PACE
+chooses another; see
+.BR ENVIRONMENT )
+down to four lines or circles a second after a dozen presses.
 .TP
 .BR + " or " =
 speeds it up by double, up to full speed.
@@ -106,6 +109,9 @@ while paused: draws exactly one more line or circle.
 .PP
 Below full speed the last line or circle shows in yellow until the next one;
 the picture that remains is white on black.
+The window can be made larger, never smaller than the picture: the picture
+is then scaled by whole numbers, centred, and where the window leaves margins
+beside it a thin dark\-grey frame marks its edge.
 Closing the window ends the run at once with exit code 255, even in the
 middle of a drawing; so does losing it (the window destroyed by another
 program, or the connection to the display broken).
@@ -119,10 +125,33 @@ set(RECURSIONS_CODE_1 [=[a drawing with no window to draw in: with no display to
 the first drawing call writes
 .B BGI Error: Graphics not initialized (use InitGraph)
 and ends the run.]=])
-set(RECURSIONS_CODE_2 [=[a value of
-.B KNIGHTTRIP_DRAWS
-that cannot be used (see
+set(RECURSIONS_CODE_2 [=[an environment variable holding a value that cannot be used (see
 .BR ENVIRONMENT ).]=])
+
+# The drawing programs' variable.
+set(RECURSIONS_ENVIRONMENT_screen [=[
+.TP
+.B RECURSIONS_PACE
+The pace the drawing starts at.
+.B paused
+stops it before its first line or circle, with the window black: each press
+of
+.B .
+(or Right arrow) then draws the next one, and
+.B Space
+goes on, so that a person can follow the figure from its first line.
+A number of lines or circles a second, one of the paces that
+.B \-
+and
+.B +
+step through (4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096 or 8192),
+starts it at that pace.
+The title tells the pace from the moment the window appears, and the keys
+change it as ever.
+Unset, the drawing starts at full speed.
+Any other value, an empty one included, is refused as the program starts,
+before its first question, with a one\-line message on standard error and
+exit code 2.]=])
 set(RECURSIONS_CODE_101 "the output could not be written in full (a full disk, a reader that has gone).")
 set(RECURSIONS_CODE_106 "a reply that is not a number (run-time error 106).")
 set(RECURSIONS_CODE_201 "a vertex count outside 1 to 30 (run-time error 201).")
@@ -152,7 +181,8 @@ set(polygons_PRINTS [=[
 Nothing but the two questions on the terminal; the polygons are drawn in the
 window, outermost first.]=])
 set(polygons_LIMIT "61 levels or more; the first 61 polygons are drawn first.")
-set(polygons_CODES 0 1 106 201 202 203 255)
+set(polygons_CODES 0 1 2 106 201 202 203 255)
+set(polygons_ENVIRONMENT "${RECURSIONS_ENVIRONMENT_screen}")
 
 set(circles_SUMMARY "a circle with four smaller circles around it, four around each of those")
 set(circles_FACE screen)
@@ -175,7 +205,8 @@ set(circles_PRINTS [=[
 Nothing but the two questions on the terminal; the circles are drawn in the
 window.]=])
 set(circles_LIMIT "793 levels or more; 793 circles are drawn first.")
-set(circles_CODES 0 1 106 202 203 255)
+set(circles_CODES 0 1 2 106 202 203 255)
+set(circles_ENVIRONMENT "${RECURSIONS_ENVIRONMENT_screen}")
 
 set(branches_SUMMARY "a star whose every branch grows a smaller star, five depths deep")
 set(branches_FACE screen)
@@ -196,7 +227,8 @@ The range is only advice: every count is drawn, and 0 or less draws nothing.]=])
 set(branches_PRINTS [=[
 Nothing but the question on the terminal; the star is drawn in the window.]=])
 set(branches_LIMIT "")
-set(branches_CODES 0 1 106 203 255)
+set(branches_CODES 0 1 2 106 203 255)
+set(branches_ENVIRONMENT "${RECURSIONS_ENVIRONMENT_screen}")
 
 set(squares_SUMMARY "nested squares through the midpoints of their sides")
 set(squares_FACE screen)
@@ -216,7 +248,8 @@ set(squares_PRINTS [=[
 Nothing but the question on the terminal; the squares are drawn in the
 window, outermost first.]=])
 set(squares_LIMIT "396 levels or more; 396 figures are drawn first.")
-set(squares_CODES 0 1 106 202 203 255)
+set(squares_CODES 0 1 2 106 202 203 255)
+set(squares_ENVIRONMENT "${RECURSIONS_ENVIRONMENT_screen}")
 
 # --- The knight programs --------------------------------------------------
 
