@@ -31,7 +31,7 @@ TripBoard TripBoard::Empty() {
   return board;
 }
 
-Square DrawSquare(const std::function<int()>& draw) {
+Square PickSquare(const std::function<int()>& draw) {
   const int row = draw();
   const int column = draw();
   return {row, column};
@@ -39,10 +39,10 @@ Square DrawSquare(const std::function<int()>& draw) {
 
 void PlacePieces(TripBoard& board, const std::function<int()>& draw) {
   do {
-    board.king = DrawSquare(draw);
+    board.king = PickSquare(draw);
   } while (board.Cell(board.king) != 0);
   do {
-    board.knight = DrawSquare(draw);
+    board.knight = PickSquare(draw);
   } while (board.Cell(board.knight) != 0 || board.knight == board.king);
 }
 

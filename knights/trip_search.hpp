@@ -43,9 +43,9 @@ struct TripBoard {
   friend bool operator==(const TripBoard&, const TripBoard&) = default;
 };
 
-// A square from two draws of `draw`, each from 1 to 8: the row first, then
-// the column.
-Square DrawSquare(const std::function<int()>& draw);
+// A square picked by two draws of `draw`, each from 1 to 8 (at random, or
+// as KNIGHTTRIP_DRAWS gives them): the row first, then the column.
+Square PickSquare(const std::function<int()>& draw);
 
 // Places the king and then the knight on the board, whose burnt squares are
 // set: each piece on squares drawn until one is free, the knight's square

@@ -77,7 +77,7 @@ Position DrawPosition(Draw draw) {
     return draws.back();
   };
   knights::TripBoard b = knights::TripBoard::Empty();
-  for (int i = 0; i < 5; ++i) b.Cell(knights::DrawSquare(recorded)) = knights::kBlocked;
+  for (int i = 0; i < 5; ++i) b.Cell(knights::PickSquare(recorded)) = knights::kBlocked;
   knights::PlacePieces(b, recorded);
   Position p = PositionOf(b);
   p.draws = draws;
