@@ -66,7 +66,8 @@ struct TripOutcome {
 // Searches the board for the first trip. The board's playing squares hold
 // 0 or -1, and the king and the knight stand on two different free squares.
 // The search never takes more than 1 + 8 * 64 activations; a caller may
-// stop it earlier, after `activation_limit`.
+// stop it earlier, after `activation_limit`. Each call keeps its state to
+// itself, so calls may run at once on different threads.
 TripOutcome FindTrip(const TripBoard& start, std::uint64_t activation_limit = UINT64_MAX);
 
 }  // namespace knights
