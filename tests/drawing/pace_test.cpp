@@ -1,7 +1,5 @@
 // The pace steps of a drawing in its window and the title that tells its
 // progress, and the pacer that holds the drawing calls to them.
-#include "drawing/pace.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -11,6 +9,8 @@
 #include <optional>
 #include <string>
 #include <vector>
+
+#include "drawing/pacer.hpp"
 
 namespace {
 
