@@ -1,8 +1,9 @@
 // The installation as a user meets it: the manual pages read by man, groff
 // and mandoc; `cmake --install` into a temporary prefix, with the installed
 // programs run through a pipe; and the Debian package built by CPack,
-// unpacked with dpkg-deb, its files and dependencies checked and a program
-// run from it.
+// unpacked with dpkg-deb, its files, fields and dependencies checked, a
+// program run from it, and lintian's checks run on it when lintian is
+// installed.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -94,7 +95,8 @@ std::set<std::string> ExpectedFiles() {
     files.insert(std::string("bin/") + p.name);
     files.insert(std::string("share/man/man6/") + p.name + ".6.gz");
   }
-  files.insert("share/doc/recursions/README");
+  for (const char* doc : {"README", "copyright", "changelog.gz"})
+    files.insert(std::string("share/doc/recursions/") + doc);
   for (const char* picture : kPictures) files.insert(std::string("share/doc/recursions/pictures/") + picture);
   return files;
 }
@@ -121,6 +123,31 @@ void ExpectFactorialRuns(const fs::path& bin) {
   const RunResult limit = Run(factorial, zero);
   EXPECT_EQ(limit.exit_code, 202);
   EXPECT_EQ(limit.out.rfind("Введите целое число: Runtime error 202 at ", 0), 0u) << limit.out;
+}
+
+// The licence as Debian's machine-readable copyright file, word for word
+// from LICENSE, and the changelog, whose first entry is the package's
+// version signed by its maintainer.
+void ExpectCopyrightAndChangelog(const fs::path& doc) {
+  const std::string copyright = support::ReadFile((doc / "copyright").string());
+  EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0), 0u);
+  EXPECT_NE(copyright.find("\nFiles: *\nCopyright: 2026 the Recursions authors\nLicense: Expat\n"), std::string::npos)
+      << copyright;
+  const std::string license = support::ReadFile(std::string(RECURSIONS_SOURCE_DIR) + "/LICENSE");
+  std::string indented;  // LICENSE's words after its copyright line, as the copyright file indents them
+  for (std::size_t at = license.find("\n\nPermission") + 2; at < license.size();) {
+    const std::size_t end = license.find('\n', at);
+    const std::string line = license.substr(at, end - at);
+    indented += line.empty() ? " .\n" : " " + line + "\n";
+    at = end + 1;
+  }
+  EXPECT_NE(copyright.find(indented), std::string::npos) << copyright;
+
+  const RunResult changelog = Tool(RECURSIONS_GZIP, {"-dc", (doc / "changelog.gz").string()});
+  ASSERT_EQ(changelog.exit_code, 0) << changelog.err;
+  EXPECT_EQ(changelog.out.rfind("recursions (" RECURSIONS_VERSION ") unstable; urgency=medium\n", 0), 0u)
+      << changelog.out;
+  EXPECT_NE(changelog.out.find("\n -- " RECURSIONS_MAINTAINER "  "), std::string::npos) << changelog.out;
 }
 
 // --- The manual pages as built --------------------------------------------
@@ -211,6 +238,8 @@ TEST_F(Installed, ProgramsRunThroughAPipe) {
   EXPECT_EQ(reverse.out, "Вводите числа (0-конец ввода):\r\n0\r\n-3\r\n7\r\n5\r\n");
 }
 
+TEST_F(Installed, HoldsTheCopyrightAndTheChangelog) { ExpectCopyrightAndChangelog(Prefix() / "share/doc/recursions"); }
+
 TEST_F(Installed, ManFindsTheCompressedPages) {
   const std::string manpath = (Prefix() / "share/man").string();
   const RunResult r = Tool(RECURSIONS_MAN, {"-M", manpath, "6", "fibonacci"}, ManOptions());
@@ -243,7 +272,9 @@ TEST(Package, InstallsTheSameFilesUnderUsrAndDeclaresTheRuntimeLibraries) {
   }
   EXPECT_EQ(depends.out.find("-dev"), std::string::npos) << depends.out;
   const RunResult section = Tool(RECURSIONS_DPKG_DEB, {"-f", deb, "Section"});
-  EXPECT_EQ(section.out, "games\n");
+  EXPECT_EQ(section.out, "education\n");
+  const RunResult maintainer = Tool(RECURSIONS_DPKG_DEB, {"-f", deb, "Maintainer"});
+  EXPECT_EQ(maintainer.out, std::string(RECURSIONS_MAINTAINER) + "\n");
 
   const fs::path root = work.Path() / "root";
   const RunResult unpacked = Tool(RECURSIONS_DPKG_DEB, {"-x", deb, root.string()});
@@ -253,6 +284,17 @@ TEST(Package, InstallsTheSameFilesUnderUsrAndDeclaresTheRuntimeLibraries) {
   for (const auto& file : ExpectedFiles()) under_usr.insert("usr/" + file);
   EXPECT_EQ(FilesUnder(root), under_usr);
   ExpectFactorialRuns(root / "usr/bin");
+  ExpectCopyrightAndChangelog(root / "usr/share/doc/recursions");
+
+  if (std::string(RECURSIONS_LINTIAN).empty()) {
+    GTEST_SKIP() << "lintian is not installed (scripts/setup.sh installs it)";
+  }
+  // Every tag, the pedantic and informational ones included. lintian warns
+  // on its standard error when it runs as root; its findings come on the
+  // standard output.
+  const RunResult lintian = Tool(RECURSIONS_LINTIAN, {"--pedantic", "-I", deb});
+  EXPECT_EQ(lintian.exit_code, 0) << lintian.out << lintian.err;
+  EXPECT_EQ(lintian.out, "");
 }
 
 }  // namespace
