@@ -2,7 +2,9 @@
 # a manual page for each in section 6 (demos and games), and in
 # share/doc/<project> the README with the pictures of the drawings, the
 # licence as a machine-readable copyright file and the changelog. The pages
-# and the README are made at build time from the one table in programs.cmake.
+# and the README are made at build time from the table of the programs
+# (programs.json), the pages' common texts (manual.cmake) and each program's
+# own (<folder>/<name>.manual.cmake).
 include(GNUInstallDirs)
 find_program(RECURSIONS_GZIP gzip REQUIRED)
 
@@ -13,8 +15,8 @@ set(RECURSIONS_MAINTAINER "Recursions authors <maintainers@users.noreply.c-seed-
 
 set(RECURSIONS_MAN_DIR ${CMAKE_BINARY_DIR}/man)
 set(RECURSIONS_RENDER ${CMAKE_COMMAND} -DPROJECT=${PROJECT_NAME} -DVERSION=${PROJECT_VERSION})
-set(RECURSIONS_RENDER_SOURCES
-  ${PROJECT_SOURCE_DIR}/packaging/render.cmake ${PROJECT_SOURCE_DIR}/packaging/programs.cmake)
+set(RECURSIONS_RENDER_SOURCES ${PROJECT_SOURCE_DIR}/packaging/render.cmake ${PROJECT_SOURCE_DIR}/programs.json
+  ${PROJECT_SOURCE_DIR}/programs.cmake)
 
 # The manual page of program <name>: man/<name>.6 in the build, installed
 # compressed as Debian keeps them.
@@ -24,6 +26,7 @@ function(add_manual_page name)
     COMMAND ${RECURSIONS_RENDER} -DPROGRAM=${name} -DOUTPUT=${page} -P ${PROJECT_SOURCE_DIR}/packaging/render.cmake
     COMMAND ${RECURSIONS_GZIP} -9nkf ${page}
     DEPENDS ${RECURSIONS_RENDER_SOURCES} ${PROJECT_SOURCE_DIR}/packaging/page.6.in
+            ${PROJECT_SOURCE_DIR}/packaging/manual.cmake ${PROJECT_SOURCE_DIR}/${${name}_FOLDER}/${name}.manual.cmake
     COMMENT "Manual page ${name}(6)"
     VERBATIM)
   add_custom_target(${name}_manual ALL DEPENDS ${page}.gz)

@@ -12,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "program_table.hpp"
 #include "support/process.hpp"
 
 namespace {
@@ -21,31 +22,21 @@ using support::Run;
 using support::RunOptions;
 using support::RunResult;
 
-// A program, and a text it writes that its manual page quotes.
-struct Program {
-  const char* name;
-  const char* text;
-};
+// A program of the table (programs.json): its manual page quotes its
+// prompts and its other texts.
+using Program = support::TableEntry;
 
-void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
 std::string ProgramName(const testing::TestParamInfo<Program>& info) { return info.param.name; }
 
-const Program kPrograms[] = {
-    {"polygons", "Введите количество уровней:"},
-    {"circles", "Введите радиус первой окружности:"},
-    {"branches", "Введите количество ветвей (3..14):"},
-    {"squares", "Введите количество уровней:"},
-    {"knighttrip", "Задача о коне Тривлы"},
-    {"knighttour", "Число решений:"},
-    {"factorial", "Введите целое число:"},
-    {"prime", "Какое число :"},
-    {"radix", "В систему с основанием:"},
-    {"ackermann", "Введите 2 целых числа:"},
-    {"fibonacci", "Введите целое число:"},
-    {"reverse", "Вводите числа (0-конец ввода):"},
-};
+const std::vector<Program>& Programs() { return support::ProgramTable(); }
 
-const char* const kPictures[] = {"polygons.png", "circles.png", "branches.png", "squares.png"};
+std::vector<std::string> Pictures() {
+  std::vector<std::string> pictures;
+  for (const Program& p : Programs()) {
+    if (!p.picture.empty()) pictures.push_back(p.picture);
+  }
+  return pictures;
+}
 
 // A directory of its own under the temporary directory, removed with the object.
 class TempDir {
@@ -91,13 +82,13 @@ std::set<std::string> FilesUnder(const fs::path& root) {
 // What an installation holds, relative to its prefix.
 std::set<std::string> ExpectedFiles() {
   std::set<std::string> files;
-  for (const Program& p : kPrograms) {
+  for (const Program& p : Programs()) {
     files.insert(std::string("bin/") + p.name);
     files.insert(std::string("share/man/man6/") + p.name + ".6.gz");
   }
   for (const char* doc : {"README", "copyright", "changelog.gz"})
     files.insert(std::string("share/doc/recursions/") + doc);
-  for (const char* picture : kPictures) files.insert(std::string("share/doc/recursions/pictures/") + picture);
+  for (const std::string& picture : Pictures()) files.insert(std::string("share/doc/recursions/pictures/") + picture);
   return files;
 }
 
@@ -177,12 +168,15 @@ TEST_P(ManualPage, ManShowsItsSectionsAndQuotesTheProgram) {
     EXPECT_NE(r.out.find(std::string("\n") + heading + "\n"), std::string::npos) << heading;
   }
   EXPECT_NE(r.out.find(std::string("\n       ") + GetParam().name + " - "), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find(GetParam().text), std::string::npos) << r.out;
+  std::vector<std::string> quoted = GetParam().prompts;
+  quoted.insert(quoted.end(), GetParam().texts.begin(), GetParam().texts.end());
+  EXPECT_FALSE(quoted.empty()) << "programs.json gives no text of " << GetParam().name;
+  for (const std::string& text : quoted) EXPECT_NE(r.out.find("“" + text + "”"), std::string::npos) << text;
   const bool has_environment = r.out.find("\nENVIRONMENT\n") != std::string::npos;
   EXPECT_EQ(has_environment, std::string(GetParam().name) == "knighttrip");
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, ManualPage, testing::ValuesIn(kPrograms), ProgramName);
+INSTANTIATE_TEST_SUITE_P(Programs, ManualPage, testing::ValuesIn(Programs()), ProgramName);
 
 TEST(ManualPageOfKnighttrip, TellsItsVariable) {
   const RunResult r = Tool(RECURSIONS_MAN, {"-l", std::string(RECURSIONS_MAN_DIR) + "/knighttrip.6"}, ManOptions());
@@ -213,20 +207,20 @@ TempDir* Installed::prefix_ = nullptr;
 
 TEST_F(Installed, HoldsTheProgramsTheirPagesAndTheReadme) {
   EXPECT_EQ(FilesUnder(Prefix()), ExpectedFiles());
-  for (const Program& p : kPrograms) {
+  for (const Program& p : Programs()) {
     const auto perms = fs::status(Prefix() / "bin" / p.name).permissions();
     EXPECT_NE(perms & fs::perms::others_exec, fs::perms::none) << p.name;
   }
 }
 
 TEST_F(Installed, PicturesAreTheReadmesPictures) {
-  for (const char* picture : kPictures) {
+  for (const std::string& picture : Pictures()) {
     EXPECT_EQ(support::ReadFile((Prefix() / "share/doc/recursions/pictures" / picture).string()),
               support::ReadFile(std::string(RECURSIONS_SOURCE_DIR) + "/docs/pictures/" + picture))
         << picture;
   }
   const std::string readme = support::ReadFile((Prefix() / "share/doc/recursions/README").string());
-  for (const Program& p : kPrograms) EXPECT_NE(readme.find(std::string("\n  ") + p.name + " "), std::string::npos);
+  for (const Program& p : Programs()) EXPECT_NE(readme.find(std::string("\n  ") + p.name + " "), std::string::npos);
 }
 
 TEST_F(Installed, ProgramsRunThroughAPipe) {
