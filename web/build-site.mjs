@@ -3,12 +3,15 @@
 // <build dir>/site/ gets index.html (the twelve programs, with the pictures
 // of the four figures), one page <program>.html each, the programs' own
 // <program>.js and <program>.wasm from <build dir>/bin/, the page's scripts
-// and the terminal (xterm.js, from web/node_modules). Everything the pages
+// and the terminal (xterm.js, from web/node_modules). Each page shows the
+// program's source, read from the sources as the site is made, and its
+// texts in English (the glosses of programs.json). Everything the pages
 // use is in the folder: a static file server serves it as it is.
 import { copyFileSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { PROGRAMS } from './programs.mjs';
+import { ProgramSideHtml } from './source.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const build = process.argv[2];
@@ -91,6 +94,7 @@ for (const p of PROGRAMS) {
 <div id="terminal" role="application" aria-label="the terminal of ${p.name}"></div>${graphics}
 </div>
 <p class="keys">${escape(KEYS[p.face])}</p>
+${ProgramSideHtml(join(here, '..'), p)}
 </body>`;
   writeFileSync(join(site, `${p.name}.html`), page(p.name, content, '<script src="vendor/xterm.js"></script>\n<script src="page.js"></script>'));
   copyFileSync(join(build, 'bin', `${p.name}.js`), join(site, `${p.name}.js`));
@@ -99,6 +103,8 @@ for (const p of PROGRAMS) {
 }
 
 for (const file of ['page.js', 'page.css', 'runner.js']) copyFileSync(join(here, file), join(site, file));
+// The program's source and its texts in English (source.mjs).
+for (const file of ['source.js', 'source.css']) copyFileSync(join(here, file), join(site, file));
 const xterm = join(here, 'node_modules', '@xterm', 'xterm');
 copyFileSync(join(xterm, 'lib', 'xterm.js'), join(site, 'vendor', 'xterm.js'));
 copyFileSync(join(xterm, 'css', 'xterm.css'), join(site, 'vendor', 'xterm.css'));

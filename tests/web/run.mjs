@@ -14,6 +14,7 @@ import { CASES } from './cases.mjs';
 import { ScreenRows } from './screen_model.mjs';
 import { Browse, ForeignRequests, Serve } from './browser.mjs';
 import { PROGRAMS } from '../../web/programs.mjs';
+import { SOURCE_CONTROLS } from './source_pages.mjs';
 
 const root = resolve(new URL('../..', import.meta.url).pathname);
 const webBuild = resolve(process.argv[2] || join(root, 'build-web'));
@@ -539,6 +540,9 @@ const CONTROLS = [
 ];
 
 // --- the run ---------------------------------------------------------------
+
+// The source and the texts in English beside the run.
+CONTROLS.push(...SOURCE_CONTROLS);
 
 async function Main() {
   const server = await Serve(join(webBuild, 'site'));

@@ -1,0 +1,234 @@
+// A program's own source, read when the site is made: its files, the texts
+// it writes (its "..."_cp866 literals) and the lines of its recursive
+// routine: the header, where it returns, and its whole body.
+//
+// A program is <folder>/<name>.cpp, its main block and routine; where the
+// routine is defined in another file of the folder (knighttrip's search),
+// that file is shown too. The routine is the function whose activations
+// carry the routine's name (the one holding the Activation of its
+// `Routine ...{"<routine>", ...}`), or else the function of that name.
+import { readdirSync, readFileSync } from 'node:fs';
+import { join } from 'node:path';
+
+const NOT_FUNCTIONS = new Set(['if', 'for', 'while', 'switch', 'return', 'else', 'do', 'catch', 'sizeof', 'case']);
+
+// The text with its comments, strings and character literals blanked out
+// (each replaced by blanks of the same length, line ends kept), so that
+// braces and words are found only in the code.
+export function CodeOnly(text) {
+  let out = '';
+  let i = 0;
+  const blank = (piece) => piece.replace(/[^\n]/g, ' ');
+  while (i < text.length) {
+    const rest = text.slice(i, i + 2);
+    let end = i + 1;
+    if (rest === '//') {
+      end = text.indexOf('\n', i);
+      if (end < 0) end = text.length;
+    } else if (rest === '/*') {
+      end = text.indexOf('*/', i + 2);
+      end = end < 0 ? text.length : end + 2;
+    } else if (text[i] === '"' || text[i] === "'") {
+      const quote = text[i];
+      end = i + 1;
+      while (end < text.length && text[end] !== quote && text[end] !== '\n') end += text[end] === '\\' ? 2 : 1;
+      end = Math.min(end + 1, text.length);
+      out += quote + blank(text.slice(i + 1, end - 1)) + (end - 1 > i ? text[end - 1] : '');
+      i = end;
+      continue;
+    } else {
+      out += text[i];
+      i = end;
+      continue;
+    }
+    out += blank(text.slice(i, end));
+    i = end;
+  }
+  return out;
+}
+
+// The line (from 1) that holds offset `at` of the text.
+function LineAt(text, at) {
+  let line = 1;
+  for (let i = 0; i < at; i += 1) if (text[i] === '\n') line += 1;
+  return line;
+}
+
+// A C++ string literal's characters, its escapes undone.
+function Unescaped(body) {
+  return body.replace(/\\(["'\\?abfnrtv])/g, (_, c) => ({ a: '\x07', b: '\b', f: '\f', n: '\n', r: '\r', t: '\t', v: '\v' })[c] ?? c);
+}
+
+// The texts the program writes in its own words: [{text, line}], in order.
+export function Texts(text) {
+  const texts = [];
+  const pattern = /"((?:[^"\\\n]|\\.)*)"_cp866/g;
+  for (let found; (found = pattern.exec(text)) !== null;) texts.push({ text: Unescaped(found[1]), line: LineAt(text, found.index) });
+  return texts;
+}
+
+// Every function defined in the text: {name, header: [first, last],
+// body: [open, close], void}, lines from 1, the header from the line of
+// its name to the line of its opening brace.
+export function Functions(text) {
+  const code = CodeOnly(text);
+  const functions = [];
+  const header = /^[ \t]*((?:[A-Za-z_][\w:<>,]*[ \t*&]+)+)([A-Za-z_]\w*)[ \t]*\(/gm;
+  for (let found; (found = header.exec(code)) !== null;) {
+    const name = found[2];
+    const words = found[1].trim().split(/\s+/);
+    if (NOT_FUNCTIONS.has(name) || words.some((word) => NOT_FUNCTIONS.has(word) || word.includes('='))) continue;
+    // The parameter list, then a brace (a definition) or anything else.
+    let at = found.index + found[0].length;
+    let depth = 1;
+    while (at < code.length && depth > 0) {
+      if (code[at] === '(') depth += 1;
+      else if (code[at] === ')') depth -= 1;
+      at += 1;
+    }
+    const after = /^[\s\w]*(?:->[^{;]*)?([{;=])/.exec(code.slice(at));
+    if (after === null || after[1] !== '{') continue;
+    const open = at + after[0].length - 1;
+    let close = open + 1;
+    depth = 1;
+    while (close < code.length && depth > 0) {
+      if (code[close] === '{') depth += 1;
+      else if (code[close] === '}') depth -= 1;
+      close += 1;
+    }
+    const start = found.index + found[0].length - found[0].trimStart().length;
+    functions.push({
+      name,
+      header: [LineAt(code, start), LineAt(code, open)],
+      body: [LineAt(code, open), LineAt(code, close - 1)],
+      void: words.includes('void'),
+      first: start,
+      open,
+      close: close - 1,
+    });
+  }
+  return functions;
+}
+
+// The lines of the routine in the text, or null if it is not defined
+// there: {name, header: [first, last], body: [first, last], returns: [lines]}.
+// Its returns are the lines of its return statements and, for a routine
+// without a result, its closing brace.
+export function RoutineLines(text, routine) {
+  const code = CodeOnly(text);
+  const functions = Functions(text);
+  let chosen = null;
+  // The function whose Activation carries the routine's name.
+  const named = new RegExp(`Routine\\s+(\\w+)\\s*\\{\\s*"${routine}"`).exec(text);
+  if (named !== null) {
+    const activation = new RegExp(`\\bActivation\\b[^;]*\\b${named[1]}\\b`).exec(code);
+    if (activation !== null) {
+      for (const f of functions) {
+        if (f.open < activation.index && activation.index < f.close && (chosen === null || f.open > chosen.open)) chosen = f;
+      }
+    }
+  }
+  if (chosen === null) chosen = functions.find((f) => f.name === routine) || null;
+  if (chosen === null) return null;
+  const returns = [];
+  const lines = code.split('\n');
+  for (let line = chosen.body[0]; line <= chosen.body[1]; line += 1) {
+    if (/\breturn\b/.test(lines[line - 1])) returns.push(line);
+  }
+  // Where the routine reports its result, the returns that report it (a
+  // way out taken only while nobody watches is left out).
+  const reported = returns.filter((line) => /\.Returns\(/.test(lines[line - 1]));
+  const shown = reported.length > 0 ? reported : returns;
+  if (chosen.void && !shown.includes(chosen.body[1])) shown.push(chosen.body[1]);
+  return { name: chosen.name, header: chosen.header, body: [chosen.header[0], chosen.body[1]], returns: shown };
+}
+
+// The files of a program as its page shows them: [{path, text, routine}],
+// the main file first; routine is RoutineLines of the file that defines
+// the routine, null in the others.
+export function ProgramSources(root, program) {
+  const main = join(program.folder, `${program.name}.cpp`);
+  const files = [{ path: main, text: readFileSync(join(root, main), 'utf8') }];
+  let defined = RoutineLines(files[0].text, program.routine);
+  files[0].routine = defined;
+  if (defined === null) {
+    for (const name of readdirSync(join(root, program.folder)).filter((file) => file.endsWith('.cpp')).sort()) {
+      const path = join(program.folder, name);
+      if (path === main) continue;
+      const text = readFileSync(join(root, path), 'utf8');
+      defined = RoutineLines(text, program.routine);
+      if (defined !== null) {
+        files.push({ path, text, routine: defined });
+        break;
+      }
+    }
+  }
+  if (defined === null) throw new Error(`${program.name}: its routine ${program.routine} is defined in no file of ${program.folder}`);
+  return files;
+}
+
+// The texts a program writes, from all its files, each once, in order.
+export function ProgramTexts(files) {
+  const seen = new Set();
+  const texts = [];
+  for (const file of files) {
+    for (const { text } of Texts(file.text)) {
+      if (!seen.has(text)) texts.push(text);
+      seen.add(text);
+    }
+  }
+  return texts;
+}
+
+const escape = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
+
+// A file's lines, one element each (its number in data-line), the
+// routine's marked: class routine on its every line, header on its header,
+// return where it returns. The code's text is the file's, as it is.
+function FileHtml(file) {
+  const lines = file.text.split('\n');
+  const ends = lines.length > 0 && lines[lines.length - 1] === '';
+  if (ends) lines.pop();
+  const marks = (n) => {
+    const r = file.routine;
+    if (!r || n < r.body[0] || n > r.body[1]) return 'line';
+    let names = 'line routine';
+    if (n >= r.header[0] && n <= r.header[1]) names += ' header';
+    if (r.returns.includes(n)) names += ' return';
+    return names;
+  };
+  // Each line's end inside its element, so that the lines are blocks.
+  const rows = lines.map((line, i) => `<span class="${marks(i + 1)}" data-line="${i + 1}">${escape(line)}${i + 1 < lines.length || ends ? '\n' : ''}</span>`);
+  const routine = file.routine ? ` data-routine="${escape(file.routine.name)}"` : '';
+  return `<figure class="file" data-path="${escape(file.path)}"${routine}><figcaption><code>${escape(file.path)}</code></figcaption>
+<pre tabindex="0" aria-label="${escape(file.path)}"><code>${rows.join('')}</code></pre></figure>`;
+}
+
+// What the page shows beside the program's run: its texts glossed in
+// English (#gloss) and its source (#source), with the script that marks
+// where the run stands in it.
+export function ProgramSideHtml(root, program) {
+  const files = ProgramSources(root, program);
+  const glosses = (program.gloss || []).map(({ text, english }) =>
+    `<tr data-text="${escape(text)}"><td lang="ru"><code>“${escape(text)}”</code></td><td>“${escape(english)}”</td></tr>`);
+  const defining = files.find((file) => file.routine);
+  const where = files.length > 1 ? ` (in <code>${escape(defining.path)}</code>)` : '';
+  return `<div class="beside">
+<section id="gloss" aria-labelledby="gloss-title">
+<h2 id="gloss-title">What it writes, in English</h2>
+<table>
+<thead><tr><th scope="col">It writes</th><th scope="col">In English</th></tr></thead>
+<tbody>
+${glosses.join('\n')}
+</tbody>
+</table>
+</section>
+<section id="source" aria-labelledby="source-title" data-routine="${escape(program.routine)}">
+<h2 id="source-title">The program</h2>
+<p>Its recursive routine, <code>${escape(program.routine)}</code>${where}, is marked at the left; while the run is paused, its header lights up at an entry and the lines where it returns at a return.</p>
+${files.map(FileHtml).join('\n')}
+</section>
+</div>
+<link rel="stylesheet" href="source.css">
+<script src="source.js"></script>`;
+}
