@@ -103,8 +103,8 @@ ${ProgramSideHtml(join(here, '..'), p)}
 }
 
 for (const file of ['page.js', 'page.css', 'runner.js']) copyFileSync(join(here, file), join(site, file));
-// The program's source and its texts in English (source.mjs).
-for (const file of ['source.js', 'source.css']) copyFileSync(join(here, file), join(site, file));
+// The program's source and its texts in English (source.mjs), and the tree of its calls.
+for (const file of ['source.js', 'source.css', 'calltree.js', 'calltree.css']) copyFileSync(join(here, file), join(site, file));
 const xterm = join(here, 'node_modules', '@xterm', 'xterm');
 copyFileSync(join(xterm, 'lib', 'xterm.js'), join(site, 'vendor', 'xterm.js'));
 copyFileSync(join(xterm, 'css', 'xterm.css'), join(site, 'vendor', 'xterm.css'));

@@ -15,6 +15,7 @@ import { ScreenRows } from './screen_model.mjs';
 import { Browse, ForeignRequests, Serve } from './browser.mjs';
 import { PROGRAMS } from '../../web/programs.mjs';
 import { SOURCE_CONTROLS } from './source_pages.mjs';
+import { CALLTREE_CONTROLS } from './calltree_pages.mjs';
 
 const root = resolve(new URL('../..', import.meta.url).pathname);
 const webBuild = resolve(process.argv[2] || join(root, 'build-web'));
@@ -541,8 +542,8 @@ const CONTROLS = [
 
 // --- the run ---------------------------------------------------------------
 
-// The source and the texts in English beside the run.
-CONTROLS.push(...SOURCE_CONTROLS);
+// The source and the texts in English beside the run; the tree of calls.
+CONTROLS.push(...SOURCE_CONTROLS, ...CALLTREE_CONTROLS);
 
 async function Main() {
   const server = await Serve(join(webBuild, 'site'));

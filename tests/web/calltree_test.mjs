@@ -1,0 +1,114 @@
+// The tree of calls (web/calltree.js) made from event lists written out
+// here by the routines' own definitions.
+//     node --test tests/web/calltree_test.mjs
+import assert from 'node:assert/strict';
+import { createRequire } from 'node:module';
+import { test } from 'node:test';
+import { AckermannEvents, FibEvents, ReverseEvents } from './call_events.mjs';
+
+const require = createRequire(import.meta.url);
+const { Model } = require('../../web/calltree.js');
+
+function Built(events, cap) {
+  const model = new Model(cap);
+  for (const event of events) model.add(event);
+  return model;
+}
+
+// The tree as lines: each node's label indented two blanks a level.
+function Outline(model, k = null) {
+  return model.nodes.filter((node) => model.entered(node, k)).map((node) => `${'  '.repeat(node.depth)}${model.label(node, k)}`);
+}
+
+test('fibonacci 6: 15 nodes, every repeated call a node of its own', () => {
+  const model = Built(FibEvents(6));
+  assert.equal(model.nodes.length, 15);
+  assert.equal(model.activations, 15);
+  assert.deepEqual(Outline(model), [
+    'Fib(n=6) = 8',
+    '  Fib(n=4) = 3',
+    '    Fib(n=2) = 1',
+    '    Fib(n=3) = 2',
+    '      Fib(n=1) = 1',
+    '      Fib(n=2) = 1',
+    '  Fib(n=5) = 5',
+    '    Fib(n=3) = 2',
+    '      Fib(n=1) = 1',
+    '      Fib(n=2) = 1',
+    '    Fib(n=4) = 3',
+    '      Fib(n=2) = 1',
+    '      Fib(n=3) = 2',
+    '        Fib(n=1) = 1',
+    '        Fib(n=2) = 1',
+  ]);
+  assert.deepEqual(model.nodes[0].children, [1, 6]);
+  assert.deepEqual(model.stack, []);
+  // Each node's entry event is its place in the stream.
+  const events = FibEvents(6);
+  for (const node of model.nodes) assert.deepEqual(events[node.event].args, [['n', node.args[0][1]]]);
+});
+
+test('ackermann 1 1', () => {
+  assert.deepEqual(Outline(Built(AckermannEvents(1, 1))), [
+    'Ackermann(m=1, n=1) = 3',
+    '  Ackermann(m=1, n=0) = 2',
+    '    Ackermann(m=0, n=1) = 2',
+    '  Ackermann(m=0, n=2) = 3',
+  ]);
+});
+
+test('reverse of 3 numbers: a chain, each holding its number once read', () => {
+  const events = ReverseEvents([5, 7, -3, 0]);
+  const model = Built(events);
+  assert.deepEqual(Outline(model), [
+    'EchoReversed() v=5',
+    '  EchoReversed() v=7',
+    '    EchoReversed() v=-3',
+    '      EchoReversed() v=0',
+  ]);
+  // Just after the second entry the first holds its 5 and the second nothing yet.
+  assert.deepEqual(Outline(model, 2), ['EchoReversed() v=5', '  EchoReversed()']);
+});
+
+test('the tree as it stood after each event: the stack then, the later calls not made, results only once returned', () => {
+  const events = FibEvents(6);
+  const whole = Built(events);
+  const growing = new Model();
+  events.forEach((event, k) => {
+    growing.add(event);
+    const labels = (nodes, model, at) => nodes.map((node) => model.label(node, at));
+    assert.deepEqual(labels(whole.stackAt(k), whole, k), labels(growing.stack, growing, null), `the stack after event ${k}`);
+    assert.deepEqual(Outline(whole, k), Outline(growing), `the tree after event ${k}`);
+  });
+  // After the first return: Fib(n=2) = 1 under the two open ones.
+  assert.deepEqual(Outline(whole, 3), ['Fib(n=6)', '  Fib(n=4)', '    Fib(n=2) = 1']);
+});
+
+test('beyond the cap no nodes are made, the activations still counted, and the stack below still followed', () => {
+  const events = FibEvents(12);  // 287 activations
+  const model = Built(events, 100);
+  assert.equal(model.tooLarge, true);
+  assert.equal(model.nodes.length, 100);
+  assert.equal(model.activations, 287);
+  assert.equal(model.depth, 0);
+  assert.deepEqual(model.stack, []);
+  // The nodes made before the cap return with their results all the same.
+  assert.equal(model.label(model.nodes[0]), 'Fib(n=12) = 144');
+  const exactly = Built(FibEvents(11), 177);
+  assert.equal(exactly.tooLarge, false);
+  assert.equal(exactly.nodes.length, 177);
+  assert.equal(Built(FibEvents(11), 176).tooLarge, true);
+});
+
+test('a program whose first activation is not its only outermost one: each is a root', () => {
+  const events = [
+    { type: 'enter', routine: 'SearchTour', args: [['row', '1'], ['column', '1'], ['step', '1']] },
+    { type: 'return' },
+    { type: 'enter', routine: 'SearchTour', args: [['row', '1'], ['column', '2'], ['step', '1']] },
+    { type: 'return' },
+  ];
+  const model = Built(events);
+  assert.deepEqual(model.nodes.map((node) => node.parent), [-1, -1]);
+  assert.deepEqual(Outline(model), ['SearchTour(row=1, column=1, step=1)', 'SearchTour(row=1, column=2, step=1)']);
+  assert.throws(() => model.add({ type: 'jump' }));
+});
