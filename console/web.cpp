@@ -30,6 +30,7 @@
 #include "console/device.hpp"
 #include "console/screen.hpp"
 #include "console/screen_keys.hpp"
+#include "console/shared_numbers.hpp"
 
 extern "C" {
 // Waits for input: typed bytes into `buffer` (their count), 0 at the end of
@@ -48,8 +49,8 @@ namespace detail {
 
 namespace {
 
-constexpr int kBreakSignal = -1;  // Ctrl-C
-constexpr int kStopSignal = -2;   // the page's Stop control
+using shared::kBreakSignal;
+using shared::kStopSignal;
 constexpr double kYieldMs = 20;
 constexpr unsigned kOperationsPerLook = 64;
 
@@ -90,10 +91,6 @@ void MaybeYield() {
 }
 
 #if WEB_SCREEN_CONSOLE
-
-// A wait for input ends with this when a key was pressed on the drawing
-// beside the terminal: the companion hands it over.
-constexpr int kCompanionSignal = -3;
 
 class WebDevice final : public Device, KeyFeed {
  public:
@@ -142,7 +139,7 @@ class WebDevice final : public Device, KeyFeed {
       NoMoreYields();
       return Waited::kGone;
     }
-    return Waited::kNothing;  // kCompanionSignal
+    return Waited::kNothing;  // shared::kCanvasKeySignal: the companion hands the key over
   }
 
   void DropTypedAhead() override { web_drop_input(); }
