@@ -17,6 +17,15 @@
 // the last line or circle drawn shows in yellow until the next one; the
 // picture itself stays white on black.
 //
+// The drawing starts at full speed, or at the pace RECURSIONS_PACE names:
+// "paused" (before the first drawing call, nothing drawn) or the calls a
+// second of one of the steps, from 4 to 8192. The variable is read as the
+// program starts, before its dialogue; any other value ends the run there
+// with one line on standard error and exit code 2.
+//
+// A window larger than a whole multiple of the picture shows it centred,
+// with a thin dark-grey frame around its edge in the margins.
+//
 // There is no window to open when there is no display: with neither DISPLAY
 // nor WAYLAND_DISPLAY set, or when SDL finds only its offscreen or dummy
 // drivers, which count as a display only when SDL_VIDEODRIVER names them.
@@ -30,8 +39,10 @@
 #include <algorithm>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
@@ -39,6 +50,7 @@
 #include "console/console.hpp"
 #include "console/screen.hpp"
 #include "console/shared_numbers.hpp"
+#include "drawing/layout.hpp"
 #include "drawing/paced_surface.hpp"
 #include "drawing/pacer.hpp"
 #include "drawing/raster.hpp"
@@ -55,6 +67,21 @@ using std::chrono::milliseconds;
 // keeps the share of showing near a twentieth. The title changes at most
 // every 250 ms, unless a key changed what it tells.
 constexpr pace::Pacer::Timing kTiming{milliseconds{40}, 20, milliseconds{250}};
+
+// The pace the drawing starts at, from RECURSIONS_PACE; a value it cannot
+// start at ends the run.
+pace::StartPace StartPaceFromEnvironment() {
+  constexpr const char* kVariable = "RECURSIONS_PACE";
+  const char* value = std::getenv(kVariable);
+  if (value == nullptr) return {};
+  if (const std::optional<pace::StartPace> start = pace::ParseStartPace(value)) return *start;
+  std::fprintf(stderr, "%s\n", pace::StartPaceRefusal(program_invocation_short_name, kVariable, value).c_str());
+  std::exit(2);
+}
+
+// Read as the program starts, before its dialogue, so that a refused value
+// ends the run before the first prompt.
+const pace::StartPace g_start_pace = StartPaceFromEnvironment();
 
 bool Set(const char* name) {
   const char* value = std::getenv(name);
@@ -92,7 +119,10 @@ class WindowSurface final : public PacedSurface {
       return false;
     }
     ResetPicture();
+    // Mapped once its title tells the pace it starts at.
+    SDL_ShowWindow(window_);
     console::AttachCompanion(this);
+    pacer_.AwaitFirstCall();
     return true;
   }
 
@@ -233,9 +263,22 @@ class WindowSurface final : public PacedSurface {
       return;
     }
     exposed_ = false;
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return;
+    const Placement place = PlacePicture(width, height);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    if (place.framed) {
+      // The frame filled whole; the picture then covers all but its edge.
+      const Rgb grey = kPalette[kFrameColour];
+      SDL_SetRenderDrawColor(renderer_, grey.red, grey.green, grey.blue, 255);
+      const SDL_Rect border{place.x - place.frame, place.y - place.frame, place.width + 2 * place.frame,
+                            place.height + 2 * place.frame};
+      SDL_RenderFillRect(renderer_, &border);
+    }
+    const SDL_Rect picture{place.x, place.y, place.width, place.height};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
     SDL_RenderPresent(renderer_);
   }
 
@@ -278,8 +321,9 @@ class WindowSurface final : public PacedSurface {
 
   // The window, its renderer and the texture that holds the picture.
   bool CreateWindow() {
-    window_ = SDL_CreateWindow(program_invocation_short_name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               Raster::kWidth, Raster::kHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ =
+        SDL_CreateWindow(program_invocation_short_name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Raster::kWidth,
+                         Raster::kHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (window_ == nullptr) return false;
     SDL_SetWindowMinimumSize(window_, Raster::kWidth, Raster::kHeight);
     WatchX();
@@ -290,8 +334,6 @@ class WindowSurface final : public PacedSurface {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (renderer_ == nullptr) return false;
-    SDL_RenderSetLogicalSize(renderer_, Raster::kWidth, Raster::kHeight);
-    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, Raster::kWidth,
                                  Raster::kHeight);
     return texture_ != nullptr;
@@ -317,7 +359,7 @@ class WindowSurface final : public PacedSurface {
       argb_[i] = 0xFF000000u | (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
     }
     raster_.Clear();
-    pacer_.Start(program_invocation_short_name);
+    pacer_.Start(program_invocation_short_name, g_start_pace);
   }
 
   // SDL's video stays initialised until the run ends: its display drivers

@@ -45,7 +45,7 @@ ${scripts}
 
 const items = PROGRAMS.map((p) => {
   const picture = p.picture
-    ? `\n<figure><img src="pictures/${p.picture}" width="640" height="480" alt="${p.name}: ${escape(p.pictureAbout)}"><figcaption>${escape(p.pictureAbout)}</figcaption></figure>`
+    ? `\n<figure><img src="pictures/${p.picture.file}" width="640" height="480" alt="${p.name}: ${escape(p.picture.caption)}"><figcaption>${escape(p.picture.caption)}</figcaption></figure>`
     : '';
   return `<li><a class="name" href="${p.name}.html">${p.name}</a><br>${escape(p.about)}.${picture}</li>`;
 }).join('\n');
@@ -98,7 +98,7 @@ for (const p of PROGRAMS) {
   writeFileSync(join(site, `${p.name}.html`), page(p.name, content, '<script src="vendor/xterm.js"></script>\n<script src="shared-numbers.js"></script>\n<script src="page.js"></script>'));
   copyFileSync(join(build, 'bin', `${p.name}.js`), join(site, `${p.name}.js`));
   copyFileSync(join(build, 'bin', `${p.name}.wasm`), join(site, `${p.name}.wasm`));
-  if (p.picture) copyFileSync(join(here, '..', 'docs', 'pictures', p.picture), join(site, 'pictures', p.picture));
+  if (p.picture) copyFileSync(join(here, '..', 'docs', 'pictures', p.picture.file), join(site, 'pictures', p.picture.file));
 }
 
 for (const file of ['page.js', 'page.css', 'runner.js']) copyFileSync(join(here, file), join(site, file));

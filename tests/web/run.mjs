@@ -13,11 +13,12 @@ import { inflateSync } from 'node:zlib';
 import { CASES } from './cases.mjs';
 import { ScreenRows } from './screen_model.mjs';
 import { Browse, ForeignRequests, Serve } from './browser.mjs';
+import { PROGRAMS } from '../../web/programs.mjs';
 
 const root = resolve(new URL('../..', import.meta.url).pathname);
 const webBuild = resolve(process.argv[2] || join(root, 'build-web'));
 const nativeBuild = resolve(process.argv[3] || join(root, 'build'));
-const FIGURES = new Set(['polygons', 'circles', 'branches', 'squares']);
+const FIGURES = new Set(PROGRAMS.filter((p) => p.face === 'screen').map((p) => p.name));
 const PARALLEL = 4;
 
 // --- the native programs -------------------------------------------------
