@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "console/screen.hpp"
+#include "console/shared_numbers.hpp"
 #include "console/web.hpp"
 #include "drawing/paced_surface.hpp"
 #include "drawing/pacer.hpp"
@@ -36,7 +37,7 @@ void web_canvas_rows(const std::uint8_t* pixels, int first, int count);
 void web_canvas_close();
 // Shows the progress line (UTF-8).
 void web_canvas_progress(const char* text);
-// The next key pressed on the canvas (a Control), or 0.
+// The next key pressed on the canvas (a shared::DrawingKey), or 0.
 int web_canvas_key();
 // The program's name, into `buffer`.
 void web_program_name(char* buffer, int capacity);
@@ -45,9 +46,6 @@ void web_program_name(char* buffer, int capacity);
 namespace drawing::detail {
 
 namespace {
-
-// The keys of the canvas, as web/runner.js numbers them.
-enum Control : int { kNone = 0, kEnter, kEscape, kPause, kSlower, kFaster, kOneMore };
 
 // While the recursion draws, the picture is shown every 30 ms. The progress
 // line changes at most every 250 ms, unless a key changed what it tells.
@@ -72,8 +70,9 @@ class CanvasSurface final : public PacedSurface {
     if (web_canvas_open() == 0) return false;
     raster_.Clear();
     (void)raster_.TakeChangedRows();
-    while (web_canvas_key() != kNone) {
-    }  // keys pressed before the drawing began
+    // Keys pressed before the drawing began do not count.
+    while (web_canvas_key() != static_cast<int>(shared::DrawingKey::kNone)) {
+    }
     typed_.clear();
     console::AttachCompanion(this);
     console::web::ShowAtEnd(ShowAsItStands);
@@ -113,17 +112,8 @@ class CanvasSurface final : public PacedSurface {
   }
 
   void TakeKeys() {
-    for (int key = web_canvas_key(); key != kNone; key = web_canvas_key()) Take(key);
-  }
-
-  void Take(int key) {
-    if (key == kEnter) TypeEnter();
-    if (key == kEscape) TypeEscape();
-    using pace::Pacer;
-    if (key == kPause) pacer_.Press(Pacer::Control::kPause);
-    if (key == kSlower) pacer_.Press(Pacer::Control::kSlower);
-    if (key == kFaster) pacer_.Press(Pacer::Control::kFaster);
-    if (key == kOneMore) pacer_.Press(Pacer::Control::kOneMore);
+    for (int key = web_canvas_key(); key != static_cast<int>(shared::DrawingKey::kNone); key = web_canvas_key())
+      PressKey(static_cast<shared::DrawingKey>(key));
   }
 
   // Hands the rows that changed to the page, with the pen marked below

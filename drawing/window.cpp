@@ -49,6 +49,7 @@
 
 #include "console/console.hpp"
 #include "console/screen.hpp"
+#include "console/shared_numbers.hpp"
 #include "drawing/layout.hpp"
 #include "drawing/paced_surface.hpp"
 #include "drawing/pacer.hpp"
@@ -209,32 +210,34 @@ class WindowSurface final : public PacedSurface {
   }
 
   void Key(const SDL_Keysym& key) {
-    if (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) TypeEnter();
-    if (key.sym == SDLK_ESCAPE) TypeEscape();
     if ((key.sym == SDLK_PAUSE || key.scancode == SDL_SCANCODE_PAUSE) && (key.mod & KMOD_CTRL) != 0)
       console::NoteBreak();
-    if ((key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) return;
-    using Control = pace::Pacer::Control;
+    const shared::DrawingKey pressed = DrawingKeyOf(key);
+    // Enter and Esc count with any modifier, the pace keys only alone.
+    const bool alone = (key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0;
+    if (alone || pressed == shared::DrawingKey::kEnter || pressed == shared::DrawingKey::kEscape) PressKey(pressed);
+  }
+
+  // The key of the drawing an SDL key presses: the keypad's keys as their
+  // characters, the others by their character or their name.
+  static shared::DrawingKey DrawingKeyOf(const SDL_Keysym& key) {
     switch (key.sym) {
-      case SDLK_SPACE:
-        pacer_.Press(Control::kPause);
-        break;
-      case SDLK_MINUS:
-      case SDLK_KP_MINUS:
-        pacer_.Press(Control::kSlower);
-        break;
-      case SDLK_PLUS:
-      case SDLK_EQUALS:
-      case SDLK_KP_PLUS:
-        pacer_.Press(Control::kFaster);
-        break;
-      case SDLK_PERIOD:
-      case SDLK_KP_PERIOD:
+      case SDLK_RETURN:
+      case SDLK_KP_ENTER:
+        return shared::DrawingKeyNamed("Enter");
+      case SDLK_ESCAPE:
+        return shared::DrawingKeyNamed("Escape");
       case SDLK_RIGHT:
-        pacer_.Press(Control::kOneMore);
-        break;
+        return shared::DrawingKeyNamed("ArrowRight");
+      case SDLK_KP_MINUS:
+        return shared::DrawingKeyOf('-');
+      case SDLK_KP_PLUS:
+        return shared::DrawingKeyOf('+');
+      case SDLK_KP_PERIOD:
+        return shared::DrawingKeyOf('.');
       default:
-        break;
+        return key.sym >= 32 && key.sym < 127 ? shared::DrawingKeyOf(static_cast<char>(key.sym))
+                                              : shared::DrawingKey::kNone;
     }
   }
 

@@ -12,6 +12,7 @@ import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { PROGRAMS } from './programs.mjs';
 import { ProgramSideHtml } from './source.mjs';
+import { ReadSharedNumbers, SharedNumbersScript } from './shared-numbers.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const build = process.argv[2];
@@ -23,6 +24,8 @@ const site = join(build, 'site');
 rmSync(site, { recursive: true, force: true });
 mkdirSync(join(site, 'vendor'), { recursive: true });
 mkdirSync(join(site, 'pictures'), { recursive: true });
+
+const numbers = ReadSharedNumbers(join(here, '..', 'console', 'shared_numbers.hpp'));
 
 const escape = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
 
@@ -67,7 +70,7 @@ const KEYS = {
 
 for (const p of PROGRAMS) {
   const graphics = p.face === 'screen'
-    ? `\n<div class="graphics"><canvas id="screen" width="640" height="480" tabindex="0" aria-label="the graphics screen of ${p.name}"></canvas>
+    ? `\n<div class="graphics"><canvas id="screen" width="${numbers.SCREEN_WIDTH}" height="${numbers.SCREEN_HEIGHT}" tabindex="0" aria-label="the graphics screen of ${p.name}"></canvas>
 <p id="progress" aria-live="off"></p></div>`
     : '';
   // The drawing's keys, as buttons too.
@@ -96,7 +99,7 @@ for (const p of PROGRAMS) {
 <p class="keys">${escape(KEYS[p.face])}</p>
 ${ProgramSideHtml(join(here, '..'), p)}
 </body>`;
-  writeFileSync(join(site, `${p.name}.html`), page(p.name, content, '<script src="vendor/xterm.js"></script>\n<script src="page.js"></script>'));
+  writeFileSync(join(site, `${p.name}.html`), page(p.name, content, '<script src="vendor/xterm.js"></script>\n<script src="shared-numbers.js"></script>\n<script src="page.js"></script>'));
   copyFileSync(join(build, 'bin', `${p.name}.js`), join(site, `${p.name}.js`));
   copyFileSync(join(build, 'bin', `${p.name}.wasm`), join(site, `${p.name}.wasm`));
   if (p.picture) copyFileSync(join(here, '..', 'docs', 'pictures', p.picture.file), join(site, 'pictures', p.picture.file));
@@ -105,6 +108,7 @@ ${ProgramSideHtml(join(here, '..'), p)}
 for (const file of ['page.js', 'page.css', 'runner.js']) copyFileSync(join(here, file), join(site, file));
 // The program's source and its texts in English (source.mjs), and the tree of its calls.
 for (const file of ['source.js', 'source.css', 'calltree.js', 'calltree.css']) copyFileSync(join(here, file), join(site, file));
+writeFileSync(join(site, 'shared-numbers.js'), SharedNumbersScript(numbers));
 const xterm = join(here, 'node_modules', '@xterm', 'xterm');
 copyFileSync(join(xterm, 'lib', 'xterm.js'), join(site, 'vendor', 'xterm.js'));
 copyFileSync(join(xterm, 'css', 'xterm.css'), join(site, 'vendor', 'xterm.css'));
