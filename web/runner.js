@@ -223,6 +223,10 @@ self.onmessage = (event) => {
   if (message.type !== 'start') Page.received += 1;
   switch (message.type) {
     case 'start':
+      // {clock}: the time of day the run's clock stands at throughout, so
+      // that a run started again from its record draws as it did
+      // (knighttrip seeds its draws from it).
+      if (typeof message.clock === 'number') Date.now = () => message.clock;
       start(message);
       break;
     case 'input':

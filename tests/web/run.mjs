@@ -16,6 +16,7 @@ import { Browse, ForeignRequests, Serve } from './browser.mjs';
 import { PROGRAMS } from '../../web/programs.mjs';
 import { SOURCE_CONTROLS } from './source_pages.mjs';
 import { CALLTREE_CONTROLS } from './calltree_pages.mjs';
+import { BACKINTIME_CONTROLS } from './backintime_pages.mjs';
 
 const root = resolve(new URL('../..', import.meta.url).pathname);
 const webBuild = resolve(process.argv[2] || join(root, 'build-web'));
@@ -596,8 +597,9 @@ const CONTROLS = [
 
 // --- the run ---------------------------------------------------------------
 
-// The source and the texts in English beside the run; the tree of calls.
-CONTROLS.push(...SOURCE_CONTROLS, ...CALLTREE_CONTROLS);
+// The source and the texts in English beside the run; the tree of calls;
+// going back in a run.
+CONTROLS.push(...SOURCE_CONTROLS, ...CALLTREE_CONTROLS, ...BACKINTIME_CONTROLS);
 
 async function Main() {
   const server = await Serve(join(webBuild, 'site'));
