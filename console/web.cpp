@@ -33,8 +33,9 @@
 
 extern "C" {
 // Waits for input: typed bytes into `buffer` (their count), 0 at the end of
-// the input, or one of the page's signals below.
-int web_wait_input(char* buffer, int capacity);
+// the input, or one of the page's signals below. `enter`: 1 when the
+// program waits for Enter to go on, 0 when for a reply (the page says which).
+int web_wait_input(char* buffer, int capacity, int enter);
 // Lets the page's messages in, waiting up to `ms` for one; returns a
 // signal, or 0.
 int web_wait(double ms);
@@ -159,7 +160,7 @@ class WebDevice final : public Device {
   // count of bytes), 0 at the end of the input, or a signal.
   int Receive() {
     char block[4096];
-    const int n = web_wait_input(block, sizeof block);
+    const int n = web_wait_input(block, sizeof block, AwaitingEnter() ? 1 : 0);
     if (n > 0) {
       if (next_ == queued_.size()) Forget();
       decoder_.Feed(std::string_view(block, static_cast<std::size_t>(n)), queued_);
@@ -221,7 +222,7 @@ class WebDevice final : public Device {
     if (!output_.Flush()) AbortRun(kOutputFailed);
     while (true) {
       CheckBreak();
-      const int n = web_wait_input(buffer, static_cast<int>(capacity));
+      const int n = web_wait_input(buffer, static_cast<int>(capacity), AwaitingEnter() ? 1 : 0);
       if (n >= 0) return static_cast<std::size_t>(n);
       ActOn(n);
     }

@@ -1,16 +1,20 @@
 // The worker that runs one program of the site, built to WebAssembly.
 //
-// The page starts it with {type: 'start', program, draws, canvas} and then
+// The page starts it with {type: 'start', program, draws, canvas} (draws:
+// the bytes of KNIGHTTRIP_DRAWS, or none) and then
 // hands it what is typed ({type: 'input', bytes}, {type: 'eof'}), the keys
 // pressed on the canvas ({type: 'key', key}: enter, escape, pause, slower,
 // faster, one-more) and the break and Stop controls ({type: 'break'},
 // {type: 'stop'}). The worker sends back what the program writes ({type:
 // 'output', bytes}, the bytes of its standard output and error as written),
-// {type: 'waiting', received} when it waits for input with everything
-// written so far sent (received: how many of the page's messages it has
-// had), the drawing ({type: 'canvas-open'}, {type: 'canvas-rows', first,
+// {type: 'waiting', received, enter} when it waits for input with
+// everything written so far sent (received: how many of the page's messages
+// it has had; enter: it waits for Enter to go on, not for a reply), the
+// drawing ({type: 'canvas-open'}, {type: 'canvas-rows', first,
 // count, pixels}, {type: 'canvas-close'}), the drawing's progress line
-// ({type: 'progress', text}) and at last {type: 'exit', code}, or
+// and its pace ({type: 'progress', text, pace: {stage: drawing, complete or
+// stopped, paused, callsPerSecond (0 at full speed), slower, faster (a step
+// either way is left)}}) and at last {type: 'exit', code}, or
 // {type: 'crash', message} if the program could not run on.
 'use strict';
 
@@ -46,14 +50,15 @@ const Page = {
     self.postMessage({ type: 'output', bytes: copy }, [copy.buffer]);
   },
 
-  // Calls resume once input or a signal is there.
-  whenInput(resume) {
+  // Calls resume once input or a signal is there; `enter`: the program
+  // waits for Enter to go on.
+  whenInput(enter, resume) {
     if (this.signal !== 0 || this.input.length > 0 || this.keyArrived) {
       resume();
       return;
     }
     this.waiter = resume;
-    self.postMessage({ type: 'waiting', received: this.received });
+    self.postMessage({ type: 'waiting', received: this.received, enter });
   },
 
   takeInput(buffer, capacity) {
@@ -156,8 +161,8 @@ const Page = {
     self.postMessage({ type: 'canvas-close' });
   },
 
-  progress(text) {
-    self.postMessage({ type: 'progress', text });
+  progress(text, pace) {
+    self.postMessage({ type: 'progress', text, pace });
   },
 };
 
@@ -180,6 +185,18 @@ function attachTerminal() {
   }
 }
 
+// The bytes of a variable's value as the runtime puts them into the
+// environment: one character a byte. A value there ends at its first NUL,
+// which no environment can hold; a NUL is handed over as the text \x00
+// instead, which is how knighttrip quotes a control byte when it refuses a
+// value (knights/trip_draws.cpp): the value is refused all the same, its
+// words stay as they were, and the message quotes what was typed.
+function EnvironmentValue(bytes) {
+  let value = '';
+  for (const byte of bytes) value += byte === 0 ? '\\x00' : String.fromCharCode(byte);
+  return value;
+}
+
 // main, allowed to wait; when it returns, the run ends as after any main.
 function runMain() {
   let result;
@@ -200,7 +217,7 @@ function start(message) {
   Module = {
     noInitialRun: true,
     preRun: [() => {
-      if (typeof message.draws === 'string') ENV.KNIGHTTRIP_DRAWS = message.draws;
+      if (message.draws instanceof Uint8Array) ENV.KNIGHTTRIP_DRAWS = EnvironmentValue(message.draws);
     }],
     onRuntimeInitialized() {
       attachTerminal();
