@@ -334,12 +334,15 @@
   // keyboards, dictation, a test's Input.insertText), which the terminal in
   // its screen-reader mode leaves to its text field: typed as the terminal
   // types its keys, a line break as Enter.
+  // (Noted on the way down to the field, before the terminal takes the key.)
   const field = terminal.textarea;
-  field.addEventListener('keydown', (event) => {
+  window.addEventListener('keydown', (event) => {
+    if (event.target !== field) return;
     keyDown = true;
     keyGaveText = event.keyCode === 229;
   }, true);
-  field.addEventListener('keyup', () => {
+  window.addEventListener('keyup', (event) => {
+    if (event.target !== field) return;
     keyDown = false;
     keyGaveText = false;
   }, true);
