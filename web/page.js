@@ -346,7 +346,9 @@
     keyDown = false;
     keyGaveText = false;
   }, true);
-  field.addEventListener('input', (event) => {
+  // (Before the field takes it: the field's own input events split a line
+  // break from the text before it.)
+  field.addEventListener('beforeinput', (event) => {
     if ((keyDown && keyGaveText) || event.isComposing) return;
     if (event.inputType === 'insertText' && event.data) {
       terminal.input(event.data.replace(/\r?\n/g, '\r'), true);

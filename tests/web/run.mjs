@@ -27,10 +27,16 @@ function NativeProgram(program) {
   return FIGURES.has(program) ? join(nativeBuild, 'tests', 'tools', `${program}_traced`) : join(nativeBuild, 'bin', program);
 }
 
+// The text of a typed, pasted or inserted item of a case.
+function Text(item) {
+  if (typeof item === 'string') return item;
+  return item.paste !== undefined ? item.paste : item.insert;
+}
+
 // What the page hands the program for the keys typed, as one input.
 function NativeInput(testCase) {
   if (testCase.native !== undefined) return testCase.native;
-  const typed = (testCase.keys || []).map((item) => (typeof item === 'string' ? item : item.paste)).join('');
+  const typed = (testCase.keys || []).map(Text).join('');
   if (FIGURES.has(testCase.program)) return typed.replace(/\n/g, '\r');
   let input = '';
   let line = [];
@@ -56,8 +62,17 @@ function RunNative(testCase) {
   delete env.DISPLAY;
   delete env.WAYLAND_DISPLAY;
   delete env.DRAWING_TRACE;
-  if (testCase.draws !== undefined) env.KNIGHTTRIP_DRAWS = testCase.draws;
-  const run = spawnSync(NativeProgram(testCase.program), [], {
+  let command = NativeProgram(testCase.program);
+  let args = [];
+  if (testCase.nativeDraws !== undefined) {
+    // Bytes that no string of the environment holds, set by the shell.
+    const octal = Array.from(testCase.nativeDraws, (byte) => `\\${byte.toString(8).padStart(3, '0')}`).join('');
+    args = ['-c', `KNIGHTTRIP_DRAWS="$(printf '${octal}')" exec "$0"`, command];
+    command = '/bin/sh';
+  } else if (testCase.draws !== undefined) {
+    env.KNIGHTTRIP_DRAWS = testCase.draws;
+  }
+  const run = spawnSync(command, args, {
     input: Buffer.from(NativeInput(testCase), 'utf8'),
     env,
     detached: true,  // no controlling terminal: the screen console reads its standard input
@@ -65,7 +80,8 @@ function RunNative(testCase) {
     timeout: 300000,
   });
   if (run.error) throw run.error;
-  return { output: Buffer.concat([run.stdout, run.stderr]).toString('latin1'), code: run.status };
+  const output = Buffer.concat([run.stdout, run.stderr]).toString('latin1');
+  return { output: testCase.nativeOutput ? testCase.nativeOutput(output) : output, code: run.status };
 }
 
 // The picture the native raster draws for the case, as a string of 0 and 1
@@ -108,24 +124,26 @@ function DecodePicture(png) {
 // --- the page --------------------------------------------------------------
 
 // What the page echoes for typed keys (the standard-streams programs): the
-// characters, Backspace's erasing, and a line end for Enter.
-function Echo(testCase, item) {
+// characters, Backspace's erasing, and a line end for Enter. `line`: the
+// characters of the line so far, from one item to the next.
+function Echo(testCase, item, line) {
   if (FIGURES.has(testCase.program)) return '';
-  const typed = typeof item === 'string' ? item : item.paste;
+  const typed = Text(item);
   let echo = '';
-  let length = 0;
   for (const c of typed) {
     if (c === '\n') {
       echo += '\r\n';
-      length = 0;
+      line.length = 0;
     } else if (c === '\x7f') {
-      if (length > 0) {
+      if (line.length > 0) {
         echo += '\b \b';
-        length -= 1;
+        line.pop();
       }
-    } else if (c !== '\x04') {
+    } else if (c === '\x04') {
+      line.length = 0;
+    } else {
       echo += c;
-      length += 1;
+      line.push(c);
     }
   }
   return Buffer.from(echo, 'utf8').toString('latin1');
@@ -134,6 +152,10 @@ function Echo(testCase, item) {
 const KEYS = { '\n': 'Enter', '\x7f': 'Backspace', '\x1b': 'Escape' };
 
 async function Type(page, item) {
+  if (typeof item !== 'string' && item.insert !== undefined) {
+    await page.keyboard.sendCharacter(item.insert);
+    return;
+  }
   if (typeof item !== 'string') {
     await page.evaluate((text) => window.recursions.terminal.paste(text), item.paste);
     return;
@@ -234,7 +256,9 @@ function CompareRows(failures, what, actual, expected) {
 // --- the cases -------------------------------------------------------------
 
 function Address(origin, testCase) {
-  const query = testCase.draws !== undefined ? `?draws=${encodeURIComponent(testCase.draws)}` : '';
+  let query = '';
+  if (testCase.query !== undefined) query = `?draws=${testCase.query}`;
+  else if (testCase.draws !== undefined) query = `?draws=${encodeURIComponent(testCase.draws)}`;
   return `${origin}/${testCase.program}.html${query}`;
 }
 
@@ -248,13 +272,14 @@ async function RunCase(browser, origin, testCase) {
     const pieces = [];
     let from = 0;
     const keys = testCase.keys || [];
+    const line = [];
     for (let k = 0; k < keys.length; k += 1) {
       if ((await Settle(page)) === 'ended') {
         failures.push(`the run ended before the keys ${JSON.stringify(keys.slice(k))}`);
         break;
       }
       const at = await page.evaluate(() => window.recursions.writtenLength());
-      pieces.push(native.output.slice(from, at), Echo(testCase, keys[k]));
+      pieces.push(native.output.slice(from, at), Echo(testCase, keys[k], line));
       from = at;
       if (picture !== null && k === keys.length - 1) Compare(failures, 'the pixels', await CanvasPicture(page), picture);
       await Type(page, keys[k]);
@@ -275,8 +300,13 @@ async function RunCase(browser, origin, testCase) {
 }
 
 function Describe(testCase) {
-  const keys = (testCase.keys || []).map((item) => (typeof item === 'string' ? item : `(${item.paste.split('\n').length - 1} lines pasted)`)).join('');
-  const draws = testCase.draws !== undefined ? ` draws ${JSON.stringify(testCase.draws)}` : '';
+  const keys = (testCase.keys || []).map((item) => {
+    if (typeof item === 'string') return item;
+    if (item.insert !== undefined) return `(inserted ${JSON.stringify(item.insert)})`;
+    return `(${item.paste.split('\n').length - 1} lines pasted)`;
+  }).join('');
+  let draws = testCase.draws !== undefined ? ` draws ${JSON.stringify(testCase.draws)}` : '';
+  if (testCase.query !== undefined) draws = ` ?draws=${testCase.query}`;
   const shown = keys.length > 60 ? `${keys.slice(0, 60)}...` : keys;
   return `${testCase.program}${draws} ${JSON.stringify(shown)}`;
 }
