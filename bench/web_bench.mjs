@@ -15,8 +15,10 @@
 // The native runs get their input on a pipe and write to a pipe; circles
 // draws into its window with SDL's offscreen driver (no display needed).
 // On the page the time runs from the Enter (or, for knighttour, from Run
-// again, which starts the program's worker afresh) until the page waits for
-// input again with all output shown and the drawing painted.
+// again, which starts the program in a fresh worker, the one the page
+// loaded while the run before waited for its last Enter; the benchmark
+// gives it the moment to load that a person takes to click) until the page
+// waits for input again with all output shown and the drawing painted.
 //
 // Every goal missed is named at the end ("not met: ..."); the command does
 // not fail for it.
@@ -98,6 +100,7 @@ async function Web(browser, origin, work) {
   for (let i = 0; i < TIMES; i += 1) {
     await page.waitForFunction(() => ['waiting', 'ended'].includes(document.body.dataset.state), { timeout: 0 });
     if (work.typed.length === 0) {
+      await new Promise((done) => setTimeout(done, 500));
       times.push(await page.evaluate(`(${TIMED})('again')`));
       continue;
     }

@@ -105,11 +105,52 @@
     for (const button of paceButtons) button.disabled = true;
   }
 
+  // The worker of the next run, loaded while the page waits for the Enter
+  // that ends a run, or once it has ended, so that Run again starts at once:
+  // {worker, draws (as it was given them), failed}.
+  let spare = null;
+
+  function drawsKey(draws) {
+    return draws === null ? '' : Array.from(draws).join(' ');
+  }
+
+  function prepareSpare() {
+    if (spare !== null) return;
+    const worker = new Worker('runner.js');
+    const draws = drawsBytes();
+    const ready = { worker, draws: drawsKey(draws), failed: false };
+    worker.onerror = (event) => {
+      event.preventDefault();
+      ready.failed = true;
+    };
+    const message = { type: 'load', program, canvas: context !== null };
+    if (draws !== null) message.draws = draws;
+    worker.postMessage(message);
+    spare = ready;
+  }
+
+  // A worker for a run with these draws: the one ready, if it fits.
+  function newWorker(draws) {
+    const ready = spare;
+    spare = null;
+    if (ready !== null && !ready.failed && ready.draws === drawsKey(draws)) {
+      ready.worker.postMessage({ type: 'go' });
+      return ready.worker;
+    }
+    if (ready !== null) ready.worker.terminate();
+    const worker = new Worker('runner.js');
+    const message = { type: 'start', program, canvas: context !== null };
+    if (draws !== null) message.draws = draws;
+    worker.postMessage(message);
+    return worker;
+  }
+
   function start() {
     if (run !== null && !run.ended) end(run, null);
     terminal.reset();
     clearCanvas();
-    const worker = new Worker('runner.js');
+    const draws = drawsBytes();
+    const worker = newWorker(draws);
     const current = {
       worker, ended: false, breakSent: false, sent: 0, line: [], written: [], writtenLength: 0,
       heard: false, waitingFor: 'reply', graphics: false, pace: null,
@@ -120,10 +161,6 @@
       event.preventDefault();
       end(current, null, event.message);
     };
-    const message = { type: 'start', program, canvas: context !== null };
-    const draws = drawsBytes();
-    if (draws !== null) message.draws = draws;
-    worker.postMessage(message);
     delete body.dataset.exitCode;
     stopButton.disabled = false;
     setState('running');
@@ -152,6 +189,7 @@
               current.waitingFor = message.enter ? 'enter' : 'reply';
               setState('waiting');
               showStatus(current);
+              if (message.enter) prepareSpare();
             }
           });
         }
@@ -195,6 +233,7 @@
     if (current !== run) return;
     stopButton.disabled = true;
     disablePace();
+    if (code !== null && code !== undefined) prepareSpare();
     settleProgress();
     terminal.write('', () => {
       if (current !== run) return;

@@ -1,7 +1,8 @@
 // The worker that runs one program of the site, built to WebAssembly.
 //
 // The page starts it with {type: 'start', program, draws, canvas} (draws:
-// the bytes of KNIGHTTRIP_DRAWS, or none) and then
+// the bytes of KNIGHTTRIP_DRAWS, or none), or readies it beforehand with
+// {type: 'load', ...the same} and starts it later with {type: 'go'}, and then
 // hands it what is typed ({type: 'input', bytes}, {type: 'eof'}), the keys
 // pressed on the canvas ({type: 'key', key}: enter, escape, pause, slower,
 // faster, one-more) and the break and Stop controls ({type: 'break'},
@@ -211,7 +212,10 @@ function runMain() {
     (e) => Page.caught(e));
 }
 
-function start(message) {
+// Loads the program; its main block runs once `go` is set too.
+let loaded = false;
+let go = false;
+function load(message) {
   Page.canvas = message.canvas === true;
   Page.program = message.program;
   Module = {
@@ -221,7 +225,8 @@ function start(message) {
     }],
     onRuntimeInitialized() {
       attachTerminal();
-      runMain();
+      loaded = true;
+      if (go) runMain();
     },
     quit(code, toThrow) {
       Page.end(code);
@@ -236,10 +241,18 @@ function start(message) {
 
 self.onmessage = (event) => {
   const message = event.data;
-  if (message.type !== 'start') Page.received += 1;
+  if (!['start', 'load', 'go'].includes(message.type)) Page.received += 1;
   switch (message.type) {
     case 'start':
-      start(message);
+      go = true;
+      load(message);
+      break;
+    case 'load':
+      load(message);
+      break;
+    case 'go':
+      go = true;
+      if (loaded) runMain();
       break;
     case 'input':
       Page.input.push(new Uint8Array(message.bytes));
