@@ -68,8 +68,6 @@
     body.dataset.state = state;
   }
 
-  // --- the run -----------------------------------------------------------
-
   // --- the status ----------------------------------------------------------
 
   // What the program does, in words; the pace buttons work while it draws.
@@ -104,6 +102,8 @@
   function disablePace() {
     for (const button of paceButtons) button.disabled = true;
   }
+
+  // --- the run -----------------------------------------------------------
 
   // The worker of the next run, loaded while the page waits for the Enter
   // that ends a run, or once it has ended, so that Run again starts at once:
@@ -429,7 +429,8 @@
 
   function canvasKey(name) {
     if (run === null || run.ended) return;
-    send(run, { type: 'key', key: name });
+    // The pace keys leave what the program waits for as it is.
+    send(run, { type: 'key', key: name }, undefined, name !== 'enter' && name !== 'escape');
   }
 
   function paintRows(first, count, pixels) {
