@@ -114,18 +114,45 @@
     return draws === null ? '' : Array.from(draws).join(' ');
   }
 
+  // The program's WebAssembly module, compiled once for every run of the
+  // page: what the engine optimises while one run runs, the next has at
+  // once. Null when it cannot be had here (the worker then compiles it).
+  let compiled = null;
+  function compiledProgram() {
+    if (compiled === null) {
+      const address = `${program}.wasm`;
+      // A server that does not name the file's type gets it compiled whole.
+      compiled = WebAssembly.compileStreaming(fetch(address))
+        .catch(() => fetch(address).then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)))
+        .catch(() => null);
+    }
+    return compiled;
+  }
+
+  // A worker, with the way to post to it: in order, its first message (the
+  // program to load) once the module is compiled.
+  function launch(type, draws) {
+    const worker = new Worker('runner.js');
+    let chain = compiledProgram().then((module) => {
+      const message = { type, program, canvas: context !== null };
+      if (draws !== null) message.draws = draws;
+      if (module !== null) message.module = module;
+      worker.postMessage(message);
+    });
+    const post = (message, transfer) => {
+      chain = chain.then(() => worker.postMessage(message, transfer || []));
+    };
+    return { worker, post };
+  }
+
   function prepareSpare() {
     if (spare !== null) return;
-    const worker = new Worker('runner.js');
     const draws = drawsBytes();
-    const ready = { worker, draws: drawsKey(draws), failed: false };
-    worker.onerror = (event) => {
+    const ready = { ...launch('load', draws), draws: drawsKey(draws), failed: false };
+    ready.worker.onerror = (event) => {
       event.preventDefault();
       ready.failed = true;
     };
-    const message = { type: 'load', program, canvas: context !== null };
-    if (draws !== null) message.draws = draws;
-    worker.postMessage(message);
     spare = ready;
   }
 
@@ -134,15 +161,11 @@
     const ready = spare;
     spare = null;
     if (ready !== null && !ready.failed && ready.draws === drawsKey(draws)) {
-      ready.worker.postMessage({ type: 'go' });
-      return ready.worker;
+      ready.post({ type: 'go' });
+      return ready;
     }
     if (ready !== null) ready.worker.terminate();
-    const worker = new Worker('runner.js');
-    const message = { type: 'start', program, canvas: context !== null };
-    if (draws !== null) message.draws = draws;
-    worker.postMessage(message);
-    return worker;
+    return launch('start', draws);
   }
 
   function start() {
@@ -150,9 +173,9 @@
     terminal.reset();
     clearCanvas();
     const draws = drawsBytes();
-    const worker = newWorker(draws);
+    const { worker, post } = newWorker(draws);
     const current = {
-      worker, ended: false, breakSent: false, sent: 0, line: [], written: [], writtenLength: 0,
+      worker, post, ended: false, breakSent: false, sent: 0, line: [], written: [], writtenLength: 0,
       heard: false, waitingFor: 'reply', graphics: false, pace: null,
     };
     run = current;
@@ -254,7 +277,7 @@
     current.sent += 1;
     setState('running');
     if (!typing) showStatus(current);
-    current.worker.postMessage(message, transfer || []);
+    current.post(message, transfer);
   }
 
   function sendBytes(current, text) {

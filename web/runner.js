@@ -1,7 +1,10 @@
 // The worker that runs one program of the site, built to WebAssembly.
 //
-// The page starts it with {type: 'start', program, draws, canvas} (draws:
-// the bytes of KNIGHTTRIP_DRAWS, or none), or readies it beforehand with
+// The page starts it with {type: 'start', program, draws, canvas, module}
+// (draws: the bytes of KNIGHTTRIP_DRAWS, or none; module: the program's
+// WebAssembly module, compiled once by the page for all its runs, so that
+// the code the engine has optimised in one run serves the next; without
+// it the worker compiles the program itself), or readies it beforehand with
 // {type: 'load', ...the same} and starts it later with {type: 'go'}, and then
 // hands it what is typed ({type: 'input', bytes}, {type: 'eof'}), the keys
 // pressed on the canvas ({type: 'key', key}: enter, escape, pause, slower,
@@ -233,6 +236,10 @@ function load(message) {
       throw toThrow;
     },
     onAbort(what) { Page.caught(what); },
+    instantiateWasm: message.module instanceof WebAssembly.Module ? (imports, receive) => {
+      WebAssembly.instantiate(message.module, imports).then((instance) => receive(instance, message.module), (e) => Page.caught(e));
+      return {};
+    } : undefined,
     print() {},
     printErr() {},
   };
