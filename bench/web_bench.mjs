@@ -2,8 +2,8 @@
 // the same work, side by side in one run:
 //     node bench/web_bench.mjs [<site build dir> [<native build dir>]]
 // (make web-bench). Each work is timed WEB_BENCH_TIMES times on each side
-// (3 unless told; 1 is the short form) and the median is shown, with the
-// ratio web / native and its goal:
+// (3 unless told; 1 is the short form), the sides taking turns, and the
+// median is shown, with the ratio web / native and its goal:
 //   knighttour   the whole run: every tour of the 5 x 5 board written out,
 //                until the wait for Enter at the end (goal: at most 2)
 //   circles 12   from the Enter after the radius (60) to the drawing on view
@@ -60,17 +60,15 @@ function BuildWithClang(program) {
 
 const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-function Native(work, binary) {
-  const times = [];
-  for (let i = 0; i < TIMES; i += 1) {
-    const started = process.hrtime.bigint();
-    const run = spawnSync(binary, [], {
-      input: work.input, env: { ...process.env, ...work.env }, detached: true, maxBuffer: 1 << 28,
-    });
-    times.push(Number(process.hrtime.bigint() - started) / 1e6);
-    if (run.status !== 0) throw new Error(`${work.program} ended with ${run.status}: ${run.stderr}`);
-  }
-  return median(times);
+// One native run, in ms.
+function NativeOnce(work, binary) {
+  const started = process.hrtime.bigint();
+  const run = spawnSync(binary, [], {
+    input: work.input, env: { ...process.env, ...work.env }, detached: true, maxBuffer: 1 << 28,
+  });
+  const ms = Number(process.hrtime.bigint() - started) / 1e6;
+  if (run.status !== 0) throw new Error(`${work.program} ended with ${run.status}: ${run.stderr}`);
+  return ms;
 }
 
 // In the page: does `act`, then waits until the program waits again.
@@ -93,25 +91,34 @@ const TIMED = async (act, line) => {
   return performance.now() - started;
 };
 
-async function Web(browser, origin, work) {
+// One run on the page (open, waiting for input or ended), in ms.
+async function WebOnce(page, work) {
+  await page.waitForFunction(() => ['waiting', 'ended'].includes(document.body.dataset.state), { timeout: 0 });
+  if (work.typed.length === 0) {
+    await new Promise((done) => setTimeout(done, 500));
+    return page.evaluate(`(${TIMED})('again')`);
+  }
+  let ms = 0;
+  for (const line of work.typed) ms = await page.evaluate(`(${TIMED})('type', ${JSON.stringify(line)})`);
+  await page.evaluate(() => document.getElementById('again').click());
+  return ms;
+}
+
+// The work's medians, the runs of each side taking turns, so that what else
+// the machine does weighs on both alike: {gcc, clang (or null), web}.
+async function Measure(browser, origin, work) {
   const page = await browser.Page();
   await page.goto(`${origin}/${work.program}.html`);
-  const times = [];
+  const times = { gcc: [], clang: [], web: [] };
   for (let i = 0; i < TIMES; i += 1) {
-    await page.waitForFunction(() => ['waiting', 'ended'].includes(document.body.dataset.state), { timeout: 0 });
-    if (work.typed.length === 0) {
-      await new Promise((done) => setTimeout(done, 500));
-      times.push(await page.evaluate(`(${TIMED})('again')`));
-      continue;
-    }
-    for (let k = 0; k < work.typed.length; k += 1) {
-      const ms = await page.evaluate(`(${TIMED})('type', ${JSON.stringify(work.typed[k])})`);
-      if (k === work.typed.length - 1) times.push(ms);
-    }
-    await page.evaluate(() => document.getElementById('again').click());
+    times.gcc.push(NativeOnce(work, join(nativeBuild, 'bin', work.program)));
+    if (work.against === 'clang') times.clang.push(NativeOnce(work, clang[work.program]));
+    times.web.push(await WebOnce(page, work));
   }
   await page.close();
-  return median(times);
+  const range = (values) => `${Math.min(...values).toFixed(0)}-${Math.max(...values).toFixed(0)}`;
+  const spread = `runs from ${range(times.gcc)} (gcc)${times.clang.length > 0 ? `, ${range(times.clang)} (clang)` : ''}, ${range(times.web)} (web) ms`;
+  return { gcc: median(times.gcc), clang: times.clang.length > 0 ? median(times.clang) : null, web: median(times.web), spread };
 }
 
 const works = WORKS.filter((w) => !process.env.WEB_BENCH_ONLY || w.program === process.env.WEB_BENCH_ONLY);
@@ -127,13 +134,12 @@ try {
   console.log('work                     gcc ms  clang ms    web ms   web/gcc  web/clang   goal');
   // WEB_BENCH_ONLY=<program> times that program's work alone.
   for (const work of works) {
-    const gcc = Native(work, join(nativeBuild, 'bin', work.program));
-    const viaClang = work.against === 'clang' ? Native(work, clang[work.program]) : null;
-    const web = await Web(browser, server.origin, work);
+    const { gcc, clang: viaClang, web, spread } = await Measure(browser, server.origin, work);
     const ratio = web / (work.against === 'clang' ? viaClang : gcc);
     const met = ratio <= work.goal;
     const goal = `web/${work.against} at most ${work.goal}: ${met ? 'met' : 'NOT met'}`;
     console.log(`${work.name.padEnd(22)} ${column(gcc)} ${column(viaClang)} ${column(web)}   ${(web / gcc).toFixed(2).padStart(7)}  ${viaClang === null ? '        -' : (web / viaClang).toFixed(2).padStart(9)}   ${goal}`);
+    console.log(`${''.padEnd(22)} ${spread}`);
     if (!met) missed.push(`${work.name} (web/${work.against} ${ratio.toFixed(2)}, goal ${work.goal})`);
   }
 } finally {
