@@ -4,8 +4,12 @@
 //
 // Runs the program's traced build with the lines on its standard input (a
 // final Enter added), replays the drawing calls it made into the project's
-// raster and writes that raster as a black and white PNG.
+// raster and writes that raster as a black and white PNG. With
+// FIGURE_PICTURE_CALLS=<n> in the environment, only its first n drawing
+// calls (lines and circles; the pen's moves are not counted) are replayed:
+// the picture as it stood after them.
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -31,7 +35,20 @@ int main(int argc, char** argv) {
     std::fprintf(stderr, "%s ended with %d:\n%s%s\n", program.c_str(), run.exit_code, run.out.c_str(), run.err.c_str());
     return 1;
   }
-  const drawing::Raster raster = support::Replay(support::ReadTrace(trace));
+  std::vector<support::TraceCall> calls = support::ReadTrace(trace);
+  if (const char* first = std::getenv("FIGURE_PICTURE_CALLS")) {
+    long left = std::strtol(first, nullptr, 10);
+    std::size_t kept = 0;
+    while (kept < calls.size()) {
+      const auto kind = calls[kept].kind;
+      const bool drawn = kind == support::TraceCall::Kind::kDrawTo || kind == support::TraceCall::Kind::kSegment ||
+                         kind == support::TraceCall::Kind::kCircle;
+      if (drawn && left-- <= 0) break;
+      ++kept;
+    }
+    calls.resize(kept);
+  }
+  const drawing::Raster raster = support::Replay(calls);
   std::remove(trace.c_str());
   const auto png = pictures::PngWriter::Encode(raster.Width(), raster.Height(), [&](int x, int y) {
     return raster.ColourAt(x, y) != drawing::Raster::kBackground;
