@@ -147,7 +147,7 @@ ${ProgramSideHtml(join(here, '..'), p)}
 
 for (const file of ['page.js', 'page.css', 'runner.js']) copyFileSync(join(here, file), join(site, file));
 // The program's source and its texts in English (source.mjs), the tree of its calls, going back in a run.
-for (const file of ['source.js', 'source.css', 'calltree.js', 'calltree.css', 'backintime.js']) copyFileSync(join(here, file), join(site, file));
+for (const file of ['source.js', 'source.css', 'calltree.js', 'calltree.css', 'backintime.js', 'timeline.js']) copyFileSync(join(here, file), join(site, file));
 writeFileSync(join(site, 'shared-numbers.js'), SharedNumbersScript(numbers));
 const xterm = join(here, 'node_modules', '@xterm', 'xterm');
 copyFileSync(join(xterm, 'lib', 'xterm.js'), join(site, 'vendor', 'xterm.js'));

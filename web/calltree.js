@@ -4,16 +4,18 @@
 //     {type: 'enter', routine: 'Fib', args: [['n', '6'], ...]}
 //     {type: 'hold', name: 'v', value: '5'}   (a value the innermost comes to hold)
 //     {type: 'return', result: '8'}           (result left out where there is none)
-// numbered from 0 as they come. Each activation is one node, labelled with
-// its routine and arguments, the value it holds once it holds it, and its
-// result once it has returned; a node's children are the calls it made, in
-// order. Equal calls are separate nodes: the tree shows all the work done.
+// numbered from 0 (or options.first) as they come. Each activation is one
+// node, labelled with its routine and arguments, the value it holds once it
+// holds it, and its result once it has returned; a node's children are the
+// calls it made, in order. Equal calls are separate nodes: the tree shows
+// all the work done.
 //
 // The drawing is the tree on its side, like the native trace: one row a
 // node in the order the calls were made, each node one step to the right of
 // its caller, a line from the caller down to each call it made. The open
 // activations (the stack now) are highlighted, with the lines between them;
-// those that have returned are dimmed. Each node is one element with
+// those that have returned are dimmed; the node of the event shown by
+// showAt is marked (class at). Each node is one element with
 // data-event, the number of its entry event; selecting one (a click, or
 // Enter or Space on the focused node: the arrow keys move between nodes)
 // calls back with that number.
@@ -44,8 +46,10 @@
   // --- the tree ------------------------------------------------------------
 
   class Model {
-    constructor(cap = DEFAULT_CAP) {
+    // Events are numbered from `first` on.
+    constructor(cap = DEFAULT_CAP, first = 0) {
       this.cap = cap;
+      this.first = first;
       this.reset();
     }
 
@@ -61,7 +65,7 @@
 
     // Takes the next event of the run.
     add(event) {
-      const index = this.events;
+      const index = this.first + this.events;
       this.events += 1;
       switch (event.type) {
         case 'enter':
@@ -179,9 +183,9 @@
   }
 
   // Draws the tree of calls into `container` (its children are replaced).
-  // options: cap, onSelect(entryEvent).
+  // options: cap, first (the number of the first event), onSelect(entryEvent).
   function create(container, options = {}) {
-    const model = new Model(options.cap || DEFAULT_CAP);
+    const model = new Model(options.cap || DEFAULT_CAP, options.first || 0);
     const onSelect = options.onSelect || (() => {});
     const note = document.createElement('p');
     note.className = 'calltree-note';
@@ -225,9 +229,12 @@
       const item = drawn[node.id];
       const k = shownAt;
       const state = !model.entered(node, k) ? 'later' : model.open(node, k) ? 'open' : 'returned';
-      if (state !== item.state) {
+      // The node the event shown enters or returns from.
+      const here = k !== null && (node.event === k || node.returned === k);
+      if (state !== item.state || here !== item.here) {
         item.state = state;
-        item.g.setAttribute('class', `node ${state}`);
+        item.here = here;
+        item.g.setAttribute('class', `node ${state}${here ? ' at' : ''}`);
         if (item.edge !== null) item.edge.setAttribute('class', state);
       }
       const label = model.label(node, k);

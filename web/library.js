@@ -26,4 +26,8 @@ mergeInto(LibraryManager.library, {
   },
   web_canvas_key: function () { return Page.takeKey(); },
   web_program_name: function (buffer, capacity) { stringToUTF8(Page.program, buffer, capacity); },
+  // The tree of calls and going back (console/web_tree_feed.hpp, web/timeline.js).
+  web_calltree_cap: function () { return Page.calltreeCap; },
+  web_recursion_target: function () { return Page.recursionTarget; },
+  web_calltree_events: function (lines) { Page.calltreeEvents(UTF8ToString(lines)); },
 });

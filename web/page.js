@@ -129,16 +129,17 @@
   // program to load) once the module is compiled.
   function launch(type, draws) {
     const worker = new Worker('runner.js');
+    const first = { type, program, canvas: context !== null };
+    if (draws !== null) first.draws = draws;
+    if (window.Timeline) window.Timeline.launching(first);
     let chain = compiledProgram().then((module) => {
-      const message = { type, program, canvas: context !== null };
-      if (draws !== null) message.draws = draws;
-      if (module !== null) message.module = module;
-      worker.postMessage(message);
+      if (module !== null) first.module = module;
+      worker.postMessage(first);
     });
     const post = (message, transfer) => {
       chain = chain.then(() => worker.postMessage(message, transfer || []));
     };
-    return { worker, post };
+    return { worker, post, first };
   }
 
   function prepareSpare() {
@@ -156,7 +157,9 @@
   function newWorker(draws) {
     const ready = spare;
     spare = null;
-    if (ready !== null && !ready.failed && ready.draws === drawsKey(draws)) {
+    // A run going back in time has a worker of its own, told where to stop.
+    const back = window.Timeline && window.Timeline.replaying();
+    if (ready !== null && !ready.failed && ready.draws === drawsKey(draws) && !back) {
       ready.post({ type: 'go' });
       return ready;
     }
@@ -169,7 +172,7 @@
     terminal.reset();
     clearCanvas();
     const draws = drawsBytes();
-    const { worker, post } = newWorker(draws);
+    const { worker, post, first } = newWorker(draws);
     const current = {
       worker, post, ended: false, breakSent: false, sent: 0, line: [], written: [], writtenLength: 0,
       heard: false, waitingFor: 'reply', graphics: false, pace: null,
@@ -180,6 +183,7 @@
       event.preventDefault();
       end(current, null, event.message);
     };
+    if (window.Timeline) window.Timeline.starting(current, first);
     delete body.dataset.exitCode;
     stopButton.disabled = false;
     setState('running');
@@ -189,6 +193,7 @@
 
   function receive(current, message) {
     if (current !== run || current.ended) return;
+    if (window.Timeline && window.Timeline.received(current, message)) return;
     // The first word from the program: it is no longer starting.
     if (!current.heard) {
       current.heard = true;
@@ -270,6 +275,7 @@
   // `typing`: keys of a line not yet ended, which leave the program waiting
   // for the rest of it (the status stays as it is).
   function send(current, message, transfer, typing = false) {
+    if (window.Timeline) window.Timeline.handed(current, message);
     current.sent += 1;
     setState('running');
     if (!typing) showStatus(current);
@@ -574,6 +580,7 @@
   // (as a string of byte values); fit, for what changes the room.
   window.recursions = {
     terminal,
+    start,
     fit: refit,
     writtenLength: () => (run === null ? 0 : run.writtenLength),
     written: () => {

@@ -222,8 +222,13 @@ let go = false;
 function load(message) {
   // {clock}: the time of day the run's clock stands at throughout, so that
   // a run started again from its record draws as it did (knighttrip seeds
-  // its draws from it).
+  // its draws from it). {calltree}: the most activations the page's tree of
+  // calls draws, each event sent as {type: 'calltree', lines}; {target}: the
+  // event to stop at (web/timeline.js, console/web_tree_feed.hpp).
   if (typeof message.clock === 'number') Date.now = () => message.clock;
+  Page.calltreeCap = message.calltree || 0;
+  Page.recursionTarget = message.target || 0;
+  Page.calltreeEvents = (lines) => self.postMessage({ type: 'calltree', lines });
   Page.canvas = message.canvas === true;
   Page.program = message.program;
   Module = {

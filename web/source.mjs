@@ -206,7 +206,8 @@ function FileHtml(file) {
 
 // What the page shows beside the program's run: its texts glossed in
 // English (#gloss) and its source (#source), with the script that marks
-// where the run stands in it.
+// where the run stands in it; and the scripts of the tree of calls and of
+// going back in time, which join the Recursion panel.
 export function ProgramSideHtml(root, program) {
   const files = ProgramSources(root, program);
   const glosses = (program.gloss || []).map(({ text, english }) =>
@@ -230,5 +231,9 @@ ${files.map(FileHtml).join('\n')}
 </section>
 </div>
 <link rel="stylesheet" href="source.css">
-<script src="source.js"></script>`;
+<link rel="stylesheet" href="calltree.css">
+<script src="source.js"></script>
+<script src="calltree.js"></script>
+<script src="backintime.js"></script>
+<script src="timeline.js"></script>`;
 }

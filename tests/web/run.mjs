@@ -19,6 +19,7 @@ import { PROGRAMS } from '../../web/programs.mjs';
 import { SOURCE_CONTROLS } from './source_pages.mjs';
 import { CALLTREE_CONTROLS } from './calltree_pages.mjs';
 import { BACKINTIME_CONTROLS } from './backintime_pages.mjs';
+import { TimelineControls } from './timeline_pages.mjs';
 
 const root = resolve(new URL('../..', import.meta.url).pathname);
 const webBuild = resolve(process.argv[2] || join(root, 'build-web'));
@@ -849,8 +850,23 @@ const PAGE_CHECKS = [
 // --- the run ---------------------------------------------------------------
 
 // The source and the texts in English beside the run; the tree of calls;
-// going back in a run.
-CONTROLS.push(...SOURCE_CONTROLS, ...CALLTREE_CONTROLS, ...BACKINTIME_CONTROLS);
+// going back in a run, and in the Recursion panel (the picture at an event
+// against the traced build's first drawing calls, as figure_picture replays
+// them).
+function PartialPicture(program, lines, calls) {
+  const directory = mkdtempSync(join(tmpdir(), 'web-test-'));
+  try {
+    const png = join(directory, 'picture.png');
+    const run = spawnSync(join(nativeBuild, 'tests', 'tools', 'figure_picture'), [NativeProgram(program), png, ...lines],
+      { detached: true, env: { ...process.env, FIGURE_PICTURE_CALLS: String(calls) } });
+    if (run.status !== 0) throw new Error(`figure_picture: ${run.stderr}`);
+    return DecodePicture(readFileSync(png));
+  } finally {
+    rmSync(directory, { recursive: true, force: true });
+  }
+}
+CONTROLS.push(...SOURCE_CONTROLS, ...CALLTREE_CONTROLS, ...BACKINTIME_CONTROLS,
+  ...TimelineControls({ Open, Type, Settle, Ended, RunNative, CanvasPicture, PartialPicture }));
 
 async function Main() {
   const server = await Serve(join(webBuild, 'site'));

@@ -1,0 +1,92 @@
+// The activation events of a run for the page's tree of calls
+// (web/calltree.js) and its going back in time (web/timeline.js).
+//
+// While the tree has no more activations than it draws (the cap the page
+// gives as the run starts; 0: no tree), every event is written as a line of
+// text and sent to the page in batches, whenever the Recursion panel shows
+// the run:
+//     E <routine>\t<name>=<value>\t...   an entry, with its arguments
+//     H <name>=<value>                   a value the innermost comes to hold
+//     R[ <result>]                       a return, with its result if any
+//     X                                  one more entry: the tree is full
+// The page may also start a run to stop at one event (the target): the
+// panel holds the run there as at a pause.
+#pragma once
+
+#include <cstdint>
+#include <cstddef>
+#include <string>
+#include <string_view>
+
+#include "console/recursion.hpp"
+
+extern "C" {
+// The most activations the page's tree draws (0: none).
+double web_calltree_cap();
+// The event the run is to stop at (events counted from 1), or 0.
+double web_recursion_target();
+// A batch of event lines, UTF-8.
+void web_calltree_events(const char* lines);
+}
+
+namespace console::web {
+
+class TreeFeed {
+ public:
+  TreeFeed() {
+    const auto cap = static_cast<std::int64_t>(web_calltree_cap());
+    left_ = cap > 0 ? cap + 1 : 0;
+  }
+
+  // Whether every event is still to be written.
+  bool Taking() const { return left_ > 0; }
+
+  void Entered(const recursion::Frame& frame) {
+    if (!Taking()) return;
+    if (--left_ == 0) {
+      lines_ += "X\n";
+      return;
+    }
+    lines_ += "E ";
+    lines_ += frame.routine;
+    for (std::size_t i = 0; i < frame.count; ++i) {
+      lines_ += '\t';
+      lines_ += frame.names[i];
+      lines_ += '=';
+      lines_ += recursion::Shown(frame.values[i]);
+    }
+    lines_ += '\n';
+  }
+
+  void Holds(std::string_view name, const recursion::Value& value) {
+    if (!Taking()) return;
+    lines_ += "H ";
+    lines_ += name;
+    lines_ += '=';
+    lines_ += recursion::Shown(value);
+    lines_ += '\n';
+  }
+
+  void Returned(const recursion::Value* result) {
+    if (!Taking()) return;
+    lines_ += 'R';
+    if (result != nullptr) {
+      lines_ += ' ';
+      lines_ += recursion::Shown(*result);
+    }
+    lines_ += '\n';
+  }
+
+  // Sends the lines written since the last time.
+  void Send() {
+    if (lines_.empty()) return;
+    web_calltree_events(lines_.c_str());
+    lines_.clear();
+  }
+
+ private:
+  std::int64_t left_ = 0;  // the entries still to be written, and one for X
+  std::string lines_;
+};
+
+}  // namespace console::web
