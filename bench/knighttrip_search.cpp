@@ -33,7 +33,7 @@ std::vector<knights::TripBoard> DrawBoards() {
   for (int i = 0; i < kBoards; ++i) {
     const auto draw = [&] { return one_to_eight(random); };
     knights::TripBoard b = knights::TripBoard::Empty();
-    for (int burnt = 0; burnt < 5; ++burnt) b.Cell(knights::DrawSquare(draw)) = knights::kBlocked;
+    for (int burnt = 0; burnt < 5; ++burnt) b.Cell(knights::PickSquare(draw)) = knights::kBlocked;
     knights::PlacePieces(b, draw);
     boards.push_back(b);
   }

@@ -92,8 +92,11 @@ how many lines or circles are drawn, of how many, and which keys act now:
 pauses the drawing; pressed again, it goes on.
 .TP
 .B \-
-slows the drawing by half, from full speed (the start) down to four lines or
-circles a second after a dozen presses.
+slows the drawing by half, from full speed (the start, unless
+.B RECURSIONS_PACE
+chooses another; see
+.BR ENVIRONMENT )
+down to four lines or circles a second after a dozen presses.
 .TP
 .BR + " or " =
 speeds it up by double, up to full speed.
@@ -103,6 +106,9 @@ while paused: draws exactly one more line or circle.
 .PP
 Below full speed the last line or circle shows in yellow until the next one;
 the picture that remains is white on black.
+The window can be made larger, never smaller than the picture: the picture
+is then scaled by whole numbers, centred, and where the window leaves margins
+beside it a thin dark\-grey frame marks its edge.
 Closing the window ends the run at once with exit code 255, even in the
 middle of a drawing; so does losing it (the window destroyed by another
 program, or the connection to the display broken).
@@ -116,6 +122,33 @@ set(RECURSIONS_CODE_1 [=[a drawing with no window to draw in: with no display to
 the first drawing call writes
 .B BGI Error: Graphics not initialized (use InitGraph)
 and ends the run.]=])
+set(RECURSIONS_CODE_2 [=[an environment variable holding a value that cannot be used (see
+.BR ENVIRONMENT ).]=])
+
+# The drawing programs' variable.
+set(RECURSIONS_ENVIRONMENT_screen [=[
+.TP
+.B RECURSIONS_PACE
+The pace the drawing starts at.
+.B paused
+stops it before its first line or circle, with the window black: each press
+of
+.B .
+(or Right arrow) then draws the next one, and
+.B Space
+goes on, so that a person can follow the figure from its first line.
+A number of lines or circles a second, one of the paces that
+.B \-
+and
+.B +
+step through (4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096 or 8192),
+starts it at that pace.
+The title tells the pace from the moment the window appears, and the keys
+change it as ever.
+Unset, the drawing starts at full speed.
+Any other value, an empty one included, is refused as the program starts,
+before its first question, with a one\-line message on standard error and
+exit code 2.]=])
 set(RECURSIONS_CODE_101 "the output could not be written in full (a full disk, a reader that has gone).")
 set(RECURSIONS_CODE_106 "a reply that is not a number (run-time error 106).")
 set(RECURSIONS_CODE_202 "the nesting limit of the recursion (run-time error 202):")

@@ -18,4 +18,5 @@ The range is only advice: every count is drawn, and 0 or less draws nothing.]=])
 set(branches_PRINTS [=[
 Nothing but the question on the terminal; the star is drawn in the window.]=])
 set(branches_LIMIT "")
-set(branches_CODES 0 1 106 203 255)
+set(branches_CODES 0 1 2 106 203 255)
+set(branches_ENVIRONMENT "${RECURSIONS_ENVIRONMENT_screen}")

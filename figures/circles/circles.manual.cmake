@@ -20,4 +20,5 @@ set(circles_PRINTS [=[
 Nothing but the two questions on the terminal; the circles are drawn in the
 window.]=])
 set(circles_LIMIT "793 levels or more; 793 circles are drawn first.")
-set(circles_CODES 0 1 106 202 203 255)
+set(circles_CODES 0 1 2 106 202 203 255)
+set(circles_ENVIRONMENT "${RECURSIONS_ENVIRONMENT_screen}")

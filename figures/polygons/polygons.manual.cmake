@@ -18,5 +18,6 @@ set(polygons_PRINTS [=[
 Nothing but the two questions on the terminal; the polygons are drawn in the
 window, outermost first.]=])
 set(polygons_LIMIT "61 levels or more; the first 61 polygons are drawn first.")
-set(polygons_CODES 0 1 106 201 202 203 255)
+set(polygons_CODES 0 1 2 106 201 202 203 255)
 set(polygons_CODE_201 "a vertex count outside 1 to 30 (run-time error 201).")
+set(polygons_ENVIRONMENT "${RECURSIONS_ENVIRONMENT_screen}")

@@ -17,4 +17,5 @@ set(squares_PRINTS [=[
 Nothing but the question on the terminal; the squares are drawn in the
 window, outermost first.]=])
 set(squares_LIMIT "396 levels or more; 396 figures are drawn first.")
-set(squares_CODES 0 1 106 202 203 255)
+set(squares_CODES 0 1 2 106 202 203 255)
+set(squares_ENVIRONMENT "${RECURSIONS_ENVIRONMENT_screen}")

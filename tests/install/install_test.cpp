@@ -173,7 +173,9 @@ TEST_P(ManualPage, ManShowsItsSectionsAndQuotesTheProgram) {
   EXPECT_FALSE(quoted.empty()) << "programs.json gives no text of " << GetParam().name;
   for (const std::string& text : quoted) EXPECT_NE(r.out.find("“" + text + "”"), std::string::npos) << text;
   const bool has_environment = r.out.find("\nENVIRONMENT\n") != std::string::npos;
-  EXPECT_EQ(has_environment, std::string(GetParam().name) == "knighttrip");
+  const std::string name = GetParam().name;
+  const bool figure = name == "polygons" || name == "circles" || name == "branches" || name == "squares";
+  EXPECT_EQ(has_environment, figure || name == "knighttrip");
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ManualPage, testing::ValuesIn(Programs()), ProgramName);
@@ -183,6 +185,16 @@ TEST(ManualPageOfKnighttrip, TellsItsVariable) {
   EXPECT_NE(r.out.find("KNIGHTTRIP_DRAWS\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("an empty one included, is refused"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("KNIGHTTRIP_DRAWS=\"2 2 4 6 5 1 7 7 8 3 6 3 3 5\" knighttrip"), std::string::npos);
+}
+
+TEST(ManualPageOfAFigure, TellsThePaceItStartsAt) {
+  for (const char* figure : {"polygons", "circles", "branches", "squares"}) {
+    const RunResult r =
+        Tool(RECURSIONS_MAN, {"-l", std::string(RECURSIONS_MAN_DIR) + "/" + figure + ".6"}, ManOptions());
+    EXPECT_NE(r.out.find("\n       RECURSIONS_PACE\n"), std::string::npos) << figure << r.out;
+    EXPECT_NE(r.out.find("4096 or 8192"), std::string::npos) << figure;
+    EXPECT_NE(r.out.find("dark-grey frame"), std::string::npos) << figure;
+  }
 }
 
 // --- cmake --install ------------------------------------------------------
