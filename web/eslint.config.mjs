@@ -13,6 +13,12 @@ export default [
       'no-unused-vars': ['error', { args: 'after-used', caughtErrors: 'none' }],
     },
   },
+  // The site's scripts read the numbers they share with the programs from
+  // shared-numbers.js, which the site's build writes (web/shared-numbers.mjs).
+  {
+    files: ['web/*.js'],
+    languageOptions: { globals: { SHARED_NUMBERS: 'readonly' } },
+  },
   // The page's script, loaded by each program's page.
   {
     files: ['web/page.js'],
