@@ -298,7 +298,13 @@ TEST(Package, InstallsTheSameFilesUnderUsrAndDeclaresTheRuntimeLibraries) {
   // Every tag, the pedantic and informational ones included. lintian warns
   // on its standard error when it runs as root; its findings come on the
   // standard output.
-  const RunResult lintian = Tool(RECURSIONS_LINTIAN, {"--pedantic", "-I", deb});
+  std::vector<std::string> args = {"--pedantic", "-I"};
+  // A build that is not packaged for use (the sanitizers' build, a debug
+  // build) goes without the hardening flags: all else is checked the same.
+  if (!RECURSIONS_HARDENED)
+    args.insert(args.end(), {"--suppress-tags", "hardening-no-fortify-functions,hardening-no-bindnow"});
+  args.push_back(deb);
+  const RunResult lintian = Tool(RECURSIONS_LINTIAN, args);
   EXPECT_EQ(lintian.exit_code, 0) << lintian.out << lintian.err;
   EXPECT_EQ(lintian.out, "");
 }
