@@ -42,6 +42,10 @@ enum class Ending {
 // with `code`.
 [[noreturn]] void EndTheRun(Ending how, int code, const std::source_location& where = std::source_location::current());
 
+// True while the program waits for Enter to go on (WaitForEnter) rather
+// than for a reply: a face may tell the person which it is.
+bool AwaitingEnter();
+
 // Acts on a pending break: the output written out, the break shown, the
 // terminal restored, exit code 255. Returns when no break is pending.
 void CheckBreak();

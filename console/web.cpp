@@ -34,8 +34,9 @@
 
 extern "C" {
 // Waits for input: typed bytes into `buffer` (their count), 0 at the end of
-// the input, or one of the page's signals below.
-int web_wait_input(char* buffer, int capacity);
+// the input, or one of the page's signals below. `enter`: 1 when the
+// program waits for Enter to go on, 0 when for a reply (the page says which).
+int web_wait_input(char* buffer, int capacity, int enter);
 // Lets the page's messages in, waiting up to `ms` for one; returns a
 // signal, or 0.
 int web_wait(double ms);
@@ -125,7 +126,7 @@ class WebDevice final : public Device, KeyFeed {
   // wait itself, so it needs no timeout.
   Waited WaitForBytes(std::string& bytes, std::chrono::milliseconds /*timeout*/) override {
     char block[4096];
-    const int n = web_wait_input(block, sizeof block);
+    const int n = web_wait_input(block, sizeof block, AwaitingEnter() ? 1 : 0);
     if (n > 0) {
       bytes.assign(block, static_cast<std::size_t>(n));
       return Waited::kBytes;
@@ -169,7 +170,7 @@ class WebDevice final : public Device {
     if (!output_.Flush()) AbortRun(kOutputFailed);
     while (true) {
       CheckBreak();
-      const int n = web_wait_input(buffer, static_cast<int>(capacity));
+      const int n = web_wait_input(buffer, static_cast<int>(capacity), AwaitingEnter() ? 1 : 0);
       if (n >= 0) return static_cast<std::size_t>(n);
       ActOn(n);
     }

@@ -179,6 +179,12 @@ class Pacer {
   }
   bool PenShown() const { return pen_rows_.first <= pen_rows_.last; }
 
+  // What the progress text tells of the pace: the stage, paused or not, and
+  // the step (kFullSpeed to kSlowest).
+  Stage CurrentStage() const { return stage_; }
+  bool Paused() const { return paused_; }
+  int Step() const { return step_; }
+
  private:
   // One drawing call, kept to show where the pen is.
   struct Shape {

@@ -5,9 +5,10 @@
 // <program>.js and <program>.wasm from <build dir>/bin/, the page's scripts
 // and the terminal (xterm.js, from web/node_modules). Everything the pages
 // use is in the folder: a static file server serves it as it is.
-import { copyFileSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { constants, deflateSync, inflateSync } from 'node:zlib';
 import { PROGRAMS } from './programs.mjs';
 import { ReadSharedNumbers, SharedNumbersScript } from './shared-numbers.mjs';
 
@@ -21,6 +22,45 @@ const site = join(build, 'site');
 rmSync(site, { recursive: true, force: true });
 mkdirSync(join(site, 'vendor'), { recursive: true });
 mkdirSync(join(site, 'pictures'), { recursive: true });
+
+// A PNG with its image data compressed as tightly as zlib can (the
+// pictures are drawn with it stored); every other chunk as it was.
+function Compressed(png) {
+  const chunks = [];
+  const data = [];
+  for (let at = 8; at < png.length;) {
+    const length = png.readUInt32BE(at);
+    const type = png.toString('latin1', at + 4, at + 8);
+    if (type === 'IDAT') data.push(png.subarray(at + 8, at + 8 + length));
+    chunks.push({ type, whole: png.subarray(at, at + 12 + length) });
+    at += 12 + length;
+  }
+  const image = deflateSync(inflateSync(Buffer.concat(data)), { level: 9, memLevel: 9, strategy: constants.Z_DEFAULT_STRATEGY });
+  const idat = Buffer.alloc(12 + image.length);
+  idat.writeUInt32BE(image.length, 0);
+  idat.write('IDAT', 4, 'latin1');
+  image.copy(idat, 8);
+  idat.writeUInt32BE(Crc32(idat.subarray(4, 8 + image.length)), 8 + image.length);
+  const parts = [png.subarray(0, 8)];
+  let placed = false;
+  for (const chunk of chunks) {
+    if (chunk.type !== 'IDAT') parts.push(chunk.whole);
+    else if (!placed) {
+      parts.push(idat);
+      placed = true;
+    }
+  }
+  return Buffer.concat(parts);
+}
+
+function Crc32(bytes) {
+  let crc = 0xffffffff;
+  for (const byte of bytes) {
+    crc ^= byte;
+    for (let k = 0; k < 8; k += 1) crc = crc & 1 ? (crc >>> 1) ^ 0xedb88320 : crc >>> 1;
+  }
+  return (crc ^ 0xffffffff) >>> 0;
+}
 
 const numbers = ReadSharedNumbers(join(here, '..', 'console', 'shared_numbers.hpp'));
 
@@ -72,15 +112,15 @@ for (const p of PROGRAMS) {
     : '';
   // The drawing's keys, as buttons too.
   const pace = p.face === 'screen'
-    ? `\n<button type="button" data-key="pause" title="Space">Pause / go on</button>
-<button type="button" data-key="one-more" title=". or Right arrow">One more</button>
-<button type="button" data-key="slower" title="-">Slower</button>
-<button type="button" data-key="faster" title="+ or =">Faster</button>`
+    ? `\n<button type="button" disabled data-key="pause" title="Space">Pause / go on</button>
+<button type="button" disabled data-key="one-more" title=". or Right arrow">One more</button>
+<button type="button" disabled data-key="slower" title="-">Slower</button>
+<button type="button" disabled data-key="faster" title="+ or =">Faster</button>`
     : '';
   const draws = p.name === 'knighttrip'
     ? `\n<label>Draws (as in <code>KNIGHTTRIP_DRAWS</code>; empty for a random board): <input id="draws" type="text" spellcheck="false" placeholder="2 2 4 6 5 1 7 7 8 3 6 3 3 5"></label>`
     : '';
-  const content = `<body data-program="${p.name}" data-face="${p.face}" data-state="starting">
+  const content = `<body class="program" data-program="${p.name}" data-face="${p.face}" data-state="starting">
 <header>
 <h1>${p.name}</h1>
 <p>${escape(p.about[0].toUpperCase() + p.about.slice(1))}. <a href="index.html">All twelve programs</a></p>
@@ -98,7 +138,7 @@ for (const p of PROGRAMS) {
   writeFileSync(join(site, `${p.name}.html`), page(p.name, content, '<script src="vendor/xterm.js"></script>\n<script src="shared-numbers.js"></script>\n<script src="page.js"></script>'));
   copyFileSync(join(build, 'bin', `${p.name}.js`), join(site, `${p.name}.js`));
   copyFileSync(join(build, 'bin', `${p.name}.wasm`), join(site, `${p.name}.wasm`));
-  if (p.picture) copyFileSync(join(here, '..', 'docs', 'pictures', p.picture.file), join(site, 'pictures', p.picture.file));
+  if (p.picture) writeFileSync(join(site, 'pictures', p.picture.file), Compressed(readFileSync(join(here, '..', 'docs', 'pictures', p.picture.file))));
 }
 
 for (const file of ['page.js', 'page.css', 'runner.js']) copyFileSync(join(here, file), join(site, file));

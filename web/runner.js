@@ -1,16 +1,24 @@
 // The worker that runs one program of the site, built to WebAssembly.
 //
-// The page starts it with {type: 'start', program, draws, canvas} and then
+// The page starts it with {type: 'start', program, draws, canvas, module}
+// (draws: the bytes of KNIGHTTRIP_DRAWS, or none; module: the program's
+// WebAssembly module, compiled once by the page for all its runs, so that
+// the code the engine has optimised in one run serves the next; without
+// it the worker compiles the program itself), or readies it beforehand with
+// {type: 'load', ...the same} and starts it later with {type: 'go'}, and then
 // hands it what is typed ({type: 'input', bytes}, {type: 'eof'}), the keys
 // pressed on the canvas ({type: 'key', key}: enter, escape, pause, slower,
 // faster, one-more) and the break and Stop controls ({type: 'break'},
 // {type: 'stop'}). The worker sends back what the program writes ({type:
 // 'output', bytes}, the bytes of its standard output and error as written),
-// {type: 'waiting', received} when it waits for input with everything
-// written so far sent (received: how many of the page's messages it has
-// had), the drawing ({type: 'canvas-open'}, {type: 'canvas-rows', first,
+// {type: 'waiting', received, enter} when it waits for input with
+// everything written so far sent (received: how many of the page's messages
+// it has had; enter: it waits for Enter to go on, not for a reply), the
+// drawing ({type: 'canvas-open'}, {type: 'canvas-rows', first,
 // count, pixels}, {type: 'canvas-close'}), the drawing's progress line
-// ({type: 'progress', text}) and at last {type: 'exit', code}, or
+// and its pace ({type: 'progress', text, pace: {stage: drawing, complete or
+// stopped, paused, callsPerSecond (0 at full speed), slower, faster (a step
+// either way is left)}}) and at last {type: 'exit', code}, or
 // {type: 'crash', message} if the program could not run on.
 'use strict';
 
@@ -47,14 +55,15 @@ const Page = {
     self.postMessage({ type: 'output', bytes: copy }, [copy.buffer]);
   },
 
-  // Calls resume once input or a signal is there.
-  whenInput(resume) {
+  // Calls resume once input or a signal is there; `enter`: the program
+  // waits for Enter to go on.
+  whenInput(enter, resume) {
     if (this.signal !== 0 || this.input.length > 0 || this.keyArrived) {
       resume();
       return;
     }
     this.waiter = resume;
-    self.postMessage({ type: 'waiting', received: this.received });
+    self.postMessage({ type: 'waiting', received: this.received, enter });
   },
 
   takeInput(buffer, capacity) {
@@ -157,8 +166,8 @@ const Page = {
     self.postMessage({ type: 'canvas-close' });
   },
 
-  progress(text) {
-    self.postMessage({ type: 'progress', text });
+  progress(text, pace) {
+    self.postMessage({ type: 'progress', text, pace });
   },
 };
 
@@ -181,6 +190,18 @@ function attachTerminal() {
   }
 }
 
+// The bytes of a variable's value as the runtime puts them into the
+// environment: one character a byte. A value there ends at its first NUL,
+// which no environment can hold; a NUL is handed over as the text \x00
+// instead, which is how knighttrip quotes a control byte when it refuses a
+// value (knights/trip_draws.cpp): the value is refused all the same, its
+// words stay as they were, and the message quotes what was typed.
+function EnvironmentValue(bytes) {
+  let value = '';
+  for (const byte of bytes) value += byte === 0 ? '\\x00' : String.fromCharCode(byte);
+  return value;
+}
+
 // main, allowed to wait; when it returns, the run ends as after any main.
 function runMain() {
   let result;
@@ -195,23 +216,31 @@ function runMain() {
     (e) => Page.caught(e));
 }
 
-function start(message) {
+// Loads the program; its main block runs once `go` is set too.
+let loaded = false;
+let go = false;
+function load(message) {
   Page.canvas = message.canvas === true;
   Page.program = message.program;
   Module = {
     noInitialRun: true,
     preRun: [() => {
-      if (typeof message.draws === 'string') ENV.KNIGHTTRIP_DRAWS = message.draws;
+      if (message.draws instanceof Uint8Array) ENV.KNIGHTTRIP_DRAWS = EnvironmentValue(message.draws);
     }],
     onRuntimeInitialized() {
       attachTerminal();
-      runMain();
+      loaded = true;
+      if (go) runMain();
     },
     quit(code, toThrow) {
       Page.end(code);
       throw toThrow;
     },
     onAbort(what) { Page.caught(what); },
+    instantiateWasm: message.module instanceof WebAssembly.Module ? (imports, receive) => {
+      WebAssembly.instantiate(message.module, imports).then((instance) => receive(instance, message.module), (e) => Page.caught(e));
+      return {};
+    } : undefined,
     print() {},
     printErr() {},
   };
@@ -220,10 +249,18 @@ function start(message) {
 
 self.onmessage = (event) => {
   const message = event.data;
-  if (message.type !== 'start') Page.received += 1;
+  if (!['start', 'load', 'go'].includes(message.type)) Page.received += 1;
   switch (message.type) {
     case 'start':
-      start(message);
+      go = true;
+      load(message);
+      break;
+    case 'load':
+      load(message);
+      break;
+    case 'go':
+      go = true;
+      if (loaded) runMain();
       break;
     case 'input':
       Page.input.push(new Uint8Array(message.bytes));
