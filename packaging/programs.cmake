@@ -123,13 +123,36 @@ set(RECURSIONS_CODE_2 [=[a value of
 .B KNIGHTTRIP_DRAWS
 that cannot be used (see
 .BR ENVIRONMENT ).]=])
-set(RECURSIONS_CODE_101 "the output could not be written in full (a full disk, a reader that has gone).")
+set(RECURSIONS_CODE_101 "the output could not be written in full (a full disk, a file size limit, a reader that has gone).")
 set(RECURSIONS_CODE_106 "a reply that is not a number (run-time error 106).")
 set(RECURSIONS_CODE_201 "a vertex count outside 1 to 30 (run-time error 201).")
 set(RECURSIONS_CODE_202 "the nesting limit of the recursion (run-time error 202):")
 set(RECURSIONS_CODE_203 "memory ran out (run-time error 203).")
 set(RECURSIONS_CODE_255_streams "Ctrl\\-C.")
 set(RECURSIONS_CODE_255_screen "the break key, or the window closed or lost.")
+# After the exit codes: a run ended by a signal.
+set(RECURSIONS_SIGNALS [=[
+A run ended by a signal ends as that signal ends it, with the terminal put
+back as it was first.
+.B SIGTERM
+and
+.B SIGHUP
+first write out everything held for a redirected output, as a second
+.B Ctrl\-C
+does, each byte once (within 5 seconds; a reader that takes nothing more by
+then gets what it took).
+A crash
+.RB ( SIGSEGV ,
+.BR SIGBUS ,
+.BR SIGILL ,
+.BR SIGFPE ,
+.BR SIGABRT )
+and
+.B SIGQUIT
+end at once, without writing out what is held.
+A file that may grow no further
+.RB ( "ulimit \-f" )
+ends the run with run\-time error 101, as a full disk does.]=])
 
 # --- The drawing programs -------------------------------------------------
 

@@ -2,14 +2,18 @@
 // written, input that ends at any prompt, a gigabyte line, binary garbage,
 // the break key at every prompt, and signals while the screen console waits.
 // No program may crash, hang, lose the error or leave the terminal broken.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -82,6 +86,19 @@ TEST_P(Sweep, FullDiskEndsWith101) {
   o.input = AllAnswers(GetParam());
   o.stdout_file = "/dev/full";
   const auto r = support::Run(Path(), o);
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.exit_code, 101);
+}
+
+// A file that may grow no further (ulimit -f) is output that cannot be
+// written in full, like a full disk: error 101, not death by SIGXFSZ.
+TEST_P(Sweep, FileSizeLimitEndsWith101) {
+  const std::string out = support::TempPath("file-size");
+  auto o = Options();
+  o.input = AllAnswers(GetParam());
+  const auto r = support::Run(support::TestToolPath("limited"), {"--file-size", "0", "--stdout", out, "--", Path()}, o);
+  std::remove(out.c_str());
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.signal, 0);
   EXPECT_EQ(r.exit_code, 101);
@@ -271,6 +288,180 @@ INSTANTIATE_TEST_SUITE_P(NestingLimits, SmallStackSweep,
                                          SmallStack{"squares_396", "squares_traced", "396\r\n", "64"},
                                          SmallStack{"polygons_61", "polygons_traced", "61\r\n4\r\n", "64"}),
                          [](const testing::TestParamInfo<SmallStack>& p) { return std::string(p.param.name); });
+
+// knighttour writing into a pipe whose reader takes 1000 bytes every 3 ms,
+// broken twice: the first break waits for the next console operation, the
+// second ends the run at once and writes out what was held. Whenever the
+// breaks land, in the middle of a long write included, the reader gets the
+// program's usual output or a beginning of it: no byte twice, none skipped.
+class SlowReader {
+ public:
+  // Starts the program in a session of its own, its standard input
+  // /dev/null and its standard output the pipe read here.
+  explicit SlowReader(const std::string& path) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    pid_ = fork();
+    if (pid_ == 0) {
+      setsid();
+      signal(SIGPIPE, SIG_DFL);
+      signal(SIGINT, SIG_DFL);
+      sigset_t none;
+      sigemptyset(&none);
+      sigprocmask(SIG_SETMASK, &none, nullptr);
+      const int in = open("/dev/null", O_RDONLY);
+      dup2(in, 0);
+      dup2(ends[1], 1);
+      execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(ends[1]);
+    out_ = ends[0];
+  }
+  ~SlowReader() {
+    if (out_ >= 0) close(out_);
+    if (pid_ > 0 && !reaped_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  SlowReader(const SlowReader&) = delete;
+  SlowReader& operator=(const SlowReader&) = delete;
+
+  // Reads slowly until `count` bytes have come (or the output ends).
+  void ReadUntil(std::size_t count) {
+    while (received_.size() < count && ReadSome()) {
+    }
+  }
+  // Reads slowly for `time`.
+  void ReadFor(std::chrono::milliseconds time) {
+    const auto until = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < until && ReadSome()) {
+    }
+  }
+  // Reads the rest at full speed and waits for the end; the exit code, or
+  // 128 and the signal's number.
+  int Finish() {
+    char block[65536];
+    ssize_t n;
+    while ((n = read(out_, block, sizeof block)) > 0 || (n < 0 && errno == EINTR))
+      if (n > 0) received_.append(block, static_cast<std::size_t>(n));
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    reaped_ = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  void Signal(int signo) { kill(pid_, signo); }
+  const std::string& Received() const { return received_; }
+
+ private:
+  bool ReadSome() {
+    char block[1000];
+    const ssize_t n = read(out_, block, sizeof block);
+    if (n > 0) received_.append(block, static_cast<std::size_t>(n));
+    std::this_thread::sleep_for(3ms);
+    return n > 0 || (n < 0 && errno == EINTR);
+  }
+
+  pid_t pid_ = -1;
+  int out_ = -1;
+  bool reaped_ = false;
+  std::string received_;
+};
+
+TEST(SlowReader, SecondBreakWritesNothingTwice) {
+  support::RunOptions o;
+  o.stdin_file = "/dev/null";
+  const std::string usual = support::Run(support::ProgramPath("knighttour"), o).out;
+  ASSERT_GT(usual.size(), 150000u);
+  int broken = 0;
+  int wrong = 0;
+  constexpr int kTries = 60;
+  for (int i = 0; i < kTries; ++i) {
+    SlowReader reader(support::ProgramPath("knighttour"));
+    // The first break at a different place of the output each time, the
+    // second from 1 to 50 ms after it.
+    reader.ReadUntil(2000 + static_cast<std::size_t>(i) * 1300);
+    reader.Signal(SIGINT);
+    reader.ReadFor(std::chrono::milliseconds(1 + i * 49 / (kTries - 1)));
+    reader.Signal(SIGINT);
+    const int code = reader.Finish();
+    const std::string& got = reader.Received();
+    EXPECT_TRUE(code == 255 || code == 0) << "try " << i << ": " << code;
+    if (code == 255) ++broken;
+    const bool prefix = got.size() <= usual.size() && usual.compare(0, got.size(), got) == 0;
+    if (!prefix) ++wrong;
+    EXPECT_TRUE(prefix) << "try " << i << ": " << got.size() << " bytes, not the beginning of the usual "
+                        << usual.size();
+  }
+  EXPECT_GT(broken, kTries / 2) << "most runs ended by the breaks";
+  std::printf("slow reader: %d of %d runs broken, %d not a beginning of the usual output\n", broken, kTries, wrong);
+}
+
+// The output of knighttour as a file of 64 KiB at most holds: its first
+// 64 KiB, and the run ends with error 101.
+TEST(FileSizeLimit, OutputCutAtTheLimitEndsWith101) {
+  support::RunOptions o;
+  o.stdin_file = "/dev/null";
+  const std::string usual = support::Run(support::ProgramPath("knighttour"), o).out;
+  ASSERT_GT(usual.size(), 65536u);
+  const std::string out = support::TempPath("file-size");
+  const auto r = support::Run(
+      support::TestToolPath("limited"),
+      {"--file-size", "64", "--stdin", "/dev/null", "--stdout", out, "--", support::ProgramPath("knighttour")}, {});
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.exit_code, 101);
+  EXPECT_TRUE(support::ReadFile(out) == usual.substr(0, 65536)) << support::ReadFile(out).size() << " bytes";
+  std::remove(out.c_str());
+}
+
+// A run asked to end (SIGTERM; timeout(1) sends it twice, to the program
+// and to its group) or hung up (SIGHUP) writes out the output held for a
+// file first, then ends as the signal does.
+struct EndRequest {
+  const char* name;
+  int signo;
+  int times;
+};
+
+void PrintTo(const EndRequest& c, std::ostream* os) { *os << c.name; }
+
+class HeldOutput : public testing::TestWithParam<EndRequest> {};
+
+// The bytes a process has read so far, system calls' worth.
+unsigned long long BytesRead(pid_t pid) {
+  const std::string io = support::ReadFile("/proc/" + std::to_string(pid) + "/io");
+  const auto at = io.find("rchar: ");
+  return at == std::string::npos ? 0 : std::stoull(io.substr(at + 7));
+}
+
+TEST_P(HeldOutput, WrittenOutBeforeTheSignalEndsTheRun) {
+  const EndRequest& c = GetParam();
+  support::RunOptions o;
+  o.stdin_file = "/dev/null";
+  const std::string usual = support::Run(support::ProgramPath("knighttour"), o).out;
+  const std::string out = support::TempPath("held");
+  // With /dev/zero as its input, knighttour finishes its search and its
+  // output, then waits for Enter for ever, reading blanks.
+  support::PtySession s(support::TestToolPath("limited"), {}, {},
+                        {"--stdin", "/dev/zero", "--stdout", out, "--", support::ProgramPath("knighttour")});
+  for (int i = 0; i < 6000 && BytesRead(s.Pid()) < (1u << 20); ++i) std::this_thread::sleep_for(10ms);
+  ASSERT_GE(BytesRead(s.Pid()), 1u << 20) << "knighttour never came to its wait for Enter";
+  const std::size_t before = support::ReadFile(out).size();
+  EXPECT_LT(before, usual.size()) << "nothing held back";
+  for (int i = 0; i < c.times; ++i) s.Signal(c.signo);
+  s.Wait();
+  EXPECT_EQ(s.TerminatingSignal(), c.signo);
+  const std::string written = support::ReadFile(out);
+  EXPECT_TRUE(written == usual) << written.size() << " of " << usual.size() << " bytes, " << before
+                                << " before the signal";
+  std::remove(out.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, HeldOutput,
+                         testing::Values(EndRequest{"sigterm", SIGTERM, 1}, EndRequest{"sigterm_twice", SIGTERM, 2},
+                                         EndRequest{"sighup", SIGHUP, 1}),
+                         [](const testing::TestParamInfo<EndRequest>& p) { return std::string(p.param.name); });
 
 // The screen console puts the terminal into raw mode, and back on a
 // termination signal; the standard streams leave its settings alone.
