@@ -76,6 +76,13 @@ std::string AllAnswers(const Program& p) {
 // the run-time errors.
 const std::set<int> kEndings = {0, 1, 101, 106, 200, 201, 202, 205, 207};
 
+std::vector<Program> ScreenPrograms() {
+  std::vector<Program> screen;
+  for (const Program& p : Programs())
+    if (p.screen) screen.push_back(p);
+  return screen;
+}
+
 class Sweep : public testing::TestWithParam<Program> {
  protected:
   std::string Path() const { return support::ProgramPath(GetParam().name); }
@@ -509,6 +516,79 @@ TEST_P(WindowSweep, ClosingTheWindowEndsWith255) {
   EXPECT_TRUE(support::SameTerminalMode(s.Settings(), s.InitialSettings()));
 }
 
+#if !RECURSIONS_SWEEP_SANITIZED
+// The window's start with too little memory, on a terminal as a person runs
+// it: every address space size, in steps of 256 KiB, from one the program
+// cannot be loaded in, through those where the window's libraries run out
+// halfway, to ones it runs in. Each run is refused by the loader, ends with
+// the report of memory run out (203), or runs as usual; never a crash, a
+// library's own report or the wrong cause, and the terminal is put back.
+class WindowMemorySweep : public testing::TestWithParam<Program> {};
+
+// Waits for the prompt while the program runs; false once it has ended
+// without showing it.
+bool PromptShown(support::PtySession& s, const std::string& prompt, std::size_t from) {
+  for (int i = 0; i < 300; ++i) {
+    if (s.WaitFor(prompt, 100ms, from)) return true;
+    if (!s.Running()) return s.WaitFor(prompt, 100ms, from);
+  }
+  return false;
+}
+
+TEST_P(WindowMemorySweep, MemoryRunningOutAtTheWindowEndsWith203) {
+  if (!support::XServerAvailable()) {
+    if (std::getenv("CI") != nullptr) FAIL() << "no X server in CI";
+    GTEST_SKIP() << "no X server";
+  }
+  const Program& p = GetParam();
+  int at_the_window = 0;  // 203 after the dialogue
+  int fine_in_a_row = 0;
+  int kib = 16 * 1024;
+  for (; kib < 128 * 1024 && fine_in_a_row < 4; kib += 256) {
+    support::PtySession s(support::TestToolPath("limited"), {}, {},
+                          {"--memory", std::to_string(kib), "--", support::ProgramPath(p.name)});
+    std::size_t from = 0;
+    bool answered = true;
+    for (std::size_t i = 0; i < p.answers.size() && answered; ++i) {
+      answered = PromptShown(s, p.prompts[i], from);
+      from = s.Output().size();
+      if (answered) s.Send(p.answers[i] + "\r" + (i + 1 == p.answers.size() ? "\r" : ""));
+    }
+    const int code = s.Wait(60s);
+    s.Drain(50ms, 500ms);
+    const std::string& shown = s.Output();
+    ASSERT_NE(code, -1) << kib << " KiB: no end: " << shown;
+    EXPECT_EQ(s.TerminatingSignal(), 0) << kib << " KiB: " << shown;
+    EXPECT_TRUE(support::SameTerminalMode(s.Settings(), s.InitialSettings())) << kib << " KiB";
+    if (code == 127) {
+      EXPECT_NE(shown.find("error while loading shared libraries"), std::string::npos) << kib << " KiB: " << shown;
+      fine_in_a_row = 0;
+      continue;
+    }
+    if (code == 203) {
+      const auto at = shown.find("Runtime error 203 at ");
+      ASSERT_NE(at, std::string::npos) << kib << " KiB: " << shown;
+      // The report last, alone on its line (the terminal may add a CR).
+      const std::size_t end = at + std::string("Runtime error 203 at 0000:0000.").size();
+      EXPECT_TRUE(shown.size() >= end && shown[end - 1] == '.' &&
+                  shown.find_first_not_of("\r\n", end) == std::string::npos)
+          << kib << " KiB: " << shown.substr(at);
+      if (answered) ++at_the_window;
+      fine_in_a_row = 0;
+      continue;
+    }
+    EXPECT_EQ(code, 0) << kib << " KiB: " << shown;
+    EXPECT_TRUE(answered) << kib << " KiB: " << shown;
+    ++fine_in_a_row;
+  }
+  EXPECT_EQ(fine_in_a_row, 4) << "no size up to " << kib << " KiB ran";
+  EXPECT_GT(at_the_window, 0) << "memory never ran out at the window";
+}
+
+INSTANTIATE_TEST_SUITE_P(FigurePrograms, WindowMemorySweep, testing::ValuesIn(ScreenPrograms()),
+                         [](const testing::TestParamInfo<Program>& p) { return std::string(p.param.name); });
+#endif
+
 INSTANTIATE_TEST_SUITE_P(FigurePrograms, WindowSweep,
                          testing::Values(LongDrawing{"polygons", {"60", "30"}}, LongDrawing{"circles", {"12", "100"}},
                                          LongDrawing{"branches", {"30"}}, LongDrawing{"squares", {"395"}}),
@@ -516,13 +596,6 @@ INSTANTIATE_TEST_SUITE_P(FigurePrograms, WindowSweep,
 
 INSTANTIATE_TEST_SUITE_P(AllPrograms, Sweep, testing::ValuesIn(Programs()),
                          [](const testing::TestParamInfo<Program>& p) { return std::string(p.param.name); });
-
-std::vector<Program> ScreenPrograms() {
-  std::vector<Program> screen;
-  for (const Program& p : Programs())
-    if (p.screen) screen.push_back(p);
-  return screen;
-}
 
 INSTANTIATE_TEST_SUITE_P(FigurePrograms, ScreenSweep, testing::ValuesIn(ScreenPrograms()),
                          [](const testing::TestParamInfo<Program>& p) { return std::string(p.param.name); });
