@@ -109,6 +109,9 @@ the picture that remains is white on black.
 Closing the window ends the run at once with exit code 255, even in the
 middle of a drawing; so does losing it (the window destroyed by another
 program, or the connection to the display broken).
+Memory running out as the window opens ends the run with run\-time error 203.
+A key already held down as the window opens or takes focus is no press until
+it is let go and pressed again.
 After a run-time error during the drawing the report is written at once and,
 when the replies come from a terminal, the window keeps the figures drawn so
 far on view until Enter or Esc is pressed or the window is closed; the run
@@ -118,7 +121,12 @@ set(RECURSIONS_CODE_0 "the run ended normally.")
 set(RECURSIONS_CODE_1 [=[a drawing with no window to draw in: with no display to show the window on,
 the first drawing call writes
 .B BGI Error: Graphics not initialized (use InitGraph)
-and ends the run.]=])
+and ends the run.
+When a display is there but the window cannot be opened for another cause,
+one line on standard error says why first, such as
+.B The window could not be opened: Too many open files
+.RB ( "ulimit \-n"
+too small).]=])
 set(RECURSIONS_CODE_2 [=[a value of
 .B KNIGHTTRIP_DRAWS
 that cannot be used (see
