@@ -134,6 +134,8 @@ void ExplainFailure(int error) {
   if (error == EMFILE || error == ENFILE) SayWhy(error);
 }
 
+constexpr const char* kConnectionLost = "The connection to the display was lost.";
+
 class WindowDevice;
 WindowDevice* g_window = nullptr;  // for X's error handlers
 int OnXError(Display*, XErrorEvent* error);
@@ -468,8 +470,12 @@ int OnXError(Display*, XErrorEvent* error) {
 int OnXConnectionLost(Display*) {
   // The X library reports memory that ran out as a broken connection.
   const bool no_memory = errno == ENOMEM;
-  if (g_window != nullptr) g_window->Lost("The connection to the display was lost.", true, no_memory);
+  if (g_window != nullptr) g_window->Lost(kConnectionLost, true, no_memory);
   if (no_memory) console::AbortRun(console::kOutOfMemory);
+  // Lost while the window was being made: no window to let go of.
+  console::WriteText("\r");
+  console::WriteText(kConnectionLost);
+  console::EndLine();
   console::EndRun(255);
 }
 

@@ -97,6 +97,11 @@ class TooFewDescriptors : public testing::TestWithParam<Figure> {};
 
 TEST_P(TooFewDescriptors, TheWindowSaysWhyItCouldNotOpen) {
   if (figures_test::NoDisplayHere()) GTEST_SKIP() << "no X server: DISPLAY is not set";
+#if defined(__SANITIZE_ADDRESS__)
+  // The sanitizers test memory for their reports through a pipe of their
+  // own: with no descriptor to spare they report a fault that is not there.
+  GTEST_SKIP() << "the sanitizers need descriptors of their own";
+#endif
   support::RunOptions options;
   options.input = GetParam().answers;
   options.env = {{"LSAN_OPTIONS", "detect_leaks=0"}};
