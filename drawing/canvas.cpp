@@ -2,14 +2,14 @@
 //
 // The picture is drawn into a Raster, the same as in the window; the rows
 // that changed are handed to the page (web/runner.js, which passes them to
-// page.js to paint on its 640 x 480 canvas) every kFrameMs while the
-// recursion draws, whenever the screen console waits for a key, and as the
-// run ends. Opening fails when the page has no canvas to show the screen on.
+// page.js to paint on its 640 x 480 canvas) every frame of kTiming (30 ms)
+// while the recursion draws, whenever the screen console waits for a key,
+// and as the run ends. Opening fails when the page has no canvas to show the screen on.
 //
 // The keys on the canvas are those of the window (drawing/window.cpp):
 // while the recursion draws, Space pauses and goes on, "-" slows the pace a
 // step, "+" or "=" speeds it up, and while paused "." or Right arrow lets
-// exactly one more drawing call through, at the paces of drawing/pace.hpp;
+// exactly one more drawing call through, at the paces of drawing/pacer.hpp;
 // below full speed the last line or circle drawn shows in yellow until the
 // next one. Enter on the canvas ends a wait for Enter, and Esc too while the
 // picture is held after a run-time error. The page shows the progress line
@@ -23,9 +23,10 @@
 #include <vector>
 
 #include "console/screen.hpp"
+#include "console/shared_numbers.hpp"
 #include "console/web.hpp"
-#include "drawing/pace.hpp"
-#include "drawing/paced.hpp"
+#include "drawing/paced_surface.hpp"
+#include "drawing/pacer.hpp"
 #include "drawing/raster.hpp"
 
 extern "C" {
@@ -36,7 +37,7 @@ void web_canvas_rows(const std::uint8_t* pixels, int first, int count);
 void web_canvas_close();
 // Shows the progress line (UTF-8).
 void web_canvas_progress(const char* text);
-// The next key pressed on the canvas (a Control), or 0.
+// The next key pressed on the canvas (a shared::DrawingKey), or 0.
 int web_canvas_key();
 // The program's name, into `buffer`.
 void web_program_name(char* buffer, int capacity);
@@ -46,16 +47,13 @@ namespace drawing::detail {
 
 namespace {
 
-// The keys of the canvas, as web/runner.js numbers them.
-enum Control : int { kNone = 0, kEnter, kEscape, kPause, kSlower, kFaster, kOneMore };
-
 // While the recursion draws, the picture is shown every 30 ms. The progress
 // line changes at most every 250 ms, unless a key changed what it tells.
 constexpr pace::Pacer::Timing kTiming{std::chrono::milliseconds{30}, 0, std::chrono::milliseconds{250}};
 
-class CanvasDevice final : public PacedDevice {
+class CanvasSurface final : public PacedSurface {
  public:
-  CanvasDevice() : PacedDevice(kTiming), frame_(static_cast<std::size_t>(Raster::kWidth) * Raster::kHeight) {
+  CanvasSurface() : PacedSurface(kTiming), frame_(static_cast<std::size_t>(Raster::kWidth) * Raster::kHeight) {
     char name[64] = {};
     web_program_name(name, sizeof name);
     program_ = name;
@@ -72,8 +70,9 @@ class CanvasDevice final : public PacedDevice {
     if (web_canvas_open() == 0) return false;
     raster_.Clear();
     (void)raster_.TakeChangedRows();
-    while (web_canvas_key() != kNone) {
-    }  // keys pressed before the drawing began
+    // Keys pressed before the drawing began do not count.
+    while (web_canvas_key() != static_cast<int>(shared::DrawingKey::kNone)) {
+    }
     typed_.clear();
     console::AttachCompanion(this);
     console::web::ShowAtEnd(ShowAsItStands);
@@ -113,17 +112,8 @@ class CanvasDevice final : public PacedDevice {
   }
 
   void TakeKeys() {
-    for (int key = web_canvas_key(); key != kNone; key = web_canvas_key()) Take(key);
-  }
-
-  void Take(int key) {
-    if (key == kEnter) TypeEnter();
-    if (key == kEscape) TypeEscape();
-    using pace::Pacer;
-    if (key == kPause) pacer_.Press(Pacer::Control::kPause);
-    if (key == kSlower) pacer_.Press(Pacer::Control::kSlower);
-    if (key == kFaster) pacer_.Press(Pacer::Control::kFaster);
-    if (key == kOneMore) pacer_.Press(Pacer::Control::kOneMore);
+    for (int key = web_canvas_key(); key != static_cast<int>(shared::DrawingKey::kNone); key = web_canvas_key())
+      PressKey(static_cast<shared::DrawingKey>(key));
   }
 
   // Hands the rows that changed to the page, with the pen marked below
@@ -150,15 +140,15 @@ class CanvasDevice final : public PacedDevice {
   std::string program_;
 };
 
-CanvasDevice& Canvas() {
-  static CanvasDevice device;
-  return device;
+CanvasSurface& Canvas() {
+  static CanvasSurface surface;
+  return surface;
 }
 
-void CanvasDevice::ShowAsItStands() { Canvas().Present(); }
+void CanvasSurface::ShowAsItStands() { Canvas().Present(); }
 
 }  // namespace
 
-Device& TheDevice() { return Canvas(); }
+Surface& TheSurface() { return Canvas(); }
 
 }  // namespace drawing::detail

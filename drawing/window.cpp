@@ -5,7 +5,7 @@
 // console waits for a key. The window is 640 x 480 at first and may be made
 // larger, never smaller: the picture is scaled by whole numbers with sharp
 // pixels. Its title names the program and tells how far the drawing has got
-// (drawing/pace.hpp). Closing the window ends the run at once with exit code
+// (drawing/pacer.hpp). Closing the window ends the run at once with exit code
 // 255, and so does losing it: destroyed by another program, or the
 // connection to the display broken, with one line on the console saying so.
 // Enter in the window ends a wait for Enter, as on the terminal; Ctrl+Break
@@ -16,6 +16,15 @@
 // Right arrow lets exactly one more drawing call through. Below full speed
 // the last line or circle drawn shows in yellow until the next one; the
 // picture itself stays white on black.
+//
+// The drawing starts at full speed, or at the pace RECURSIONS_PACE names:
+// "paused" (before the first drawing call, nothing drawn) or the calls a
+// second of one of the steps, from 4 to 8192. The variable is read as the
+// program starts, before its dialogue; any other value ends the run there
+// with one line on standard error and exit code 2.
+//
+// A window larger than a whole multiple of the picture shows it centred,
+// with a thin dark-grey frame around its edge in the margins.
 //
 // There is no window to open when there is no display: with neither DISPLAY
 // nor WAYLAND_DISPLAY set, or when SDL finds only its offscreen or dummy
@@ -40,16 +49,20 @@
 #include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "console/console.hpp"
 #include "console/screen.hpp"
-#include "drawing/pace.hpp"
-#include "drawing/paced.hpp"
+#include "console/shared_numbers.hpp"
+#include "drawing/layout.hpp"
+#include "drawing/paced_surface.hpp"
+#include "drawing/pacer.hpp"
 #include "drawing/raster.hpp"
 
 namespace drawing::detail {
@@ -64,6 +77,21 @@ using std::chrono::milliseconds;
 // keeps the share of showing near a twentieth. The title changes at most
 // every 250 ms, unless a key changed what it tells.
 constexpr pace::Pacer::Timing kTiming{milliseconds{40}, 20, milliseconds{250}};
+
+// The pace the drawing starts at, from RECURSIONS_PACE; a value it cannot
+// start at ends the run.
+pace::StartPace StartPaceFromEnvironment() {
+  constexpr const char* kVariable = "RECURSIONS_PACE";
+  const char* value = std::getenv(kVariable);
+  if (value == nullptr) return {};
+  if (const std::optional<pace::StartPace> start = pace::ParseStartPace(value)) return *start;
+  std::fprintf(stderr, "%s\n", pace::StartPaceRefusal(program_invocation_short_name, kVariable, value).c_str());
+  std::exit(2);
+}
+
+// Read as the program starts, before its dialogue, so that a refused value
+// ends the run before the first prompt.
+const pace::StartPace g_start_pace = StartPaceFromEnvironment();
 
 bool Set(const char* name) {
   const char* value = std::getenv(name);
@@ -136,14 +164,14 @@ void ExplainFailure(int error) {
 
 constexpr const char* kConnectionLost = "The connection to the display was lost.";
 
-class WindowDevice;
-WindowDevice* g_window = nullptr;  // for X's error handlers
+class WindowSurface;
+WindowSurface* g_window = nullptr;  // for X's error handlers
 int OnXError(Display*, XErrorEvent* error);
 int OnXConnectionLost(Display*);
 
-class WindowDevice final : public PacedDevice {
+class WindowSurface final : public PacedSurface {
  public:
-  WindowDevice() : PacedDevice(kTiming), colours_(static_cast<std::size_t>(Raster::kWidth) * Raster::kHeight) {}
+  WindowSurface() : PacedSurface(kTiming), colours_(static_cast<std::size_t>(Raster::kWidth) * Raster::kHeight) {}
 
   void MovePen(Integer x, Integer y) override { raster_.MovePen(x, y); }
   void DrawTo(Integer x, Integer y) override { pacer_.DrawTo(raster_, x, y); }
@@ -165,7 +193,10 @@ class WindowDevice final : public PacedDevice {
       return false;
     }
     ResetPicture();
+    // Mapped once its title tells the pace it starts at.
+    SDL_ShowWindow(window_);
     console::AttachCompanion(this);
+    pacer_.AwaitFirstCall();
     return true;
   }
 
@@ -276,32 +307,34 @@ class WindowDevice final : public PacedDevice {
   }
 
   void Key(const SDL_Keysym& key) {
-    if (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) TypeEnter();
-    if (key.sym == SDLK_ESCAPE) TypeEscape();
     if ((key.sym == SDLK_PAUSE || key.scancode == SDL_SCANCODE_PAUSE) && (key.mod & KMOD_CTRL) != 0)
       console::NoteBreak();
-    if ((key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) return;
-    using Control = pace::Pacer::Control;
+    const shared::DrawingKey pressed = DrawingKeyOf(key);
+    // Enter and Esc count with any modifier, the pace keys only alone.
+    const bool alone = (key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0;
+    if (alone || pressed == shared::DrawingKey::kEnter || pressed == shared::DrawingKey::kEscape) PressKey(pressed);
+  }
+
+  // The key of the drawing an SDL key presses: the keypad's keys as their
+  // characters, the others by their character or their name.
+  static shared::DrawingKey DrawingKeyOf(const SDL_Keysym& key) {
     switch (key.sym) {
-      case SDLK_SPACE:
-        pacer_.Press(Control::kPause);
-        break;
-      case SDLK_MINUS:
-      case SDLK_KP_MINUS:
-        pacer_.Press(Control::kSlower);
-        break;
-      case SDLK_PLUS:
-      case SDLK_EQUALS:
-      case SDLK_KP_PLUS:
-        pacer_.Press(Control::kFaster);
-        break;
-      case SDLK_PERIOD:
-      case SDLK_KP_PERIOD:
+      case SDLK_RETURN:
+      case SDLK_KP_ENTER:
+        return shared::DrawingKeyNamed("Enter");
+      case SDLK_ESCAPE:
+        return shared::DrawingKeyNamed("Escape");
       case SDLK_RIGHT:
-        pacer_.Press(Control::kOneMore);
-        break;
+        return shared::DrawingKeyNamed("ArrowRight");
+      case SDLK_KP_MINUS:
+        return shared::DrawingKeyOf('-');
+      case SDLK_KP_PLUS:
+        return shared::DrawingKeyOf('+');
+      case SDLK_KP_PERIOD:
+        return shared::DrawingKeyOf('.');
       default:
-        break;
+        return key.sym >= 32 && key.sym < 127 ? shared::DrawingKeyOf(static_cast<char>(key.sym))
+                                              : shared::DrawingKey::kNone;
     }
   }
 
@@ -327,9 +360,22 @@ class WindowDevice final : public PacedDevice {
       return;
     }
     exposed_ = false;
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return;
+    const Placement place = PlacePicture(width, height);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    if (place.framed) {
+      // The frame filled whole; the picture then covers all but its edge.
+      const Rgb grey = kPalette[kFrameColour];
+      SDL_SetRenderDrawColor(renderer_, grey.red, grey.green, grey.blue, 255);
+      const SDL_Rect border{place.x - place.frame, place.y - place.frame, place.width + 2 * place.frame,
+                            place.height + 2 * place.frame};
+      SDL_RenderFillRect(renderer_, &border);
+    }
+    const SDL_Rect picture{place.x, place.y, place.width, place.height};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
     SDL_RenderPresent(renderer_);
   }
 
@@ -379,8 +425,9 @@ class WindowDevice final : public PacedDevice {
 
   // The window, its renderer and the texture that holds the picture.
   bool CreateWindow() {
-    window_ = SDL_CreateWindow(program_invocation_short_name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               Raster::kWidth, Raster::kHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ =
+        SDL_CreateWindow(program_invocation_short_name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Raster::kWidth,
+                         Raster::kHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (window_ == nullptr) return false;
     SDL_SetWindowMinimumSize(window_, Raster::kWidth, Raster::kHeight);
     WatchX();
@@ -391,8 +438,6 @@ class WindowDevice final : public PacedDevice {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (renderer_ == nullptr) return false;
-    SDL_RenderSetLogicalSize(renderer_, Raster::kWidth, Raster::kHeight);
-    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, Raster::kWidth,
                                  Raster::kHeight);
     return texture_ != nullptr;
@@ -420,7 +465,7 @@ class WindowDevice final : public PacedDevice {
       argb_[i] = 0xFF000000u | (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
     }
     raster_.Clear();
-    pacer_.Start(program_invocation_short_name);
+    pacer_.Start(program_invocation_short_name, g_start_pace);
   }
 
   // SDL's video stays initialised until the run ends: its display drivers
@@ -481,9 +526,9 @@ int OnXConnectionLost(Display*) {
 
 }  // namespace
 
-Device& TheDevice() {
-  static WindowDevice device;
-  return device;
+Surface& TheSurface() {
+  static WindowSurface surface;
+  return surface;
 }
 
 }  // namespace drawing::detail

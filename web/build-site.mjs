@@ -9,6 +9,7 @@ import { copyFileSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { PROGRAMS } from './programs.mjs';
+import { ReadSharedNumbers, SharedNumbersScript } from './shared-numbers.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const build = process.argv[2];
@@ -20,6 +21,8 @@ const site = join(build, 'site');
 rmSync(site, { recursive: true, force: true });
 mkdirSync(join(site, 'vendor'), { recursive: true });
 mkdirSync(join(site, 'pictures'), { recursive: true });
+
+const numbers = ReadSharedNumbers(join(here, '..', 'console', 'shared_numbers.hpp'));
 
 const escape = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
 
@@ -42,7 +45,7 @@ ${scripts}
 
 const items = PROGRAMS.map((p) => {
   const picture = p.picture
-    ? `\n<figure><img src="pictures/${p.picture}" width="640" height="480" alt="${p.name}: ${escape(p.pictureAbout)}"><figcaption>${escape(p.pictureAbout)}</figcaption></figure>`
+    ? `\n<figure><img src="pictures/${p.picture.file}" width="640" height="480" alt="${p.name}: ${escape(p.picture.caption)}"><figcaption>${escape(p.picture.caption)}</figcaption></figure>`
     : '';
   return `<li><a class="name" href="${p.name}.html">${p.name}</a><br>${escape(p.about)}.${picture}</li>`;
 }).join('\n');
@@ -64,7 +67,7 @@ const KEYS = {
 
 for (const p of PROGRAMS) {
   const graphics = p.face === 'screen'
-    ? `\n<div class="graphics"><canvas id="screen" width="640" height="480" tabindex="0" aria-label="the graphics screen of ${p.name}"></canvas>
+    ? `\n<div class="graphics"><canvas id="screen" width="${numbers.SCREEN_WIDTH}" height="${numbers.SCREEN_HEIGHT}" tabindex="0" aria-label="the graphics screen of ${p.name}"></canvas>
 <p id="progress" aria-live="off"></p></div>`
     : '';
   // The drawing's keys, as buttons too.
@@ -92,13 +95,14 @@ for (const p of PROGRAMS) {
 </div>
 <p class="keys">${escape(KEYS[p.face])}</p>
 </body>`;
-  writeFileSync(join(site, `${p.name}.html`), page(p.name, content, '<script src="vendor/xterm.js"></script>\n<script src="page.js"></script>'));
+  writeFileSync(join(site, `${p.name}.html`), page(p.name, content, '<script src="vendor/xterm.js"></script>\n<script src="shared-numbers.js"></script>\n<script src="page.js"></script>'));
   copyFileSync(join(build, 'bin', `${p.name}.js`), join(site, `${p.name}.js`));
   copyFileSync(join(build, 'bin', `${p.name}.wasm`), join(site, `${p.name}.wasm`));
-  if (p.picture) copyFileSync(join(here, '..', 'docs', 'pictures', p.picture), join(site, 'pictures', p.picture));
+  if (p.picture) copyFileSync(join(here, '..', 'docs', 'pictures', p.picture.file), join(site, 'pictures', p.picture.file));
 }
 
 for (const file of ['page.js', 'page.css', 'runner.js']) copyFileSync(join(here, file), join(site, file));
+writeFileSync(join(site, 'shared-numbers.js'), SharedNumbersScript(numbers));
 const xterm = join(here, 'node_modules', '@xterm', 'xterm');
 copyFileSync(join(xterm, 'lib', 'xterm.js'), join(site, 'vendor', 'xterm.js'));
 copyFileSync(join(xterm, 'css', 'xterm.css'), join(site, 'vendor', 'xterm.css'));

@@ -15,7 +15,7 @@ mergeInto(LibraryManager.library, {
   web_drop_input: function () { Page.dropInput(); },
   web_canvas_open: function () { return Page.canvasOpen() ? 1 : 0; },
   web_canvas_rows: function (pixels, first, count) {
-    Page.canvasRows(HEAPU8.slice(pixels, pixels + count * 640), first, count);
+    Page.canvasRows(HEAPU8.slice(pixels, pixels + count * SHARED_NUMBERS.SCREEN_WIDTH), first, count);
   },
   web_canvas_close: function () { Page.canvasClose(); },
   web_canvas_progress: function (text) { Page.progress(UTF8ToString(text)); },

@@ -27,15 +27,11 @@
   const canvas = document.getElementById('screen');
   const progress = document.getElementById('progress');
   const context = canvas ? canvas.getContext('2d', { alpha: false }) : null;
-  const WIDTH = 640;
-  const HEIGHT = 480;
-  // The 16 colours of the screen in their default palette.
-  const PALETTE = [
-    [0x00, 0x00, 0x00], [0x00, 0x00, 0xAA], [0x00, 0xAA, 0x00], [0x00, 0xAA, 0xAA],
-    [0xAA, 0x00, 0x00], [0xAA, 0x00, 0xAA], [0xAA, 0x55, 0x00], [0xAA, 0xAA, 0xAA],
-    [0x55, 0x55, 0x55], [0x55, 0x55, 0xFF], [0x55, 0xFF, 0x55], [0x55, 0xFF, 0xFF],
-    [0xFF, 0x55, 0x55], [0xFF, 0x55, 0xFF], [0xFF, 0xFF, 0x55], [0xFF, 0xFF, 0xFF],
-  ];
+  // The screen's size and its 16 colours, as the programs have them
+  // (shared-numbers.js).
+  const WIDTH = SHARED_NUMBERS.SCREEN_WIDTH;
+  const HEIGHT = SHARED_NUMBERS.SCREEN_HEIGHT;
+  const PALETTE = SHARED_NUMBERS.PALETTE;
   // A second break, or Stop, gives the program this long to end by itself
   // before the page ends it.
   const GRACE_MS = 100;
@@ -278,10 +274,7 @@
   }
 
   // The canvas's keys, as the drawing window has them.
-  const CANVAS_KEYS = {
-    Enter: 'enter', Escape: 'escape', ' ': 'pause', '-': 'slower', '+': 'faster', '=': 'faster',
-    '.': 'one-more', ArrowRight: 'one-more',
-  };
+  const CANVAS_KEYS = SHARED_NUMBERS.DRAWING_KEY_NAMES;
 
   function canvasKey(name) {
     if (run === null || run.ended) return;

@@ -16,13 +16,14 @@
 
 var Module;
 
-const BREAK_SIGNAL = -1;
-const STOP_SIGNAL = -2;
+// The signals and the canvas's key numbers, as the program has them.
+importScripts('shared-numbers.js');
+const BREAK_SIGNAL = SHARED_NUMBERS.BREAK_SIGNAL;
+const STOP_SIGNAL = SHARED_NUMBERS.STOP_SIGNAL;
 // A wait for input ends with this when a key was pressed on the canvas: the
 // program then asks the canvas for it (drawing/canvas.cpp).
-const CANVAS_KEY_SIGNAL = -3;
-// The canvas's keys, as drawing/canvas.cpp numbers them.
-const CANVAS_KEYS = { enter: 1, escape: 2, pause: 3, slower: 4, faster: 5, 'one-more': 6 };
+const CANVAS_KEY_SIGNAL = SHARED_NUMBERS.CANVAS_KEY_SIGNAL;
+const CANVAS_KEYS = SHARED_NUMBERS.DRAWING_KEYS;
 const Page = {
   program: '',
   input: [],  // typed chunks not yet read; an empty one is the end of input

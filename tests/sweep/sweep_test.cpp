@@ -18,6 +18,7 @@
 #include <thread>
 #include <vector>
 
+#include "program_table.hpp"
 #include "support/process.hpp"
 #include "support/xwindow.hpp"
 
@@ -25,36 +26,13 @@ namespace {
 
 using namespace std::chrono_literals;
 
-struct Program {
-  const char* name;
-  bool screen;                       // the screen console; otherwise the standard streams
-  std::vector<std::string> prompts;  // as they show, in order
-  std::vector<std::string> answers;  // the line typed at each prompt
-  std::string done;                  // shown once the last answer is taken, before the final wait
-};
-
-void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
+// Each program of the table, with its short run (programs.json).
+using Program = support::TableEntry;
 
 // A run of knighttrip with a trip on a board of one burnt square.
 const std::pair<std::string, std::string> kTripDraws{"KNIGHTTRIP_DRAWS", "2 2 2 2 2 2 2 2 2 2 1 8 3 7"};
 
-const std::vector<Program>& Programs() {
-  static const std::vector<Program> programs = {
-      {"knighttour", false, {}, {}, "Число решений: 1728"},
-      {"knighttrip", false, {}, {}, "Обход:"},
-      {"factorial", false, {"Введите целое число: "}, {"5"}, "f= 120"},
-      {"prime", false, {"Какое число : "}, {"7"}, "число является простым"},
-      {"radix", false, {"Какое число перевести: ", "В систему с основанием: "}, {"5", "2"}, "101"},
-      {"ackermann", false, {"Введите 2 целых числа: "}, {"2 3"}, "A= 9"},
-      {"fibonacci", false, {"Введите целое число: "}, {"10"}, "f= 55"},
-      {"reverse", false, {"Вводите числа (0-конец ввода):"}, {"0"}, "0"},
-      {"polygons", true, {"Введите количество уровней: ", "Количество вершин: "}, {"3", "4"}, ""},
-      {"circles", true, {"Введите количество уровней: ", "Введите радиус первой окружности: "}, {"2", "50"}, ""},
-      {"branches", true, {"Введите количество ветвей (3..14):"}, {"4"}, ""},
-      {"squares", true, {"Введите количество уровней: "}, {"5"}, ""},
-  };
-  return programs;
-}
+const std::vector<Program>& Programs() { return support::ProgramTable(); }
 
 // The window programs run here without a display: their dialogue and their
 // faults are the same, and nothing waits on a window.
@@ -178,7 +156,7 @@ TEST_P(Sweep, BreakAtEveryPromptEndsWith255) {
       from = s.Output().size();
       s.Send(p.answers[i] + "\r");
     }
-    const std::string awaited = k < p.prompts.size() ? p.prompts[k] : p.done;
+    const std::string awaited = k < p.prompts.size() ? p.prompts[k] : p.shows;
     ASSERT_TRUE(s.WaitFor(awaited, 60s, from)) << "waiting for " << awaited;
     s.Send("\x03");
     EXPECT_EQ(s.Wait(), 255) << "break after " << k << " answers";
@@ -194,7 +172,7 @@ TEST_P(Sweep, IgnoredSignalsStayIgnored) {
   const Program& p = GetParam();
   support::PtySession s(support::TestToolPath("limited"), {kTripDraws}, {"DISPLAY", "WAYLAND_DISPLAY"},
                         {"--ignore", "HUP", "--ignore", "INT", "--ignore", "TERM", "--", Path()});
-  ASSERT_TRUE(s.WaitFor(p.prompts.empty() ? p.done : p.prompts[0], 60s));
+  ASSERT_TRUE(s.WaitFor(p.prompts.empty() ? p.shows : p.prompts[0], 60s));
   for (const int signo : {SIGHUP, SIGINT, SIGTERM, SIGHUP, SIGINT}) s.Signal(signo);
   std::this_thread::sleep_for(200ms);
   EXPECT_TRUE(s.Running());

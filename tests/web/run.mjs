@@ -13,11 +13,12 @@ import { inflateSync } from 'node:zlib';
 import { CASES } from './cases.mjs';
 import { ScreenRows } from './screen_model.mjs';
 import { Browse, ForeignRequests, Serve } from './browser.mjs';
+import { PROGRAMS } from '../../web/programs.mjs';
 
 const root = resolve(new URL('../..', import.meta.url).pathname);
 const webBuild = resolve(process.argv[2] || join(root, 'build-web'));
 const nativeBuild = resolve(process.argv[3] || join(root, 'build'));
-const FIGURES = new Set(['polygons', 'circles', 'branches', 'squares']);
+const FIGURES = new Set(PROGRAMS.filter((p) => p.face === 'screen').map((p) => p.name));
 const PARALLEL = 4;
 
 // --- the native programs -------------------------------------------------
@@ -536,6 +537,60 @@ const CONTROLS = [
     return page;
   }],
 ];
+
+// --- the hold after a run-time error: the pace keys keep it -----------------
+// squares with 396 levels ends with run-time error 202 in the middle of its
+// drawing. While the picture is held, every key and button that paces a
+// drawing leaves it held; Enter and Esc (on the terminal or the canvas) and
+// Stop end it, and the run ends with the error's code.
+{
+  const PACE_KEYS = [
+    ['Space', (page) => CanvasKey(page, 'Space')],
+    ['-', (page) => CanvasKey(page, 'Minus')],
+    ['+', (page) => CanvasKey(page, 'NumpadAdd')],
+    ['=', (page) => CanvasKey(page, 'Equal')],
+    ['.', (page) => CanvasKey(page, 'Period')],
+    ['Right arrow', (page) => CanvasKey(page, 'ArrowRight')],
+    ...['pause', 'one-more', 'slower', 'faster'].map((key) => [`the ${key} button`, (page) => page.click(`button[data-key="${key}"]`)]),
+  ];
+  const onTerminal = (typed) => async (page) => {
+    await page.evaluate(() => window.recursions.terminal.focus());
+    await Type(page, typed);
+  };
+  const ENDS = [
+    ['Enter on the terminal', onTerminal('\n')],
+    ['Esc on the terminal', onTerminal('\x1b')],
+    ['Enter on the canvas', (page) => CanvasKey(page, 'Enter')],
+    ['Esc on the canvas', (page) => CanvasKey(page, 'Escape')],
+    ['Stop', (page) => page.click('#stop')],
+  ];
+  const state = (page) => page.evaluate(() => document.body.dataset.state);
+  for (const [how, end] of ENDS) {
+    CONTROLS.push([`the picture held after squares 396's run-time error stays on every pace key and button, and ${how} ends it`, async (browser, origin, failures) => {
+      const page = await Open(browser, origin, 'squares');
+      await Type(page, '396\n');
+      await Settle(page);
+      await sleep(300);
+      if (await state(page) !== 'waiting') failures.push('the run did not wait with the picture held');
+      if (!(await page.evaluate(() => window.recursions.written())).includes('Runtime error 202 at ')) failures.push('no report before the hold');
+      if (!(await Progress(page)).includes('stopped by a run-time error | Enter ends')) failures.push(`the progress line says ${JSON.stringify(await Progress(page))}`);
+      const picture = await CanvasPicture(page);
+      if (!picture.includes('1')) failures.push('no picture held');
+      for (const [key, press] of PACE_KEYS) {
+        await press(page);
+        await sleep(250);
+        if (await state(page) === 'ended') {
+          failures.push(`${key} ended the hold (exit code ${await page.evaluate(() => document.body.dataset.exitCode)})`);
+          return page;
+        }
+      }
+      Compare(failures, 'the picture after the pace keys', await CanvasPicture(page), picture);
+      await end(page);
+      Compare(failures, 'the exit codes', (await Ended(page, 10000)).code, '202');
+      return page;
+    }]);
+  }
+}
 
 // --- the run ---------------------------------------------------------------
 

@@ -4,7 +4,7 @@
 // rest of Pacer::Screen (showing a frame, taking its events in, waiting) and
 // how it opens, closes and holds the picture after a run-time error.
 //
-// The drawing calls themselves each device overrides, one line each into
+// The drawing calls themselves each surface overrides, one line each into
 // the Pacer: overridden here instead, the link-time optimiser of the window
 // build no longer calls them straight from a figure's recursion, which makes
 // them by the million.
@@ -14,13 +14,14 @@
 #include <vector>
 
 #include "console/screen.hpp"
-#include "drawing/device.hpp"
-#include "drawing/pace.hpp"
+#include "console/shared_numbers.hpp"
+#include "drawing/pacer.hpp"
 #include "drawing/raster.hpp"
+#include "drawing/surface.hpp"
 
 namespace drawing::detail {
 
-class PacedDevice : public Device, public console::ScreenCompanion, protected pace::Pacer::Screen {
+class PacedSurface : public Surface, public console::ScreenCompanion, protected pace::Pacer::Screen {
  public:
   void Expect(Integer levels, Integer first, Integer growth) final { pacer_.Expect(levels, first, growth); }
 
@@ -31,13 +32,40 @@ class PacedDevice : public Device, public console::ScreenCompanion, protected pa
   }
 
  protected:
-  explicit PacedDevice(pace::Pacer::Timing timing) : pacer_(*this, timing) {}
+  explicit PacedSurface(pace::Pacer::Timing timing) : pacer_(*this, timing) {}
 
   // Enter typed on the screen, and Esc, which counts only while the picture
   // is held after a run-time error.
   void TypeEnter() { typed_.push_back({console::Key::Kind::kEnter}); }
   void TypeEscape() {
     if (held_) typed_.push_back({console::Key::Kind::kEscape});
+  }
+  // A key of the drawing pressed on the screen: Enter and Esc for the
+  // screen console, the others for the pace.
+  void PressKey(shared::DrawingKey key) {
+    using Control = pace::Pacer::Control;
+    switch (key) {
+      case shared::DrawingKey::kEnter:
+        TypeEnter();
+        break;
+      case shared::DrawingKey::kEscape:
+        TypeEscape();
+        break;
+      case shared::DrawingKey::kPause:
+        pacer_.Press(Control::kPause);
+        break;
+      case shared::DrawingKey::kSlower:
+        pacer_.Press(Control::kSlower);
+        break;
+      case shared::DrawingKey::kFaster:
+        pacer_.Press(Control::kFaster);
+        break;
+      case shared::DrawingKey::kOneMore:
+        pacer_.Press(Control::kOneMore);
+        break;
+      case shared::DrawingKey::kNone:
+        break;
+    }
   }
   // Moves the keys typed on the screen to the screen console's.
   void HandOver(std::vector<console::Key>& keys) {
