@@ -88,12 +88,7 @@ namespace {
     _exit(kBreakCode);
   }
   RestoreTerminal();
-  signal(signo, SIG_DFL);
-  sigset_t only;
-  sigemptyset(&only);
-  sigaddset(&only, signo);
-  pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
-  raise(signo);
+  EndAsTheSignalWould(signo);
   _exit(128 + signo);  // not reached: the signal ends the run
 }
 

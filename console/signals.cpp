@@ -48,9 +48,6 @@ void CheckBreak() {
   if (g_break_pending != 0) EndTheRun(Ending::kBreak, kBreakCode);
 }
 
-namespace {
-
-// Ends the run as the signal would have without a handler.
 void EndAsTheSignalWould(int signo) {
   signal(signo, SIG_DFL);
   sigset_t only;
@@ -59,6 +56,8 @@ void EndAsTheSignalWould(int signo) {
   pthread_sigmask(SIG_UNBLOCK, &only, nullptr);
   raise(signo);
 }
+
+namespace {
 
 // How long a run asked to end may still take to write its output out: a
 // reader that takes nothing more does not keep it going for ever.

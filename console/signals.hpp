@@ -26,6 +26,10 @@ bool ClaimTheEnd();
 // it returns, with nothing written twice.
 void EndBySignal(int signo);
 
+// Ends the run as the signal would have without a handler: its default
+// action restored, the signal unblocked and raised again.
+void EndAsTheSignalWould(int signo);
+
 // Takes the face's terminal mode again, once the run is in the foreground
 // and not ending: a run continued in the background would only be stopped
 // again by it.
