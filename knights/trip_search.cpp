@@ -126,6 +126,7 @@ Squares FreeSquares = 0;  // the playing squares that hold 0
 
 // The stack admits this many nested activations; the search never nests
 // more than one per playing square plus one.
+constexpr Routine SearchTripCall{"SearchTrip", "row", "column", "step"};
 NestingLimit SearchNesting{5390};
 
 // True when a trip can still be closed after the knight enters the free
@@ -140,7 +141,7 @@ bool CanStillClose(int row, int column) {
 }
 
 void SearchTrip(int row, int column, Integer step) {
-  Activation entry{SearchNesting};
+  Activation entry{SearchNesting, SearchTripCall, row, column, step};
   if (++Activations > ActivationLimit) Stopped = true;
   if (TripFound || Stopped) return;
   if (Square{row, column} == Board.knight && Board.Cell(Board.king) != 0) {

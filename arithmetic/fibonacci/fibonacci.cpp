@@ -20,8 +20,14 @@ constexpr std::int32_t kStackRoom = FIB_STACK_ROOM;
 constexpr std::int32_t kFirstCallCost = 5;
 constexpr std::int32_t kSecondCallCost = 7;
 
+constexpr Routine FibCall{"Fib", "n"};
+// The outermost activation costs nothing of the room.
+NestingLimit FibNesting{kStackRoom};
+constexpr std::int32_t kOutermostCost = 0;
+
 // The plain doubly recursive routine, with no test of its own: it runs only
-// where no activation below can fail the test.
+// where no activation below can fail the test, and while no one watches the
+// activations.
 LongInt Fib(Integer n) {
   if (n == 1 || n == 2) return 1;
   const LongInt first = Fib(Sub(n, 2));
@@ -35,26 +41,27 @@ LongInt Fib(Integer n) {
 // and the descent always ends at the limit.
 constexpr bool Fits(Integer n, std::int32_t room) { return room >= 0 && n >= 1 && kSecondCallCost * (n - 2) <= room; }
 
-// Fib(n) with the stack test on entry to every activation. `room` is what is
-// left of kStackRoom for this activation and those below it; an activation
-// entered with less than none ends the run. Where the whole computation below
-// an activation fits, the plain routine takes over; so the test is made on
-// every activation where it could fail, in the order of the plain recursion,
-// until the first activation that does not fit ends the run.
-LongInt FibWithin(Integer n, std::int32_t room) {
-  if (room < 0) [[unlikely]]
-    AbortRun(kStackOverflow);
-  if (Fits(n, room)) return Fib(n);
-  const LongInt first = FibWithin(Sub(n, 2), room - kFirstCallCost);
-  return LongAdd(first, FibWithin(Sub(n, 1), room - kSecondCallCost));
+// Fib(n) with the stack test on entry to every activation, each costing
+// the room its call takes; an activation that finds less than none left
+// ends the run. Where the whole computation below an activation fits, the
+// plain routine takes over, unless the activations are watched; so the test
+// is made on every activation where it could fail, in the order of the
+// plain recursion, until the first activation that does not fit ends the
+// run.
+LongInt FibWithin(Integer n, std::int32_t cost) {
+  Activation entry{{FibNesting, cost}, FibCall, n};
+  if (!recursion::Watched() && Fits(n, FibNesting.Room())) return Fib(n);
+  if (n == 1 || n == 2) return entry.Returns(1);
+  const LongInt first = FibWithin(Sub(n, 2), kFirstCallCost);
+  return entry.Returns(LongAdd(first, FibWithin(Sub(n, 1), kSecondCallCost)));
 }
 
 }  // namespace
 
 int main() {
   const Integer N = AskNumber("Введите целое число: "_cp866);
-  // Every N from 1 to 1134 fits and runs plain from the start.
-  const LongInt F = Fits(N, kStackRoom) ? Fib(N) : FibWithin(N, kStackRoom);
+  // Every N from 1 to 1134 fits and runs plain from its first activation.
+  const LongInt F = FibWithin(N, kOutermostCost);
   WriteText("f= "_cp866);
   WriteNumber(F, 0);
   EndLine();

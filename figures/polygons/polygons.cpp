@@ -29,11 +29,14 @@ Integer VertexCount = 0;
 VertexList FirstX{};
 VertexList FirstY{};
 
+constexpr Routine NestPolygonsCall{"NestPolygons", "xs", "ys", "level"};
 NestingLimit PolygonNesting{61};
 
-// Each call has its own copies of the lists.
+// Each call has its own copies of the lists; it is reported with each list
+// shortened to its length and first entry.
 void NestPolygons(VertexList xs, VertexList ys, Integer level) {
-  Activation entry{PolygonNesting};
+  Activation entry{PolygonNesting, NestPolygonsCall, ShortList{xs.data(), VertexCount},
+                   ShortList{ys.data(), VertexCount}, level};
   if (level <= 0) return;
   const int n = VertexCount;
   MovePen(At(xs, n), At(ys, n));

@@ -1,0 +1,116 @@
+// The reporting of the activations, and the nesting of every limit.
+#include "console/recursion.hpp"
+
+#include <algorithm>
+#include <charconv>
+
+#include "console/console.hpp"
+
+namespace console {
+
+namespace {
+
+// Every nesting limit of the program; a program has one or two.
+constexpr std::size_t kMostLimits = 8;
+const NestingLimit* g_limits[kMostLimits] = {};
+std::size_t g_limit_count = 0;
+
+recursion::Watcher* g_watcher = nullptr;
+recursion::Counts g_counts;
+
+void AppendNumber(std::string& text, std::int32_t number) {
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  text.append(digits, end);
+}
+
+void Count(const NestingLimit* limit) {
+  if (g_limit_count < kMostLimits) g_limits[g_limit_count++] = limit;
+}
+
+}  // namespace
+
+NestingLimit::NestingLimit(std::int32_t limit) : limit_(limit) { Count(this); }
+
+NestingLimit::NestingLimit(const NestingLimit& other) : limit_(other.limit_), used_(other.used_) { Count(this); }
+
+NestingLimit::~NestingLimit() {
+  const auto end = g_limits + g_limit_count;
+  const auto gone = std::remove(g_limits, end, this);
+  g_limit_count = static_cast<std::size_t>(gone - g_limits);
+}
+
+std::int64_t NestingNow() {
+  std::int64_t used = 0;
+  for (std::size_t i = 0; i < g_limit_count; ++i) used += g_limits[i]->Used();
+  return used;
+}
+
+namespace recursion {
+
+std::string Shown(const Value& value) {
+  std::string text;
+  switch (value.kind) {
+    case Value::Kind::kNumber:
+      AppendNumber(text, value.number);
+      break;
+    case Value::Kind::kTruth:
+      text = value.number != 0 ? "true" : "false";
+      break;
+    case Value::Kind::kList:
+      // Its length, then its first entry: "[5: 419, ...]".
+      text = "[";
+      if (value.length > 0) {
+        AppendNumber(text, value.length);
+        text += ": ";
+        AppendNumber(text, value.number);
+        if (value.length > 1) text += ", ...";
+      }
+      text += "]";
+      break;
+  }
+  return text;
+}
+
+std::string Label(std::string_view routine, std::span<const Argument> arguments) {
+  std::string text(routine);
+  text += '(';
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (i > 0) text += ", ";
+    text += arguments[i].name;
+    text += '=';
+    text += Shown(arguments[i].value);
+  }
+  text += ')';
+  return text;
+}
+
+void Watch(Watcher* watcher) {
+  g_watcher = watcher;
+  detail::g_watched = watcher != nullptr;
+}
+
+Counts Counted() { return g_counts; }
+
+namespace detail {
+
+void Entered(std::string_view routine, std::span<const Argument> arguments) {
+  ++g_counts.activations;
+  g_counts.deepest = std::max(g_counts.deepest, ++g_counts.depth);
+  if (g_watcher != nullptr) g_watcher->Entered(routine, arguments);
+}
+
+void Holds(std::string_view name, const Value& value) {
+  if (g_watcher != nullptr) g_watcher->Holds(name, value);
+}
+
+void Returned(const Value* result) {
+  --g_counts.depth;
+  if (g_watcher != nullptr) g_watcher->Returned(result);
+}
+
+}  // namespace detail
+
+}  // namespace recursion
+
+}  // namespace console
