@@ -42,6 +42,16 @@ enum class Ending {
 // with `code`.
 [[noreturn]] void EndTheRun(Ending how, int code, const std::source_location& where = std::source_location::current());
 
+// Called as the run ends, however it ends, once the output is written out:
+// in the end-of-run handler, on the way out of EndTheRun, and from the
+// signal handler of a second break (so it keeps to what is safe there).
+void WhenTheRunEnds(void (*write_out)());
+
+// Starts writing the tree of activations when RECURSIONS_TRACE asks for it
+// (recursion_trace.cpp); a file that cannot be written ends the process
+// with exit code 2 and one line on the standard error. Native faces only.
+void StartRecursionTrace();
+
 // Acts on a pending break: the output written out, the break shown, the
 // terminal restored, exit code 255. Returns when no break is pending.
 void CheckBreak();

@@ -41,6 +41,11 @@ int g_break_echo_fd = -1;
 int g_break_pipe[2] = {-1, -1};
 char g_break_echo[8] = {};
 std::size_t g_break_echo_length = 0;
+void (*g_write_out_at_end)() = nullptr;
+
+void WriteOutAtEnd() {
+  if (g_write_out_at_end != nullptr) g_write_out_at_end();
+}
 
 void WriteFromSignal(int fd, const char* bytes, std::size_t length) {
   if (fd < 0 || length == 0) return;
@@ -79,6 +84,7 @@ void OnInterrupt(int) {
     // not add to the output, so what is held stands still.
     g_ending = 1;
     if (g_device != nullptr) g_device->Text().FlushFromSignal();
+    WriteOutAtEnd();
     // Shown while the terminal is still in the face's mode, which writes the
     // line end as given.
     WriteFromSignal(g_break_echo_fd, g_break_echo, g_break_echo_length);
@@ -182,6 +188,7 @@ void EndTheRun(Ending how, int code, const std::source_location& where) {
   // Out of memory, the device may be what could not be made.
   Device* device = how == Ending::kOutOfMemory ? g_device : &TheDevice();
   if (device != nullptr) device->Text().Flush();
+  WriteOutAtEnd();
   if (how == Ending::kReport || how == Ending::kOutOfMemory) WriteReport(code, where);
   if (how == Ending::kReport) device->HoldAfterReport();
   if (how == Ending::kBreak) device->ShowBreak();
@@ -196,6 +203,7 @@ void OnNormalExit() {
   g_ending = 1;
   Device& device = TheDevice();
   if (!device.Text().Flush()) EndTheRun(Ending::kReport, kOutputFailed, std::source_location::current());
+  WriteOutAtEnd();
   RestoreTerminal();
 }
 
@@ -249,6 +257,8 @@ void PrepareProcess() {
   HoldStandardStreams();
   g_default_terminate = std::set_terminate(OnTerminate);
 }
+
+void WhenTheRunEnds(void (*write_out)()) { g_write_out_at_end = write_out; }
 
 void RegisterBreakEcho(int fd, std::string_view text) {
   g_break_echo_length = std::min(text.size(), sizeof g_break_echo);

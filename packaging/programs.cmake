@@ -119,10 +119,34 @@ set(RECURSIONS_CODE_1 [=[a drawing with no window to draw in: with no display to
 the first drawing call writes
 .B BGI Error: Graphics not initialized (use InitGraph)
 and ends the run.]=])
-set(RECURSIONS_CODE_2 [=[a value of
-.B KNIGHTTRIP_DRAWS
-that cannot be used (see
+set(RECURSIONS_CODE_2 [=[a file named by
+.B RECURSIONS_TRACE
+that cannot be written (see
 .BR ENVIRONMENT ).]=])
+set(knighttrip_CODE_2 [=[a value of
+.B KNIGHTTRIP_DRAWS
+that cannot be used, or a file named by
+.B RECURSIONS_TRACE
+that cannot be written (see
+.BR ENVIRONMENT ).]=])
+
+# Every program's variable: the tree of its recursion's activations.
+set(RECURSIONS_TRACE_TEXT [=[
+.TP
+.B RECURSIONS_TRACE
+Names a file (or
+.B \-
+for standard error) that receives every activation of the program's
+recursive routine as an indented tree while the program runs: one line for
+each call, the routine with its arguments by name and value, such as
+.BR "Fact(n=3)" ,
+indented two blanks for each call still open around it, and for a routine
+with a result a line such as
+.B = 6
+at the call's indent once it returns.
+The program's own output is the same as without it.
+A file that cannot be written is refused at the start with a one\-line message
+on standard error and exit code 2.]=])
 set(RECURSIONS_CODE_101 "the output could not be written in full (a full disk, a reader that has gone).")
 set(RECURSIONS_CODE_106 "a reply that is not a number (run-time error 106).")
 set(RECURSIONS_CODE_201 "a vertex count outside 1 to 30 (run-time error 201).")
@@ -152,7 +176,7 @@ set(polygons_PRINTS [=[
 Nothing but the two questions on the terminal; the polygons are drawn in the
 window, outermost first.]=])
 set(polygons_LIMIT "61 levels or more; the first 61 polygons are drawn first.")
-set(polygons_CODES 0 1 106 201 202 203 255)
+set(polygons_CODES 0 1 2 106 201 202 203 255)
 
 set(circles_SUMMARY "a circle with four smaller circles around it, four around each of those")
 set(circles_FACE screen)
@@ -175,7 +199,7 @@ set(circles_PRINTS [=[
 Nothing but the two questions on the terminal; the circles are drawn in the
 window.]=])
 set(circles_LIMIT "793 levels or more; 793 circles are drawn first.")
-set(circles_CODES 0 1 106 202 203 255)
+set(circles_CODES 0 1 2 106 202 203 255)
 
 set(branches_SUMMARY "a star whose every branch grows a smaller star, five depths deep")
 set(branches_FACE screen)
@@ -196,7 +220,7 @@ The range is only advice: every count is drawn, and 0 or less draws nothing.]=])
 set(branches_PRINTS [=[
 Nothing but the question on the terminal; the star is drawn in the window.]=])
 set(branches_LIMIT "")
-set(branches_CODES 0 1 106 203 255)
+set(branches_CODES 0 1 2 106 203 255)
 
 set(squares_SUMMARY "nested squares through the midpoints of their sides")
 set(squares_FACE screen)
@@ -216,7 +240,7 @@ set(squares_PRINTS [=[
 Nothing but the question on the terminal; the squares are drawn in the
 window, outermost first.]=])
 set(squares_LIMIT "396 levels or more; 396 figures are drawn first.")
-set(squares_CODES 0 1 106 202 203 255)
+set(squares_CODES 0 1 2 106 202 203 255)
 
 # --- The knight programs --------------------------------------------------
 
@@ -278,7 +302,7 @@ at which the knight reaches the square, then a line with the tour's running
 number.
 At the end \(lqЧисло решений:\ \(rq and the count, 1728, with no line end.]=])
 set(knighttour_LIMIT "")
-set(knighttour_CODES 0 101 203 255)
+set(knighttour_CODES 0 2 101 203 255)
 
 # --- The calculators ------------------------------------------------------
 
@@ -294,7 +318,7 @@ set(factorial_ASKS [=[
 set(factorial_PRINTS [=[
 \(lqf=\ \(rq and the result on one line; then it waits for Enter.]=])
 set(factorial_LIMIT "N of 0 or less, and N of 1587 or more.")
-set(factorial_CODES 0 101 106 202 203 255)
+set(factorial_CODES 0 2 101 106 202 203 255)
 set(factorial_EXAMPLE [=[
 .in +4n
 .EX
@@ -316,7 +340,7 @@ set(prime_PRINTS [=[
 \(lqчисло является простым\(rq (the number is prime) or \(lqчисло не является
 простым\(rq (it is not) on one line; then it waits for Enter.]=])
 set(prime_LIMIT "N of 1 or \\-1, and N whose absolute value is a prime of 1597 or more (32749, say).")
-set(prime_CODES 0 101 106 202 203 255)
+set(prime_CODES 0 2 101 106 202 203 255)
 
 set(radix_SUMMARY "the digits of N in a base from 2 to 16")
 set(radix_FACE streams)
@@ -337,7 +361,7 @@ written.]=])
 set(radix_PRINTS [=[
 The digits, with no line end; then it waits for Enter.]=])
 set(radix_LIMIT "")
-set(radix_CODES 0 101 106 203 255)
+set(radix_CODES 0 2 101 106 203 255)
 
 set(ackermann_SUMMARY "the Ackermann function A(m, n)")
 set(ackermann_FACE streams)
@@ -353,7 +377,7 @@ set(ackermann_PRINTS [=[
 set(ackermann_LIMIT [=[every negative m; a positive m with a negative n; m of 1 with n of 1132 or
 more, 2 with n of 565 or more, 3 with n of 8 or more, 4 with n of 1 or more,
 and every m of 5 or more.]=])
-set(ackermann_CODES 0 101 106 202 203 255)
+set(ackermann_CODES 0 2 101 106 202 203 255)
 
 set(fibonacci_SUMMARY "the N-th Fibonacci number, by the doubly recursive definition")
 set(fibonacci_FACE streams)
@@ -371,7 +395,7 @@ set(fibonacci_PRINTS [=[
 set(fibonacci_LIMIT [=[N of 0 or less, and N of 3173 or more, at once; N from 1135 to 3172 as well,
 but only after a computation that takes seconds near 3100 and longer than
 anyone waits below 3000.]=])
-set(fibonacci_CODES 0 101 106 202 203 255)
+set(fibonacci_CODES 0 2 101 106 202 203 255)
 
 set(reverse_SUMMARY "reads numbers until a 0 and writes them back in reverse order")
 set(reverse_FACE streams)
@@ -388,4 +412,4 @@ set(reverse_PRINTS [=[
 The 0 and then the numbers before it, from the last to the first, each on a
 line of its own; then it waits for Enter.]=])
 set(reverse_LIMIT "more than 2643 numbers other than 0 before the 0; none is written back.")
-set(reverse_CODES 0 101 106 202 203 255)
+set(reverse_CODES 0 2 101 106 202 203 255)

@@ -151,8 +151,10 @@ TEST_P(ManualPage, ManShowsItsSectionsAndQuotesTheProgram) {
   }
   EXPECT_NE(r.out.find(std::string("\n       ") + GetParam().name + " - "), std::string::npos) << r.out;
   EXPECT_NE(r.out.find(GetParam().text), std::string::npos) << r.out;
-  const bool has_environment = r.out.find("\nENVIRONMENT\n") != std::string::npos;
-  EXPECT_EQ(has_environment, std::string(GetParam().name) == "knighttrip");
+  // Every program's page tells the variable of the tree of activations.
+  EXPECT_NE(r.out.find("\nENVIRONMENT\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("RECURSIONS_TRACE\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("exit code 2"), std::string::npos) << r.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ManualPage, testing::ValuesIn(kPrograms), ProgramName);
