@@ -3,7 +3,7 @@
 set -e
 build="$1"
 for b in "$build"/bench/*; do
-  [ -x "$b" ] || continue
+  [ -f "$b" ] && [ -x "$b" ] || continue  # the benchmarks, not the directories beside them
   echo "== $(basename "$b")"
   "$b"
 done
