@@ -127,8 +127,8 @@ BENCHMARK(BM_SegmentWholeRange);
 BENCHMARK(BM_SegmentFarOutside);
 BENCHMARK(BM_RasterCircles)->Arg(10)->Arg(100)->Arg(239);
 BENCHMARK(BM_CircleRadius65535);
-BENCHMARK(BM_LongDrawingWindow)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
-BENCHMARK(BM_LongDrawingRaster)->Unit(benchmark::kMillisecond)->MinTime(2.0)->UseRealTime();
+BENCHMARK(BM_LongDrawingWindow)->Unit(benchmark::kMillisecond)->MinTime(bench::MinTime(2.0))->UseRealTime();
+BENCHMARK(BM_LongDrawingRaster)->Unit(benchmark::kMillisecond)->MinTime(bench::MinTime(2.0))->UseRealTime();
 
 }  // namespace
 

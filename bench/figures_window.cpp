@@ -75,11 +75,11 @@ BENCHMARK(BM_Branches20_Window)->Unit(benchmark::kMillisecond)->UseRealTime();
 BENCHMARK(BM_Branches20_Blank)->Unit(benchmark::kMillisecond)->UseRealTime();
 // Five times each, judged by their medians: the machine's load
 // varies.
-BENCHMARK(BM_Circles0_Window)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
-BENCHMARK(BM_Circles12_Window)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
-BENCHMARK(BM_Circles12_Plain)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
-BENCHMARK(BM_Branches30_Window)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
-BENCHMARK(BM_Branches30_Plain)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(5);
+BENCHMARK(BM_Circles0_Window)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(bench::Repetitions(5));
+BENCHMARK(BM_Circles12_Window)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(bench::Repetitions(5));
+BENCHMARK(BM_Circles12_Plain)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(bench::Repetitions(5));
+BENCHMARK(BM_Branches30_Window)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(bench::Repetitions(5));
+BENCHMARK(BM_Branches30_Plain)->Unit(benchmark::kMillisecond)->UseRealTime()->Repetitions(bench::Repetitions(5));
 
 }  // namespace
 

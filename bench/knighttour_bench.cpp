@@ -75,8 +75,8 @@ void BM_PlainSearch(benchmark::State& state) {
   }
 }
 
-BENCHMARK(BM_Program)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
-BENCHMARK(BM_PlainSearch)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(2);
+BENCHMARK(BM_Program)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::MinTime(2));
+BENCHMARK(BM_PlainSearch)->Unit(benchmark::kMillisecond)->UseRealTime()->MinTime(bench::MinTime(2));
 
 }  // namespace
 

@@ -18,7 +18,7 @@
 
 #include "console/control.hpp"
 #include "console/device.hpp"
-#include "console/editing.hpp"
+#include "console/key_echo.hpp"
 #include "console/line_editor.hpp"
 
 namespace console {

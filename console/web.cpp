@@ -27,7 +27,7 @@
 
 #include "console/console.hpp"
 #include "console/device.hpp"
-#include "console/editing.hpp"
+#include "console/key_echo.hpp"
 #include "console/line_editor.hpp"
 #include "console/screen.hpp"
 
@@ -51,17 +51,17 @@ namespace {
 constexpr int kBreakSignal = -1;  // Ctrl-C
 constexpr int kStopSignal = -2;   // the page's Stop control
 constexpr double kYieldMs = 20;
-constexpr unsigned kCallsPerLook = 64;
+constexpr unsigned kOperationsPerLook = 64;
 
-bool g_ending = false;
+bool g_no_more_yields = false;
 ScreenCompanion* g_companion = nullptr;
 void (*g_show_at_end)() = nullptr;
 
 // Nothing waits once the run is ending; what stands beside the terminal is
 // shown as it stands.
 void NoMoreYields() {
-  if (g_ending) return;
-  g_ending = true;
+  if (g_no_more_yields) return;
+  g_no_more_yields = true;
   if (g_show_at_end != nullptr) g_show_at_end();
 }
 
@@ -80,7 +80,7 @@ void ShowOutput();
 void MaybeYield() {
   static unsigned calls = 0;
   static double last = 0;
-  if (g_ending || ++calls < kCallsPerLook) [[likely]]
+  if (g_no_more_yields || ++calls < kOperationsPerLook) [[likely]]
     return;
   calls = 0;
   const double now = emscripten_get_now();
@@ -266,7 +266,7 @@ void AttachCompanion(ScreenCompanion* companion) { detail::g_companion = compani
 void NoteBreak() { detail::OnInterrupt(SIGINT); }
 
 void web::Wait(double ms) {
-  if (!detail::g_ending) detail::ActOn(web_wait(ms));
+  if (!detail::g_no_more_yields) detail::ActOn(web_wait(ms));
 }
 
 void web::ShowAtEnd(void (*show)()) { detail::g_show_at_end = show; }

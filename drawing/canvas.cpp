@@ -2,14 +2,14 @@
 //
 // The picture is drawn into a Raster, the same as in the window; the rows
 // that changed are handed to the page (web/runner.js, which passes them to
-// page.js to paint on its 640 x 480 canvas) every kFrameMs while the
-// recursion draws, whenever the screen console waits for a key, and as the
-// run ends. Opening fails when the page has no canvas to show the screen on.
+// page.js to paint on its 640 x 480 canvas) every frame of kTiming (30 ms)
+// while the recursion draws, whenever the screen console waits for a key,
+// and as the run ends. Opening fails when the page has no canvas to show the screen on.
 //
 // The keys on the canvas are those of the window (drawing/window.cpp):
 // while the recursion draws, Space pauses and goes on, "-" slows the pace a
 // step, "+" or "=" speeds it up, and while paused "." or Right arrow lets
-// exactly one more drawing call through, at the paces of drawing/pace.hpp;
+// exactly one more drawing call through, at the paces of drawing/pacer.hpp;
 // below full speed the last line or circle drawn shows in yellow until the
 // next one. Enter on the canvas ends a wait for Enter, and Esc too while the
 // picture is held after a run-time error. The page shows the progress line
@@ -24,8 +24,8 @@
 
 #include "console/screen.hpp"
 #include "console/web.hpp"
-#include "drawing/pace.hpp"
-#include "drawing/paced.hpp"
+#include "drawing/paced_surface.hpp"
+#include "drawing/pacer.hpp"
 #include "drawing/raster.hpp"
 
 extern "C" {
@@ -53,9 +53,9 @@ enum Control : int { kNone = 0, kEnter, kEscape, kPause, kSlower, kFaster, kOneM
 // line changes at most every 250 ms, unless a key changed what it tells.
 constexpr pace::Pacer::Timing kTiming{std::chrono::milliseconds{30}, 0, std::chrono::milliseconds{250}};
 
-class CanvasDevice final : public PacedDevice {
+class CanvasSurface final : public PacedSurface {
  public:
-  CanvasDevice() : PacedDevice(kTiming), frame_(static_cast<std::size_t>(Raster::kWidth) * Raster::kHeight) {
+  CanvasSurface() : PacedSurface(kTiming), frame_(static_cast<std::size_t>(Raster::kWidth) * Raster::kHeight) {
     char name[64] = {};
     web_program_name(name, sizeof name);
     program_ = name;
@@ -150,15 +150,15 @@ class CanvasDevice final : public PacedDevice {
   std::string program_;
 };
 
-CanvasDevice& Canvas() {
-  static CanvasDevice device;
-  return device;
+CanvasSurface& Canvas() {
+  static CanvasSurface surface;
+  return surface;
 }
 
-void CanvasDevice::ShowAsItStands() { Canvas().Present(); }
+void CanvasSurface::ShowAsItStands() { Canvas().Present(); }
 
 }  // namespace
 
-Device& TheDevice() { return Canvas(); }
+Surface& TheSurface() { return Canvas(); }
 
 }  // namespace drawing::detail

@@ -7,30 +7,32 @@
 // "BGI Error: Graphics not initialized (use InitGraph)" and a line end on the
 // console and ends the run with exit code 1.
 //
-// Two libraries give these operations. `drawing` shows the screen as a window
+// Three builds give these operations. `drawing` shows the screen as a window
 // titled with the program's name (window.cpp): the drawing appears while it
 // is made, stays on view during WaitForEnter, where Enter typed in the window
 // ends the wait too, and closing the window ends the run with exit code 255.
-// With no display to show a window on, OpenGraphics fails silently.
-// `drawing_trace` shows nothing and writes every call to the file named by
-// DRAWING_TRACE (trace.cpp).
+// With no display to show a window on, OpenGraphics fails silently. In the
+// browser build `drawing` shows it on the canvas of the program's web page
+// instead (canvas.cpp), with the window's keys; opening fails when the page
+// has no canvas. `drawing_trace` shows nothing and writes every call to the
+// file named by DRAWING_TRACE (trace.cpp).
 #pragma once
 
 #include <cstdint>
 
 #include "console/integer.hpp"
-#include "drawing/device.hpp"
+#include "drawing/surface.hpp"
 
 namespace drawing {
 
 using console::Integer;
 
 namespace detail {
-// The device while the screen is open and the device does not note the
+// The surface while the screen is open and the surface does not note the
 // calls, else null: the drawing calls then go to it straight (inline, as the
 // figures make them by the million). Otherwise they take the whole way, in
 // operations.cpp.
-extern Device* g_straight;
+extern Surface* g_straight;
 void NotedMovePen(Integer x, Integer y);
 void NotedDrawTo(Integer x, Integer y);
 void NotedDrawSegment(Integer x1, Integer y1, Integer x2, Integer y2);

@@ -1,25 +1,25 @@
 // The drawing operations: the open flag, and the stop of a drawing call
 // made while the screen is closed.
 #include "console/console.hpp"
-#include "drawing/device.hpp"
 #include "drawing/drawing.hpp"
+#include "drawing/surface.hpp"
 
 namespace drawing {
 
 namespace {
 
 bool g_open = false;
-// The device, once a call has asked for it, and whether it notes the calls.
-detail::Device* g_device = nullptr;
+// The surface, once a call has asked for it, and whether it notes the calls.
+detail::Surface* g_surface = nullptr;
 bool g_notes = false;
 
-detail::Device& Noted(const char* name, std::initializer_list<int> arguments) {
-  if (g_device == nullptr) {
-    g_device = &detail::TheDevice();
-    g_notes = g_device->Notes();
+detail::Surface& Noted(const char* name, std::initializer_list<int> arguments) {
+  if (g_surface == nullptr) {
+    g_surface = &detail::TheSurface();
+    g_notes = g_surface->Notes();
   }
-  if (g_notes) g_device->Note(name, static_cast<int>(arguments.size()), arguments.begin());
-  return *g_device;
+  if (g_notes) g_surface->Note(name, static_cast<int>(arguments.size()), arguments.begin());
+  return *g_surface;
 }
 
 // A drawing call on a closed screen ends the run.
@@ -33,45 +33,47 @@ void RequireOpen() {
 
 }  // namespace
 
-detail::Device* detail::g_straight = nullptr;
+detail::Surface* detail::g_straight = nullptr;
 
-void ExpectDrawing(Integer levels, Integer first, Integer growth) { detail::TheDevice().Expect(levels, first, growth); }
+void ExpectDrawing(Integer levels, Integer first, Integer growth) {
+  detail::TheSurface().Expect(levels, first, growth);
+}
 
 void OpenGraphics() {
-  detail::Device& device = Noted("OpenGraphics", {});
-  if (!g_open) g_open = device.Open();
-  if (g_open && !g_notes) detail::g_straight = &device;
+  detail::Surface& surface = Noted("OpenGraphics", {});
+  if (!g_open) g_open = surface.Open();
+  if (g_open && !g_notes) detail::g_straight = &surface;
 }
 
 void detail::NotedMovePen(Integer x, Integer y) {
-  detail::Device& device = Noted("MovePen", {x, y});
+  detail::Surface& surface = Noted("MovePen", {x, y});
   RequireOpen();
-  device.MovePen(x, y);
+  surface.MovePen(x, y);
 }
 
 void detail::NotedDrawTo(Integer x, Integer y) {
-  detail::Device& device = Noted("DrawTo", {x, y});
+  detail::Surface& surface = Noted("DrawTo", {x, y});
   RequireOpen();
-  device.DrawTo(x, y);
+  surface.DrawTo(x, y);
 }
 
 void detail::NotedDrawSegment(Integer x1, Integer y1, Integer x2, Integer y2) {
-  detail::Device& device = Noted("DrawSegment", {x1, y1, x2, y2});
+  detail::Surface& surface = Noted("DrawSegment", {x1, y1, x2, y2});
   RequireOpen();
-  device.DrawSegment(x1, y1, x2, y2);
+  surface.DrawSegment(x1, y1, x2, y2);
 }
 
 void detail::NotedDrawCircle(Integer x, Integer y, std::uint16_t r) {
-  detail::Device& device = Noted("DrawCircle", {x, y, r});
+  detail::Surface& surface = Noted("DrawCircle", {x, y, r});
   RequireOpen();
-  device.DrawCircle(x, y, r);
+  surface.DrawCircle(x, y, r);
 }
 
 void CloseGraphics() {
-  detail::Device& device = Noted("CloseGraphics", {});
+  detail::Surface& surface = Noted("CloseGraphics", {});
   if (!g_open) return;
   detail::g_straight = nullptr;
-  device.Close();
+  surface.Close();
   g_open = false;
 }
 

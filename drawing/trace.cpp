@@ -17,15 +17,15 @@
 #include <cstdlib>
 #include <cstring>
 
-#include "drawing/device.hpp"
+#include "drawing/surface.hpp"
 
 namespace drawing::detail {
 
 namespace {
 
-class TraceDevice final : public Device {
+class TraceSurface final : public Surface {
  public:
-  TraceDevice() {
+  TraceSurface() {
     if (const char* path = std::getenv("DRAWING_TRACE"); path != nullptr && *path != '\0')
       fd_ = open(path, O_WRONLY | O_CREAT | O_APPEND | O_CLOEXEC, 0644);
   }
@@ -67,9 +67,9 @@ class TraceDevice final : public Device {
 
 }  // namespace
 
-Device& TheDevice() {
-  static TraceDevice device;
-  return device;
+Surface& TheSurface() {
+  static TraceSurface surface;
+  return surface;
 }
 
 }  // namespace drawing::detail

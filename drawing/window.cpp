@@ -5,7 +5,7 @@
 // console waits for a key. The window is 640 x 480 at first and may be made
 // larger, never smaller: the picture is scaled by whole numbers with sharp
 // pixels. Its title names the program and tells how far the drawing has got
-// (drawing/pace.hpp). Closing the window ends the run at once with exit code
+// (drawing/pacer.hpp). Closing the window ends the run at once with exit code
 // 255, and so does losing it: destroyed by another program, or the
 // connection to the display broken, with one line on the console saying so.
 // Enter in the window ends a wait for Enter, as on the terminal; Ctrl+Break
@@ -38,8 +38,8 @@
 
 #include "console/console.hpp"
 #include "console/screen.hpp"
-#include "drawing/pace.hpp"
-#include "drawing/paced.hpp"
+#include "drawing/paced_surface.hpp"
+#include "drawing/pacer.hpp"
 #include "drawing/raster.hpp"
 
 namespace drawing::detail {
@@ -68,14 +68,14 @@ bool WaylandNamed() {
   return *name == '/' || Set("XDG_RUNTIME_DIR");
 }
 
-class WindowDevice;
-WindowDevice* g_window = nullptr;  // for X's error handlers
+class WindowSurface;
+WindowSurface* g_window = nullptr;  // for X's error handlers
 int OnXError(Display*, XErrorEvent* error);
 int OnXConnectionLost(Display*);
 
-class WindowDevice final : public PacedDevice {
+class WindowSurface final : public PacedSurface {
  public:
-  WindowDevice() : PacedDevice(kTiming), colours_(static_cast<std::size_t>(Raster::kWidth) * Raster::kHeight) {}
+  WindowSurface() : PacedSurface(kTiming), colours_(static_cast<std::size_t>(Raster::kWidth) * Raster::kHeight) {}
 
   void MovePen(Integer x, Integer y) override { raster_.MovePen(x, y); }
   void DrawTo(Integer x, Integer y) override { pacer_.DrawTo(raster_, x, y); }
@@ -365,9 +365,9 @@ int OnXConnectionLost(Display*) {
 
 }  // namespace
 
-Device& TheDevice() {
-  static WindowDevice device;
-  return device;
+Surface& TheSurface() {
+  static WindowSurface surface;
+  return surface;
 }
 
 }  // namespace drawing::detail

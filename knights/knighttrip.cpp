@@ -9,10 +9,10 @@
 
 using namespace console;
 using knights::Draws;
-using knights::DrawSquare;
 using knights::FindTrip;
 using knights::kBlocked;
 using knights::kTripSize;
+using knights::PickSquare;
 using knights::PlacePieces;
 using knights::Square;
 using knights::TripBoard;
@@ -66,7 +66,7 @@ int main() {
   Source.SeedFromClock();
 
   Board = TripBoard::Empty();
-  for (int burnt = 0; burnt < 5; ++burnt) Board.Cell(DrawSquare(Draw)) = kBlocked;
+  for (int burnt = 0; burnt < 5; ++burnt) Board.Cell(PickSquare(Draw)) = kBlocked;
   PlacePieces(Board, Draw);
   WritePosition("король "_cp866, KingRow, KingColumn);
   WritePosition("конь "_cp866, KnightRow, KnightColumn);

@@ -31,7 +31,7 @@ TripBoard TripBoard::Empty() {
   return board;
 }
 
-Square DrawSquare(const std::function<int()>& draw) {
+Square PickSquare(const std::function<int()>& draw) {
   const int row = draw();
   const int column = draw();
   return {row, column};
@@ -39,10 +39,10 @@ Square DrawSquare(const std::function<int()>& draw) {
 
 void PlacePieces(TripBoard& board, const std::function<int()>& draw) {
   do {
-    board.king = DrawSquare(draw);
+    board.king = PickSquare(draw);
   } while (board.Cell(board.king) != 0);
   do {
-    board.knight = DrawSquare(draw);
+    board.knight = PickSquare(draw);
   } while (board.Cell(board.knight) != 0 || board.knight == board.king);
 }
 
@@ -114,71 +114,81 @@ bool TwoRides(Squares king, Squares entered, Squares home, Squares through) {
   return true;
 }
 
-// The board being searched, the pieces' squares with it, and the search's
-// state, set by FindTrip.
-TripBoard Board;
-bool TripFound = false;
-TripBoard Closed;
-std::uint64_t Activations = 0;
-std::uint64_t ActivationLimit = 0;
-bool Stopped = false;
-Squares FreeSquares = 0;  // the playing squares that hold 0
-
-// The stack admits this many nested activations; the search never nests
-// more than one per playing square plus one.
+// One search: the board being searched, the pieces' squares with it, and
+// the search's own state. Each FindTrip has its own, so that searches can
+// run side by side.
 constexpr Routine SearchTripCall{"SearchTrip", "row", "column", "step"};
-NestingLimit SearchNesting{5390};
 
-// True when a trip can still be closed after the knight enters the free
-// square (row, column).
-bool CanStillClose(int row, int column) {
-  const int entered = Index(row, column);
-  const int king = Index(Board.king.row, Board.king.column);
-  const Squares home = Bit(Index(Board.knight.row, Board.knight.column));
-  const Squares through = FreeSquares & ~Bit(entered);
-  if (Board.Cell(Board.king) != 0 || entered == king) return Reaches(Bit(entered), home, through);
-  return TwoRides(Bit(king), Bit(entered), home, through & ~Bit(king));
-}
-
-void SearchTrip(int row, int column, Integer step) {
-  Activation entry{SearchNesting, SearchTripCall, row, column, step};
-  if (++Activations > ActivationLimit) Stopped = true;
-  if (TripFound || Stopped) return;
-  if (Square{row, column} == Board.knight && Board.Cell(Board.king) != 0) {
-    TripFound = true;
-    Closed = Board;
+class TripSearch {
+ public:
+  TripSearch(const TripBoard& start, std::uint64_t activation_limit)
+      : board_(start), activation_limit_(activation_limit) {
+    for (int row = 1; row <= kTripSize; ++row) {
+      for (int column = 1; column <= kTripSize; ++column) {
+        if (board_.Cell(row, column) == 0) free_squares_ |= Bit(Index(row, column));
+      }
+    }
   }
-  Integer& cell = Board.Cell(row, column);
-  if (cell != 0) return;
-  if (step > 1 && !CanStillClose(row, column)) return;
-  cell = step;
-  FreeSquares &= ~Bit(Index(row, column));
-  for (const Square move : KnightMoves) SearchTrip(row + move.row, column + move.column, Add(step, 1));
-  FreeSquares |= Bit(Index(row, column));
-  cell = 0;
-}
+
+  TripOutcome Run() {
+    SearchTrip(board_.knight.row, board_.knight.column, 1);
+    TripOutcome outcome;
+    outcome.found = found_;
+    // Every square entered is freed again on the way back: without a trip
+    // the board stands as it started.
+    outcome.board = found_ ? closed_ : board_;
+    outcome.activations = activations_;
+    outcome.stopped = stopped_;
+    return outcome;
+  }
+
+ private:
+  // True when a trip can still be closed after the knight enters the free
+  // square (row, column).
+  bool CanStillClose(int row, int column) const {
+    const int entered = Index(row, column);
+    const int king = Index(board_.king.row, board_.king.column);
+    const Squares home = Bit(Index(board_.knight.row, board_.knight.column));
+    const Squares through = free_squares_ & ~Bit(entered);
+    if (board_.Cell(board_.king) != 0 || entered == king) return Reaches(Bit(entered), home, through);
+    return TwoRides(Bit(king), Bit(entered), home, through & ~Bit(king));
+  }
+
+  void SearchTrip(int row, int column, Integer step) {
+    Activation entry{nesting_, SearchTripCall, row, column, step};
+    if (++activations_ > activation_limit_) stopped_ = true;
+    if (found_ || stopped_) return;
+    if (Square{row, column} == board_.knight && board_.Cell(board_.king) != 0) {
+      found_ = true;
+      closed_ = board_;
+    }
+    Integer& cell = board_.Cell(row, column);
+    if (cell != 0) return;
+    if (step > 1 && !CanStillClose(row, column)) return;
+    cell = step;
+    free_squares_ &= ~Bit(Index(row, column));
+    for (const Square move : KnightMoves) SearchTrip(row + move.row, column + move.column, Add(step, 1));
+    free_squares_ |= Bit(Index(row, column));
+    cell = 0;
+  }
+
+  TripBoard board_;
+  const std::uint64_t activation_limit_;
+  bool found_ = false;
+  TripBoard closed_;
+  std::uint64_t activations_ = 0;
+  bool stopped_ = false;
+  Squares free_squares_ = 0;  // the playing squares that hold 0
+  // The stack admits this many nested activations; the search never nests
+  // more than one per playing square plus one.
+  NestingLimit nesting_{5390};
+};
 
 }  // namespace
 
 TripOutcome FindTrip(const TripBoard& start, std::uint64_t activation_limit) {
-  Board = start;
-  TripFound = false;
-  Activations = 0;
-  ActivationLimit = activation_limit;
-  Stopped = false;
-  FreeSquares = 0;
-  for (int row = 1; row <= kTripSize; ++row) {
-    for (int column = 1; column <= kTripSize; ++column) {
-      if (Board.Cell(row, column) == 0) FreeSquares |= Bit(Index(row, column));
-    }
-  }
-  SearchTrip(Board.knight.row, Board.knight.column, 1);
-  TripOutcome outcome;
-  outcome.found = TripFound;
-  outcome.board = TripFound ? Closed : start;
-  outcome.activations = Activations;
-  outcome.stopped = Stopped;
-  return outcome;
+  TripSearch search(start, activation_limit);
+  return search.Run();
 }
 
 }  // namespace knights

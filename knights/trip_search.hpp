@@ -43,9 +43,9 @@ struct TripBoard {
   friend bool operator==(const TripBoard&, const TripBoard&) = default;
 };
 
-// A square from two draws of `draw`, each from 1 to 8: the row first, then
-// the column.
-Square DrawSquare(const std::function<int()>& draw);
+// A square picked by two draws of `draw`, each from 1 to 8 (at random, or
+// as KNIGHTTRIP_DRAWS gives them): the row first, then the column.
+Square PickSquare(const std::function<int()>& draw);
 
 // Places the king and then the knight on the board, whose burnt squares are
 // set: each piece on squares drawn until one is free, the knight's square
@@ -66,7 +66,8 @@ struct TripOutcome {
 // Searches the board for the first trip. The board's playing squares hold
 // 0 or -1, and the king and the knight stand on two different free squares.
 // The search never takes more than 1 + 8 * 64 activations; a caller may
-// stop it earlier, after `activation_limit`.
+// stop it earlier, after `activation_limit`. Each call keeps its state to
+// itself, so calls may run at once on different threads.
 TripOutcome FindTrip(const TripBoard& start, std::uint64_t activation_limit = UINT64_MAX);
 
 }  // namespace knights

@@ -1,9 +1,50 @@
 #!/bin/sh
-# Runs every benchmark of a build, one after the other.
-set -e
+# Runs every benchmark of a build, one after the other, each printing its
+# table and the ratios it measures side by side, then tells which goals were
+# not met. A missed goal is reported, not failed: the machine's load moves
+# the ratios. A benchmark that cannot run (or cannot measure a ratio) fails
+# the run once all have run.
+#
+# Usage: scripts/run-benchmarks.sh <build dir>
+# BENCH_SHORT=1 runs each benchmark briefly (a repetition or two): a check
+# that they all still work, with rough ratios.
+# The window benchmarks need an X server: when DISPLAY names none, one is
+# started with Xvfb for the run, as for the tests.
+set -u
 build="$1"
+if [ -z "${DISPLAY:-}" ] || ! xdpyinfo >/dev/null 2>&1; then
+  exec xvfb-run -a -s "-screen 0 1280x1024x24 -noreset" "$0" "$@"
+fi
+log=$(mktemp)
+code=$(mktemp)
+missed=$(mktemp)
+trap 'rm -f "$log" "$code" "$missed"' EXIT
+ran=0
+failed=""
 for b in "$build"/bench/*; do
-  [ -f "$b" ] && [ -x "$b" ] || continue  # the benchmarks, not the directories beside them
-  echo "== $(basename "$b")"
-  "$b"
+  # The folder holds the build's own files and folders beside the benchmarks.
+  [ -f "$b" ] && [ -x "$b" ] || continue
+  name=$(basename "$b")
+  echo "== $name"
+  ran=$((ran + 1))
+  # Shown as it runs, and kept for the goals.
+  { "$b" 2>&1; echo $? >"$code"; } | tee "$log"
+  status=$(cat "$code")
+  grep "MISSED" "$log" | sed "s/, MISSED)/)/; s/^/not met: $name: /" >>"$missed"
+  [ "$status" -eq 0 ] || failed="$failed $name"
 done
+echo "== goals"
+if [ "$ran" -eq 0 ]; then
+  echo "no benchmark in $build/bench/ (cmake --build $build --target benchmarks builds them)"
+  exit 1
+fi
+if [ -s "$missed" ]; then
+  cat "$missed"
+else
+  echo "every goal met"
+fi
+if [ -n "$failed" ]; then
+  echo "failed:$failed"
+  exit 1
+fi
+exit 0

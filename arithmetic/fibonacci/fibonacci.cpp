@@ -13,10 +13,7 @@ namespace {
 // while the first result waits. Along a chain of activations, k calls of
 // the first kind and j of the second fit while 5k + 7j stays within the
 // room below the outermost activation.
-#ifndef FIB_STACK_ROOM
-#define FIB_STACK_ROOM 7927
-#endif
-constexpr std::int32_t kStackRoom = FIB_STACK_ROOM;
+constexpr std::int32_t kStackRoom = 7927;
 constexpr std::int32_t kFirstCallCost = 5;
 constexpr std::int32_t kSecondCallCost = 7;
 

@@ -32,11 +32,14 @@ INSTANTIATE_TEST_SUITE_P(Dialogues, FibonacciPiped,
                          calculator::CaseName);
 
 // The largest exact result, and the first one that wraps: from 47 the sum
-// keeps its low 32 bits. 47 takes some 6 * 10^9 activations.
+// keeps its low 32 bits. 47 makes some 6 * 10^9 calls of the plain routine:
+// under half a second in the optimised build, about half a minute in the
+// sanitizer build (no optimisation), which the time allowed covers with
+// room for a busy machine.
 class FibonacciLong : public testing::TestWithParam<Case> {};
 
 TEST_P(FibonacciLong, WritesTheResultLine) {
-  calculator::ExpectPiped("fibonacci", GetParam(), std::chrono::minutes(20));
+  calculator::ExpectPiped("fibonacci", GetParam(), std::chrono::minutes(4));
 }
 
 INSTANTIATE_TEST_SUITE_P(Wrap, FibonacciLong,

@@ -1,7 +1,5 @@
 // The pace steps of a drawing in its window and the title that tells its
 // progress, and the pacer that holds the drawing calls to them.
-#include "drawing/pace.hpp"
-
 #include <gtest/gtest.h>
 
 #include <algorithm>
@@ -10,6 +8,8 @@
 #include <functional>
 #include <string>
 #include <vector>
+
+#include "drawing/pacer.hpp"
 
 namespace {
 

@@ -4,6 +4,7 @@
 #include <gtest/gtest.h>
 
 #include <array>
+#include <atomic>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -77,7 +78,7 @@ Position DrawPosition(Draw draw) {
     return draws.back();
   };
   knights::TripBoard b = knights::TripBoard::Empty();
-  for (int i = 0; i < 5; ++i) b.Cell(knights::DrawSquare(recorded)) = knights::kBlocked;
+  for (int i = 0; i < 5; ++i) b.Cell(knights::PickSquare(recorded)) = knights::kBlocked;
   knights::PlacePieces(b, recorded);
   Position p = PositionOf(b);
   p.draws = draws;
@@ -518,6 +519,61 @@ TEST(KnighttripSearch, TheProgramPrintsWhatThePlainSearchPrints) {
     ++compared;
   }
   EXPECT_GT(compared, 100);
+}
+
+// Two searches at once, on two threads, each over boards of its own (few
+// burnt squares on one, many on the other, some searches stopped at a
+// limit, so that the two run out of step): every outcome is the one the
+// same search gives alone.
+TEST(KnighttripSearch, TwoSearchesAtOnceEachGiveWhatItGivesAlone) {
+  constexpr int kBoards = 20000;
+  std::mt19937 random(4242);
+  std::array<std::vector<knights::TripBoard>, 2> boards;
+  std::array<std::vector<std::uint64_t>, 2> limits;
+  for (int i = 0; i < kBoards; ++i) {
+    boards[0].push_back(ToTripBoard(RandomPosition(random, 5)));
+    limits[0].push_back(UINT64_MAX);
+    boards[1].push_back(ToTripBoard(RandomPosition(random, 20 + i % 30)));
+    limits[1].push_back(i % 3 == 0 ? static_cast<std::uint64_t>(10 + i % 50) : UINT64_MAX);
+  }
+  const auto search_all = [&](std::size_t which, std::vector<knights::TripOutcome>& outcomes) {
+    for (int i = 0; i < kBoards; ++i) {
+      outcomes.push_back(
+          knights::FindTrip(boards[which][static_cast<std::size_t>(i)], limits[which][static_cast<std::size_t>(i)]));
+    }
+  };
+  std::array<std::vector<knights::TripOutcome>, 2> alone;
+  search_all(0, alone[0]);
+  search_all(1, alone[1]);
+
+  std::array<std::vector<knights::TripOutcome>, 2> together;
+  std::atomic<int> ready{0};
+  const auto search_together = [&](std::size_t which) {
+    ++ready;
+    while (ready.load() < 2) std::this_thread::yield();
+    search_all(which, together[which]);
+  };
+  std::thread first(search_together, std::size_t{0});
+  std::thread second(search_together, std::size_t{1});
+  first.join();
+  second.join();
+
+  int found = 0;
+  int stopped = 0;
+  for (std::size_t which = 0; which < 2; ++which) {
+    for (std::size_t i = 0; i < kBoards; ++i) {
+      const knights::TripOutcome& a = alone[which][i];
+      const knights::TripOutcome& t = together[which][i];
+      ASSERT_EQ(t.found, a.found) << "list " << which << ", board " << i;
+      ASSERT_EQ(t.stopped, a.stopped) << "list " << which << ", board " << i;
+      ASSERT_EQ(t.activations, a.activations) << "list " << which << ", board " << i;
+      ASSERT_TRUE(t.board == a.board) << "list " << which << ", board " << i;
+      found += a.found ? 1 : 0;
+      stopped += a.stopped ? 1 : 0;
+    }
+  }
+  EXPECT_GT(found, kBoards / 2);
+  EXPECT_GT(stopped, kBoards / 10);
 }
 
 }  // namespace

@@ -95,6 +95,11 @@ std::string TestToolPath(std::string_view name) {
 RunResult Run(const std::string& path, const RunOptions& options) { return Run(path, {}, options); }
 
 RunResult Run(const std::string& path, const std::vector<std::string>& args, const RunOptions& options) {
+  // A program that ends before it has read all its input (memory run out,
+  // an error report) closes the pipe: the write then fails with EPIPE, which
+  // ends the feeding, instead of the signal ending the test.
+  static const bool pipe_signal_ignored = (signal(SIGPIPE, SIG_IGN), true);
+  (void)pipe_signal_ignored;
   int in_pipe[2] = {-1, -1};
   int out_pipe[2] = {-1, -1};
   int err_pipe[2] = {-1, -1};

@@ -1,4 +1,4 @@
-#include "drawing/pace.hpp"
+#include "drawing/pacer.hpp"
 
 #include <algorithm>
 #include <cmath>

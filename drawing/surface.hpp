@@ -1,7 +1,9 @@
-// What stands behind the drawing operations: the window (window.cpp, library
-// `drawing`) or the trace file of the tests (trace.cpp, `drawing_trace`).
-// operations.cpp keeps the open flag and the stop on a closed screen for
-// both, and hands each call to the one device the program is linked with.
+// What stands behind the drawing operations, one of three: the window
+// (window.cpp, library `drawing`), the canvas of the program's web page
+// (canvas.cpp, library `drawing` of the browser build) or the trace file of
+// the tests (trace.cpp, `drawing_trace`). operations.cpp keeps the open flag
+// and the stop on a closed screen for all three, and hands each call to the
+// one surface the program is linked with.
 #pragma once
 
 #include <cstdint>
@@ -12,12 +14,12 @@ namespace drawing::detail {
 
 using console::Integer;
 
-class Device {
+class Surface {
  public:
-  virtual ~Device() = default;
+  virtual ~Surface() = default;
   // Told of every call as it is made, before its effect (the trace).
   virtual void Note(const char* /*name*/, int /*count*/, const int* /*arguments*/) {}
-  // Whether Note does anything; asked once, so that a device that does not
+  // Whether Note does anything; asked once, so that a surface that does not
   // listen costs the drawing calls nothing.
   virtual bool Notes() const { return false; }
   // Told how many drawing calls the figure will make (ExpectDrawing).
@@ -32,7 +34,7 @@ class Device {
   virtual void Close() = 0;
 };
 
-// Defined by the device's own file.
-Device& TheDevice();
+// Defined by the surface's own file.
+Surface& TheSurface();
 
 }  // namespace drawing::detail

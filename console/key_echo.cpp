@@ -1,4 +1,4 @@
-#include "console/editing.hpp"
+#include "console/key_echo.hpp"
 
 #include <algorithm>
 #include <cstring>

@@ -4,7 +4,7 @@
 // rest of Pacer::Screen (showing a frame, taking its events in, waiting) and
 // how it opens, closes and holds the picture after a run-time error.
 //
-// The drawing calls themselves each device overrides, one line each into
+// The drawing calls themselves each surface overrides, one line each into
 // the Pacer: overridden here instead, the link-time optimiser of the window
 // build no longer calls them straight from a figure's recursion, which makes
 // them by the million.
@@ -14,13 +14,13 @@
 #include <vector>
 
 #include "console/screen.hpp"
-#include "drawing/device.hpp"
-#include "drawing/pace.hpp"
+#include "drawing/pacer.hpp"
 #include "drawing/raster.hpp"
+#include "drawing/surface.hpp"
 
 namespace drawing::detail {
 
-class PacedDevice : public Device, public console::ScreenCompanion, protected pace::Pacer::Screen {
+class PacedSurface : public Surface, public console::ScreenCompanion, protected pace::Pacer::Screen {
  public:
   void Expect(Integer levels, Integer first, Integer growth) final { pacer_.Expect(levels, first, growth); }
 
@@ -31,7 +31,7 @@ class PacedDevice : public Device, public console::ScreenCompanion, protected pa
   }
 
  protected:
-  explicit PacedDevice(pace::Pacer::Timing timing) : pacer_(*this, timing) {}
+  explicit PacedSurface(pace::Pacer::Timing timing) : pacer_(*this, timing) {}
 
   // Enter typed on the screen, and Esc, which counts only while the picture
   // is held after a run-time error.
