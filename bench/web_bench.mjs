@@ -2,7 +2,9 @@
 // the same work, side by side in one run:
 //     node bench/web_bench.mjs [<site build dir> [<native build dir>]]
 // (make web-bench). Each work is timed three times on each side and the
-// median is shown, with the ratio web / native (the goal: at most 2).
+// median is shown, with the ratio web / native (the goal: at most 2), the
+// page's Recursion panel closed; and then with the panel open, with the
+// ratio open / closed (the goal: at most 1.5).
 //   knighttour   the whole run: every tour of the 5 x 5 board written out,
 //                until the wait for Enter at the end
 //   fibonacci 40 from the Enter after 40 to the result
@@ -62,9 +64,18 @@ const TIMED = async (act, line) => {
   return performance.now() - started;
 };
 
-async function Web(browser, origin, work) {
+// With the Recursion panel open (the page's default) or closed: closed, the
+// run is started again with it closed before the timing.
+async function Web(browser, origin, work, open) {
   const page = await browser.Page();
   await page.goto(`${origin}/${work.program}.html`);
+  if (!open) {
+    await page.waitForFunction(() => ['waiting', 'ended'].includes(document.body.dataset.state), { timeout: 0 });
+    await page.evaluate(() => {
+      document.getElementById('recursion').open = false;
+      document.getElementById('again').click();
+    });
+  }
   const times = [];
   for (let i = 0; i < TIMES; i += 1) {
     await page.waitForFunction(() => ['waiting', 'ended'].includes(document.body.dataset.state), { timeout: 0 });
@@ -85,13 +96,16 @@ async function Web(browser, origin, work) {
 const server = await Serve(join(webBuild, 'site'));
 const browser = await Browse(server.origin);
 try {
-  console.log('work                     native ms    web ms   web/native');
+  console.log('work                     native ms    web ms   web/native   panel open ms   open/closed');
   // WEB_BENCH_ONLY=<program> times that program's work alone.
   for (const work of WORKS.filter((w) => !process.env.WEB_BENCH_ONLY || w.program === process.env.WEB_BENCH_ONLY)) {
     const native = Native(work);
-    const web = await Web(browser, server.origin, work);
+    // The panel closed, as the page ran before it had one; then open.
+    const web = await Web(browser, server.origin, work, false);
+    const open = await Web(browser, server.origin, work, true);
     const ratio = web / native;
-    console.log(`${work.name.padEnd(24)} ${native.toFixed(1).padStart(9)} ${web.toFixed(1).padStart(9)}   ${ratio.toFixed(2).padStart(6)}${ratio <= 2 ? '' : '   (goal: 2)'}`);
+    const panel = open / web;
+    console.log(`${work.name.padEnd(24)} ${native.toFixed(1).padStart(9)} ${web.toFixed(1).padStart(9)}   ${ratio.toFixed(2).padStart(6)}${ratio <= 2 ? '' : ' (goal: 2)'}   ${open.toFixed(1).padStart(13)}   ${panel.toFixed(2).padStart(6)}${panel <= 1.5 ? '' : ' (goal: 1.5, MISSED)'}`);
   }
 } finally {
   await browser.close();

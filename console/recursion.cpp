@@ -104,9 +104,10 @@ void Holds(std::string_view name, const Value& value) {
   if (g_watcher != nullptr) g_watcher->Holds(name, value);
 }
 
+// The watcher sees the activation still open as it returns.
 void Returned(const Value* result) {
-  --g_counts.depth;
   if (g_watcher != nullptr) g_watcher->Returned(result);
+  --g_counts.depth;
 }
 
 }  // namespace detail

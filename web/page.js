@@ -73,6 +73,11 @@
       end(current, null, event.message);
     };
     const message = { type: 'start', program, canvas: context !== null };
+    if (window.RecursionPanel) {
+      message.recursion = window.RecursionPanel.start((control) => {
+        if (!current.ended) worker.postMessage({ type: 'recursion', control });
+      });
+    }
     if (drawsField && drawsField.value.trim() !== '') message.draws = drawsField.value;
     worker.postMessage(message);
     delete body.dataset.exitCode;
@@ -118,6 +123,9 @@
       case 'progress':
         progress.textContent = message.text;
         break;
+      case 'recursion':
+        if (window.RecursionPanel) window.RecursionPanel.show(message);
+        break;
     }
   }
 
@@ -128,6 +136,7 @@
     current.ended = true;
     current.worker.terminate();
     if (current !== run) return;
+    if (window.RecursionPanel) window.RecursionPanel.end();
     stopButton.disabled = true;
     settleProgress();
     terminal.write('', () => {

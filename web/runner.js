@@ -1,16 +1,20 @@
 // The worker that runs one program of the site, built to WebAssembly.
 //
-// The page starts it with {type: 'start', program, draws, canvas} and then
+// The page starts it with {type: 'start', program, draws, canvas, recursion}
+// and then
 // hands it what is typed ({type: 'input', bytes}, {type: 'eof'}), the keys
 // pressed on the canvas ({type: 'key', key}: enter, escape, pause, slower,
-// faster, one-more) and the break and Stop controls ({type: 'break'},
-// {type: 'stop'}). The worker sends back what the program writes ({type:
+// faster, one-more), the Recursion panel's controls ({type: 'recursion',
+// control}: pause, step, go, slower, faster, close) and the break and Stop
+// controls ({type: 'break'}, {type: 'stop'}). The worker sends back what the program writes ({type:
 // 'output', bytes}, the bytes of its standard output and error as written),
 // {type: 'waiting', received} when it waits for input with everything
 // written so far sent (received: how many of the page's messages it has
 // had), the drawing ({type: 'canvas-open'}, {type: 'canvas-rows', first,
 // count, pixels}, {type: 'canvas-close'}), the drawing's progress line
-// ({type: 'progress', text}) and at last {type: 'exit', code}, or
+// ({type: 'progress', text}), the Recursion panel's view ({type: 'recursion',
+// depth, deepest, activations, events, paused, event,
+// rows}) and at last {type: 'exit', code}, or
 // {type: 'crash', message} if the program could not run on.
 'use strict';
 
@@ -23,6 +27,8 @@ const STOP_SIGNAL = -2;
 const CANVAS_KEY_SIGNAL = -3;
 // The canvas's keys, as drawing/canvas.cpp numbers them.
 const CANVAS_KEYS = { enter: 1, escape: 2, pause: 3, slower: 4, faster: 5, 'one-more': 6 };
+// The Recursion panel's controls, as console/web_recursion.cpp numbers them.
+const RECURSION_CONTROLS = { pause: 1, step: 2, go: 3, slower: 4, faster: 5, close: 6 };
 const Page = {
   program: '',
   input: [],  // typed chunks not yet read; an empty one is the end of input
@@ -34,6 +40,8 @@ const Page = {
   sleepTimer: 0,
   ended: false,
   canvas: false,
+  recursionOpen: false,  // the Recursion panel open as the run starts
+  recursionControls: [],  // pressed on the panel, not yet taken
   received: 0,  // messages of the page's input and controls
   channel: new MessageChannel(),
 
@@ -159,6 +167,14 @@ const Page = {
   progress(text) {
     self.postMessage({ type: 'progress', text });
   },
+
+  takeRecursionControl() {
+    return this.recursionControls.length > 0 ? this.recursionControls.shift() : 0;
+  },
+
+  recursionShow(depth, deepest, activations, events, paused, event, rows) {
+    self.postMessage({ type: 'recursion', depth, deepest, activations, events, paused, event, rows });
+  },
 };
 
 // The program's standard output and error: the page's terminal.
@@ -196,6 +212,7 @@ function runMain() {
 
 function start(message) {
   Page.canvas = message.canvas === true;
+  Page.recursionOpen = message.recursion === true;
   Page.program = message.program;
   Module = {
     noInitialRun: true,
@@ -219,7 +236,8 @@ function start(message) {
 
 self.onmessage = (event) => {
   const message = event.data;
-  if (message.type !== 'start') Page.received += 1;
+  // The panel's controls are not input: they are not counted.
+  if (message.type !== 'start' && message.type !== 'recursion') Page.received += 1;
   switch (message.type) {
     case 'start':
       start(message);
@@ -239,6 +257,9 @@ self.onmessage = (event) => {
     case 'stop':
       Page.signal = STOP_SIGNAL;
       Page.wake();
+      break;
+    case 'recursion':
+      if (RECURSION_CONTROLS[message.control] !== undefined) Page.recursionControls.push(RECURSION_CONTROLS[message.control]);
       break;
     case 'key':
       if (CANVAS_KEYS[message.key] !== undefined) {

@@ -13,6 +13,7 @@ import { inflateSync } from 'node:zlib';
 import { CASES } from './cases.mjs';
 import { ScreenRows } from './screen_model.mjs';
 import { Browse, ForeignRequests, Serve } from './browser.mjs';
+import { RecursionControls } from './recursion.mjs';
 
 const root = resolve(new URL('../..', import.meta.url).pathname);
 const webBuild = resolve(process.argv[2] || join(root, 'build-web'));
@@ -536,6 +537,8 @@ const CONTROLS = [
     return page;
   }],
 ];
+
+CONTROLS.push(...RecursionControls({ Open, Type, Settle, Ended, Compare, CanvasPicture, NativePicture, RunNative }));
 
 // --- the run ---------------------------------------------------------------
 

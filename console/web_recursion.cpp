@@ -1,0 +1,291 @@
+// The Recursion panel of the program's web page (web/recursion.js): the
+// activations open now, how deep, the deepest so far and how many so far,
+// and stepping by activation event.
+//
+// The panel watches the run's activations when the page has it open at the
+// start (and stops watching when it is closed during the run). The stack is
+// kept as the activations' own values; its labels are made only when it is
+// shown: a few times a second at full speed, at every event shown below
+// it, and exactly where the run stands while it is paused.
+//
+// Pause stops at the next event (an entry, a value held or a return), also
+// before the first one when pressed while the program waits for a reply;
+// Step lets one event on; Go on runs on at the pace chosen (full speed, or
+// from 8192 down to 4 events a second on the console programs, whose pace
+// the panel sets; the figures keep the canvas's pace of drawing calls).
+//
+// Compiled into each program of the browser build (console/web.cmake), so
+// that it starts with the program.
+#include <emscripten.h>
+
+#include <algorithm>
+#include <array>
+#include <chrono>
+#include <cstdint>
+#include <string>
+#include <vector>
+
+#include "console/console.hpp"
+#include "console/device.hpp"
+#include "console/recursion.hpp"
+#include "console/web.hpp"
+
+extern "C" {
+// Whether the page has the panel open as the run starts.
+int web_recursion_open();
+// The next control pressed on the panel, or 0.
+int web_recursion_control();
+// Shows the numbers (the events so far too), whether the run is paused,
+// the event it stands at,
+// and the stack's rows (one a line, outermost first), UTF-8.
+void web_recursion_show(double depth, double deepest, double activations, double events, int paused, const char* event,
+                        const char* rows);
+}
+
+namespace {
+
+using console::recursion::Argument;
+using console::recursion::Value;
+using Clock = std::chrono::steady_clock;
+
+// The controls, as web/recursion.js numbers them.
+enum Control : int { kNone = 0, kPause, kStep, kGo, kSlower, kFaster, kClose };
+
+// At full speed the clock is looked at once every kEventsPerLook events,
+// the stack shown every kShowEvery; below it, at most every kShowSlowed.
+constexpr unsigned kEventsPerLook = 4096;
+constexpr auto kShowEvery = std::chrono::milliseconds(250);
+constexpr auto kShowSlowed = std::chrono::milliseconds(60);
+// More open activations than this fold in the middle: the outermost and
+// the innermost stay.
+constexpr std::size_t kRowsShown = 40;
+constexpr int kSlowest = 12;  // 4 events a second, as the canvas's slowest pace
+
+struct Frame {
+  std::string_view routine;
+  std::array<Argument, 10> arguments;  // the routine's, then a value it holds
+  std::uint8_t count = 0;
+  std::uint8_t held = 0;  // 1 when arguments[count] is a value held
+};
+
+std::string Label(const Frame& frame) {
+  std::string text = console::recursion::Label(frame.routine, std::span(frame.arguments.data(), frame.count));
+  if (frame.held != 0) {
+    text += ' ';
+    text += frame.arguments[frame.count].name;
+    text += '=';
+    text += console::recursion::Shown(frame.arguments[frame.count].value);
+  }
+  return text;
+}
+
+// 1234567 as "1,234,567".
+std::string Grouped(std::uint64_t n) {
+  std::string digits = std::to_string(n);
+  for (int i = static_cast<int>(digits.size()) - 3; i > 0; i -= 3) digits.insert(static_cast<std::size_t>(i), ",");
+  return digits;
+}
+
+class Panel final : public console::recursion::Watcher {
+ public:
+  Panel() { stack_.reserve(8192); }
+
+  void Entered(std::string_view routine, std::span<const Argument> arguments) override {
+    Frame& frame = stack_.emplace_back();
+    frame.routine = routine;
+    frame.count = static_cast<std::uint8_t>(std::min(arguments.size(), frame.arguments.size() - 1));
+    std::copy_n(arguments.begin(), frame.count, frame.arguments.begin());
+    if (Due()) Event("entered", nullptr);
+  }
+
+  void Holds(std::string_view name, const Value& value) override {
+    if (stack_.empty()) return;
+    Frame& frame = stack_.back();
+    frame.arguments[frame.count] = {name, value};
+    frame.held = 1;
+    if (Due()) Event("holds", nullptr);
+  }
+
+  void Returned(const Value* result) override {
+    if (Due()) {
+      // Shown as it returns, still on the stack.
+      Event("returns", result);
+    }
+    if (!stack_.empty()) stack_.pop_back();
+    // The outermost has returned (and counts as open until this returns):
+    // the numbers shown exactly.
+    if (stack_.empty() && !closed_) Show("", false, 1);
+  }
+
+  // As the run ends, however it ends: the numbers and the stack as they stand.
+  void Final() {
+    if (!closed_) Show("", false);
+  }
+
+  // Before the first activation: a pause pressed while the program waits
+  // for a reply holds the run there.
+  void Start() {
+    last_look_ = Clock::now();
+    Show("", false);
+  }
+
+ private:
+  // Whether this event is to be looked at: every one while paused or
+  // slowed, one in kEventsPerLook at full speed.
+  bool Due() {
+    ++events_;
+    if (++since_look_ < look_every_) [[likely]]
+      return false;
+    since_look_ = 0;
+    return true;
+  }
+
+  void Event(const char* what, const Value* result) {
+    TakeControls();
+    if (closed_) return;
+    const Clock::time_point now = Clock::now();
+    if (paused_) {
+      Hold(what, result);
+    } else if (step_ != 0) {
+      if (now - last_show_ >= kShowSlowed) Show(EventText(what, result), false);
+      Rest();
+    } else if (now - last_show_ >= kShowEvery) {
+      // Lets the page's messages in too, so that Pause is seen at once.
+      console::web::Wait(0);
+      TakeControls();
+      Show(EventText(what, result), false);
+      if (paused_) Hold(what, result);
+    }
+    last_look_ = now;
+    look_every_ = paused_ || step_ != 0 ? 1 : kEventsPerLook;
+  }
+
+  // Paused at this event: shown as it stands, until Step or Go on.
+  void Hold(const char* what, const Value* result) {
+    Show(EventText(what, result), true);
+    console::web::ShowBeside();
+    while (paused_ && steps_ == 0 && !closed_) {
+      console::web::Wait(200);
+      TakeControls();
+    }
+    if (steps_ > 0) --steps_;
+    if (!paused_) Show(EventText(what, result), false);
+  }
+
+  // Below full speed: until the next event is due.
+  void Rest() {
+    const auto interval = std::chrono::nanoseconds(std::chrono::seconds(1)) / (4u << (kSlowest - step_));
+    const Clock::time_point now = Clock::now();
+    if (due_ < now - interval) due_ = now;
+    due_ += interval;
+    console::web::ShowBeside();
+    while (!paused_ && step_ != 0 && !closed_) {
+      const Clock::time_point at = Clock::now();
+      if (at >= due_) break;
+      console::web::Wait(std::chrono::duration<double, std::milli>(due_ - at).count());
+      TakeControls();
+    }
+  }
+
+  void TakeControls() {
+    for (int control = web_recursion_control(); control != kNone; control = web_recursion_control()) {
+      switch (control) {
+        case kPause:
+          paused_ = true;
+          steps_ = 0;
+          break;
+        case kStep:
+          if (paused_) ++steps_;
+          paused_ = true;
+          break;
+        case kGo:
+          paused_ = false;
+          steps_ = 0;
+          break;
+        case kSlower:
+          step_ = std::min(step_ + 1, kSlowest);
+          break;
+        case kFaster:
+          step_ = std::max(step_ - 1, 0);
+          break;
+        case kClose:
+          closed_ = true;
+          console::recursion::Watch(nullptr);
+          break;
+        default:
+          break;
+      }
+      look_every_ = 1;
+    }
+  }
+
+  std::string EventText(const char* what, const Value* result) const {
+    if (stack_.empty()) return "";
+    std::string text = std::string(what) + " " + Label(stack_.back());
+    if (result != nullptr) text += " = " + console::recursion::Shown(*result);
+    return text;
+  }
+
+  // `returned` activations are still counted as open, though they have
+  // returned.
+  void Show(const std::string& event, bool paused, std::int64_t returned = 0) {
+    console::recursion::Counts counts = console::recursion::Counted();
+    counts.depth -= returned;
+    std::string rows;
+    const std::size_t n = stack_.size();
+    const auto row = [&](std::size_t i) {
+      rows += Label(stack_[i]);
+      rows += '\n';
+    };
+    // Calls entered before the panel watched (none, unless it was reopened).
+    const std::uint64_t depth = counts.depth > 0 ? static_cast<std::uint64_t>(counts.depth) : 0;
+    const std::uint64_t unseen = depth > n ? depth - n : 0;
+    if (unseen > 0) rows += "\u2026 " + Grouped(unseen) + " more \u2026\n";
+    if (n <= kRowsShown) {
+      for (std::size_t i = 0; i < n; ++i) row(i);
+    } else {
+      const std::size_t outer = kRowsShown / 2;
+      const std::size_t inner = kRowsShown - outer - 1;
+      for (std::size_t i = 0; i < outer; ++i) row(i);
+      rows += "\u2026 " + Grouped(n - outer - inner) + " more \u2026\n";
+      for (std::size_t i = n - inner; i < n; ++i) row(i);
+    }
+    if (!rows.empty()) rows.pop_back();
+    web_recursion_show(static_cast<double>(counts.depth), static_cast<double>(counts.deepest),
+                       static_cast<double>(counts.activations), static_cast<double>(events_), paused ? 1 : 0,
+                       event.c_str(), rows.c_str());
+    last_show_ = Clock::now();
+  }
+
+  std::vector<Frame> stack_;
+  std::uint64_t events_ = 0;  // the events so far
+  unsigned since_look_ = 0;
+  unsigned look_every_ = 1;
+  bool paused_ = false;
+  bool closed_ = false;
+  unsigned steps_ = 0;
+  int step_ = 0;  // 0 full speed; each step slower halves the rate
+  Clock::time_point due_{};
+  Clock::time_point last_look_{};
+  Clock::time_point last_show_{};
+};
+
+Panel* g_panel = nullptr;
+
+void ShowFinal() {
+  if (g_panel != nullptr) g_panel->Final();
+}
+
+// Watches from the program's start when the page has the panel open.
+struct Started {
+  Started() {
+    if (web_recursion_open() == 0) return;
+    static Panel panel;
+    g_panel = &panel;
+    panel.Start();
+    console::detail::WhenTheRunEnds(ShowFinal);
+    console::recursion::Watch(&panel);
+  }
+} started;
+
+}  // namespace
