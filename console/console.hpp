@@ -153,6 +153,13 @@ class Activation {
     return result;
   }
 
+  // The activation has run `activations` activations below it, nesting at
+  // most `depth` deep, without reporting them: allowed while the watcher
+  // takes the events in samples (recursion::EachEvent() false).
+  void CountsBelow(std::uint64_t activations, std::int64_t depth) {
+    if (reported_ == kEntered) recursion::detail::Skipped(activations, depth);
+  }
+
   // A value the activation holds from now on, such as a number it read.
   template <typename Held>
   void Holds(std::string_view name, Held value) {

@@ -88,7 +88,10 @@ std::string Label(std::string_view routine, std::span<const Argument> arguments)
 void Watch(Watcher* watcher) {
   g_watcher = watcher;
   detail::g_watched = watcher != nullptr;
+  detail::g_each_event = true;
 }
+
+void TakeEachEvent(bool each) { detail::g_each_event = each; }
 
 Counts Counted() { return g_counts; }
 
@@ -108,6 +111,12 @@ void Holds(std::string_view name, const Value& value) {
 void Returned(const Value* result) {
   if (g_watcher != nullptr) g_watcher->Returned(result);
   --g_counts.depth;
+}
+
+void Skipped(std::uint64_t activations, std::int64_t depth) {
+  g_counts.activations += activations;
+  g_counts.deepest = std::max(g_counts.deepest, g_counts.depth + depth);
+  if (g_watcher != nullptr) g_watcher->Skipped(activations);
 }
 
 }  // namespace detail

@@ -88,14 +88,24 @@ class Watcher {
   virtual void Holds(std::string_view name, const Value& value) = 0;
   // The innermost activation has returned, with its result if it has one.
   virtual void Returned(const Value* result) = 0;
+  // The innermost activation has run `activations` activations below it
+  // without reporting them (only while the watcher takes the events in
+  // samples, see EachEvent).
+  virtual void Skipped(std::uint64_t /*activations*/) {}
 
  protected:
   ~Watcher() = default;
 };
 
 // Starts telling `watcher` of the events, or stops with nullptr. One
-// watcher at a time.
+// watcher at a time. It is told of each event until it says otherwise.
 void Watch(Watcher* watcher);
+
+// Whether the watcher wants each event. A watcher that looks at the run
+// only now and then (the page's panel at full speed) lets a routine run
+// whole computations below an activation plainly, counted but not reported
+// one by one (Activation::CountsBelow).
+void TakeEachEvent(bool each);
 
 // The open activations now, the most open at once so far, and the
 // activations entered so far, counted while a watcher watches.
@@ -109,10 +119,12 @@ Counts Counted();
 namespace detail {
 
 inline bool g_watched = false;
+inline bool g_each_event = true;
 
 void Entered(std::string_view routine, std::span<const Argument> arguments);
 void Holds(std::string_view name, const Value& value);
 void Returned(const Value* result);
+void Skipped(std::uint64_t activations, std::int64_t depth);
 
 }  // namespace detail
 
@@ -121,6 +133,7 @@ constexpr bool Watched() { return false; }
 #else
 inline bool Watched() { return detail::g_watched; }
 #endif
+inline bool EachEvent() { return detail::g_each_event; }
 
 }  // namespace recursion
 

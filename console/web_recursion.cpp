@@ -106,6 +106,8 @@ class Panel final : public console::recursion::Watcher {
     if (Due()) Event("holds", nullptr);
   }
 
+  void Skipped(std::uint64_t activations) override { events_ += 2 * activations; }
+
   void Returned(const Value* result) override {
     if (Due()) {
       // Shown as it returns, still on the stack.
@@ -217,6 +219,8 @@ class Panel final : public console::recursion::Watcher {
       }
       look_every_ = 1;
     }
+    // At full speed the panel looks at the run now and then.
+    console::recursion::TakeEachEvent(paused_ || step_ != 0);
   }
 
   std::string EventText(const char* what, const Value* result) const {
@@ -285,6 +289,7 @@ struct Started {
     panel.Start();
     console::detail::WhenTheRunEnds(ShowFinal);
     console::recursion::Watch(&panel);
+    console::recursion::TakeEachEvent(false);
   }
 } started;
 

@@ -72,12 +72,16 @@ class CanvasSurface final : public PacedSurface {
     if (web_canvas_open() == 0) return false;
     raster_.Clear();
     (void)raster_.TakeChangedRows();
-    while (web_canvas_key() != kNone) {
-    }  // keys pressed before the drawing began
+    // Of the keys pressed before the drawing began, those of the pace set
+    // the pace it starts at; Enter and Esc are forgotten.
+    std::vector<int> pace;
+    for (int key = web_canvas_key(); key != kNone; key = web_canvas_key())
+      if (key != kEnter && key != kEscape) pace.push_back(key);
     typed_.clear();
     console::AttachCompanion(this);
     console::web::ShowAtEnd(ShowAsItStands);
     pacer_.Start(program_);
+    for (const int key : pace) Take(key);
     return true;
   }
 

@@ -21,6 +21,9 @@ constexpr Routine FibCall{"Fib", "n"};
 // The outermost activation costs nothing of the room.
 NestingLimit FibNesting{kStackRoom};
 constexpr std::int32_t kOutermostCost = 0;
+// Up to Fib(24) (75025 activations, some 0.1 ms) a computation may run
+// plain while the activations are watched only now and then.
+constexpr Integer kCountedWhole = 24;
 
 // The plain doubly recursive routine, with no test of its own: it runs only
 // where no activation below can fail the test, and while no one watches the
@@ -47,7 +50,16 @@ constexpr bool Fits(Integer n, std::int32_t room) { return room >= 0 && n >= 1 &
 // run.
 LongInt FibWithin(Integer n, std::int32_t cost) {
   Activation entry{{FibNesting, cost}, FibCall, n};
-  if (!recursion::Watched() && Fits(n, FibNesting.Room())) return Fib(n);
+  if (Fits(n, FibNesting.Room())) {
+    if (!recursion::Watched()) return Fib(n);
+    // Watched now and then only: a small computation below runs plain,
+    // counted whole (Fib(n) takes 2 Fib(n) - 1 activations, n - 1 deep).
+    if (!recursion::EachEvent() && n <= kCountedWhole) {
+      const LongInt f = Fib(n);
+      entry.CountsBelow(static_cast<std::uint64_t>(2 * f - 2), n > 2 ? n - 2 : 0);
+      return entry.Returns(f);
+    }
+  }
   if (n == 1 || n == 2) return entry.Returns(1);
   const LongInt first = FibWithin(Sub(n, 2), kFirstCallCost);
   return entry.Returns(LongAdd(first, FibWithin(Sub(n, 1), kSecondCallCost)));

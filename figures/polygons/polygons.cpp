@@ -35,10 +35,9 @@ NestingLimit PolygonNesting{61};
 // Each call has its own copies of the lists; it is reported with each list
 // shortened to its length and first entry.
 void NestPolygons(VertexList xs, VertexList ys, Integer level) {
-  Activation entry{PolygonNesting, NestPolygonsCall, ShortList{xs.data(), VertexCount},
-                   ShortList{ys.data(), VertexCount}, level};
-  if (level <= 0) return;
   const int n = VertexCount;
+  Activation entry{PolygonNesting, NestPolygonsCall, ShortList{xs.data(), n}, ShortList{ys.data(), n}, level};
+  if (level <= 0) return;
   MovePen(At(xs, n), At(ys, n));
   for (int i = 1; i <= n; ++i) DrawTo(At(xs, i), At(ys, i));
   VertexList nx{};

@@ -34,6 +34,7 @@ class Recorder final : public recursion::Watcher {
   void Returned(const recursion::Value* result) override {
     events.push_back(result == nullptr ? "return" : "return " + recursion::Shown(*result));
   }
+  void Skipped(std::uint64_t activations) override { events.push_back("skipped " + std::to_string(activations)); }
 
   std::vector<std::string> events;
 };
@@ -148,6 +149,36 @@ TEST(Activation, TheLimitStaysAndTheActivationBeyondItIsNotReported) {
                                                "enter Fact(n=3)", "enter Fact(n=2)"}));
   EXPECT_EQ(std::count(recorder.events.begin(), recorder.events.end(), "enter Fact(n=1)"), 0);
   FactNesting = NestingLimit{5};
+}
+
+// A watcher that looks now and then lets a computation below an activation
+// run unreported, counted whole.
+constexpr Routine SumCall{"Sum", "n"};
+NestingLimit SumNesting{100};
+
+int Sum(int n) {
+  Activation entry{SumNesting, SumCall, n};
+  if (!recursion::EachEvent() && n <= 3) {
+    entry.CountsBelow(static_cast<std::uint64_t>(n), n);  // as many activations below as n, nesting n deep
+    return entry.Returns(n * (n + 1) / 2);
+  }
+  return entry.Returns(n == 0 ? 0 : n + Sum(n - 1));
+}
+
+TEST(Activation, ComputationsBelowAreCountedWholeWhileTheWatcherTakesSamples) {
+  Recorder recorder;
+  EXPECT_TRUE(recursion::EachEvent());
+  EXPECT_EQ(Sum(4), 10);
+  EXPECT_EQ(recorder.events.size(), 10u);  // five entries, five returns
+  recorder.events.clear();
+  recursion::TakeEachEvent(false);
+  const recursion::Counts before = recursion::Counted();
+  EXPECT_EQ(Sum(4), 10);
+  const recursion::Counts after = recursion::Counted();
+  EXPECT_EQ(recorder.events,
+            (std::vector<std::string>{"enter Sum(n=4)", "enter Sum(n=3)", "skipped 3", "return 6", "return 10"}));
+  EXPECT_EQ(after.activations - before.activations, 5u);
+  EXPECT_GE(after.deepest, 5);
 }
 
 // The nesting of every limit now: the depth, where each activation counts 1.

@@ -2,7 +2,8 @@
 // controls, with its helpers: stepping fibonacci 5 event by event from its
 // first event, a pause pressed at the prompt holding the run before its
 // first activation (on a figure too, before its drawing), the numbers in
-// #recursion, the middle of a deep stack folded, and the same bytes and
+// #recursion, the middle of a deep stack folded, the canvas's pace set before
+// the drawing, and the same bytes and
 // pixels with the panel open as with it closed.
 
 // The events of Fib(n), as its definition makes them, with the stack the
@@ -135,6 +136,19 @@ export function RecursionControls({ Open, Type, Settle, Ended, Compare, CanvasPi
       await Focus(page);
       await Settle(page);
       Compare(failures, 'the picture', await CanvasPicture(page), NativePicture({ program: 'squares', keys: ['3\n'] }));
+      return page;
+    }],
+    ['the canvas: the pace set before the drawing starts is the pace it starts at', async (browser, origin, failures) => {
+      const page = await Open(browser, origin, 'squares');
+      for (let i = 0; i < 12; i += 1) await page.click('button[data-key="slower"]');
+      await Focus(page);
+      await Type(page, '12\n');
+      await page.waitForFunction(() => document.getElementById('progress').textContent.includes('calls/s'), { timeout: 10000, polling: 20 })
+        .catch(() => {});
+      const progress = await page.evaluate(() => document.getElementById('progress').textContent);
+      if (!/^squares: [1-3] of 48 drawn \(\d+%\)(, depth \d+)?, 4 calls\/s \|/.test(progress)) failures.push(`the progress line says ${JSON.stringify(progress)}`);
+      await page.click('#stop');
+      await Ended(page, 10000);
       return page;
     }],
     ['the panel open and closed: the same bytes and pixels', async (browser, origin, failures) => {
