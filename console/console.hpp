@@ -130,13 +130,18 @@ class Activation {
     static_assert(sizeof...(Values) == N, "one value for each argument the routine names");
     limit_.Enter(weight_, within.where);
     if (recursion::Watched()) [[unlikely]] {
-      ReportEntry(routine, values...);
+      recursion::detail::Push<N>(routine.name, routine.arguments.data(), values...);
       reported_ = kEntered;
+      if (recursion::detail::Told()) [[unlikely]]
+        recursion::detail::Entered();
     }
   }
   ~Activation() {
-    if (reported_ == kEntered) [[unlikely]]
-      recursion::detail::Returned(nullptr);
+    if (reported_ == kEntered) [[unlikely]] {
+      if (recursion::detail::Told() || recursion::detail::Outermost()) [[unlikely]]
+        recursion::detail::Returned(nullptr);
+      recursion::detail::Pop();
+    }
     limit_.Leave(weight_);
   }
   Activation(const Activation&) = delete;
@@ -146,8 +151,11 @@ class Activation {
   template <typename Result>
   Result Returns(Result result) {
     if (reported_ == kEntered) [[unlikely]] {
-      const recursion::Value value = recursion::Reported(result);
-      recursion::detail::Returned(&value);
+      if (recursion::detail::Told() || recursion::detail::Outermost()) [[unlikely]] {
+        const recursion::Value value = recursion::Reported(result);
+        recursion::detail::Returned(&value);
+      }
+      recursion::detail::Pop();
       reported_ = kReturned;
     }
     return result;
@@ -155,7 +163,7 @@ class Activation {
 
   // The activation has run `activations` activations below it, nesting at
   // most `depth` deep, without reporting them: allowed while the watcher
-  // takes the events in samples (recursion::EachEvent() false).
+  // takes one event in many (recursion::EachEvent() false).
   void CountsBelow(std::uint64_t activations, std::int64_t depth) {
     if (reported_ == kEntered) recursion::detail::Skipped(activations, depth);
   }
@@ -169,13 +177,6 @@ class Activation {
 
  private:
   enum Report : std::uint8_t { kNot, kEntered, kReturned };
-
-  template <std::size_t N, typename... Values>
-  [[gnu::noinline, gnu::cold]] static void ReportEntry(const Routine<N>& routine, const Values&... values) {
-    std::size_t i = 0;
-    const recursion::Argument arguments[N + 1] = {{routine.arguments[i++], recursion::Reported(values)}...};
-    recursion::detail::Entered(routine.name, std::span<const recursion::Argument>(arguments, N));
-  }
 
   NestingLimit& limit_;
   std::int32_t weight_;

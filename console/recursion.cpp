@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <vector>
 
 #include "console/console.hpp"
 
@@ -16,7 +17,6 @@ const NestingLimit* g_limits[kMostLimits] = {};
 std::size_t g_limit_count = 0;
 
 recursion::Watcher* g_watcher = nullptr;
-recursion::Counts g_counts;
 
 void AppendNumber(std::string& text, std::int32_t number) {
   char digits[16];
@@ -85,32 +85,58 @@ std::string Label(std::string_view routine, std::span<const Argument> arguments)
   return text;
 }
 
-void Watch(Watcher* watcher) {
-  g_watcher = watcher;
-  detail::g_watched = watcher != nullptr;
-  detail::g_each_event = true;
+std::string Label(const Frame& frame) {
+  Argument arguments[Frame::kMostArguments];
+  for (std::size_t i = 0; i < frame.count; ++i) arguments[i] = {frame.names[i], frame.values[i]};
+  std::string text = Label(frame.routine, std::span<const Argument>(arguments, frame.count));
+  if (frame.holds) {
+    text += ' ';
+    text += frame.held;
+    text += '=';
+    text += Shown(frame.values[frame.count]);
+  }
+  return text;
 }
 
-void TakeEachEvent(bool each) { detail::g_each_event = each; }
+void Watch(Watcher* watcher) {
+  g_watcher = watcher;
+  if (watcher != nullptr && detail::g_capacity == 0) detail::Grow();
+  detail::g_watched = watcher != nullptr;
+  TakeEvents(1);
+}
 
-Counts Counted() { return g_counts; }
+void TakeEvents(std::uint32_t every) {
+  detail::g_every = std::max<std::uint32_t>(every, 1);
+  detail::g_countdown = detail::g_every;
+}
 
 namespace detail {
 
-void Entered(std::string_view routine, std::span<const Argument> arguments) {
-  ++g_counts.activations;
-  g_counts.deepest = std::max(g_counts.deepest, ++g_counts.depth);
-  if (g_watcher != nullptr) g_watcher->Entered(routine, arguments);
+// Made on first use: a watcher may start watching before the program's
+// own globals are made.
+void Grow() {
+  static std::vector<Frame> stack;
+  stack.resize(std::max<std::size_t>(1024, 2 * stack.size()));
+  g_frames = stack.data();
+  g_capacity = stack.size();
+}
+
+void Entered() {
+  if (g_watcher != nullptr) g_watcher->Entered();
 }
 
 void Holds(std::string_view name, const Value& value) {
+  if (g_counts.depth <= 0) return;
+  Frame& frame = g_frames[g_counts.depth - 1];
+  frame.holds = true;
+  frame.held = name;
+  frame.values[frame.count] = value;
   if (g_watcher != nullptr) g_watcher->Holds(name, value);
 }
 
 // The watcher sees the activation still open as it returns.
 void Returned(const Value* result) {
   if (g_watcher != nullptr) g_watcher->Returned(result);
-  --g_counts.depth;
 }
 
 void Skipped(std::uint64_t activations, std::int64_t depth) {

@@ -17,6 +17,7 @@
 // reporting compiles to nothing at all (the benchmarks' yardstick).
 #pragma once
 
+#include <algorithm>
 #include <array>
 #include <cstddef>
 #include <cstdint>
@@ -79,33 +80,19 @@ struct Argument {
 // "Fib(n=7)": a routine with its arguments by name and value.
 std::string Label(std::string_view routine, std::span<const Argument> arguments);
 
-// Told of every activation event of the program, in order.
-class Watcher {
- public:
-  // An activation has entered: it is the innermost open one now.
-  virtual void Entered(std::string_view routine, std::span<const Argument> arguments) = 0;
-  // The innermost activation holds `value` under `name` from now on.
-  virtual void Holds(std::string_view name, const Value& value) = 0;
-  // The innermost activation has returned, with its result if it has one.
-  virtual void Returned(const Value* result) = 0;
-  // The innermost activation has run `activations` activations below it
-  // without reporting them (only while the watcher takes the events in
-  // samples, see EachEvent).
-  virtual void Skipped(std::uint64_t /*activations*/) {}
-
- protected:
-  ~Watcher() = default;
+// An open activation: its routine, its arguments, and a value it holds.
+struct Frame {
+  static constexpr std::size_t kMostArguments = 9;
+  std::string_view routine;
+  const std::string_view* names = nullptr;  // the arguments' names, `count` of them
+  std::uint8_t count = 0;
+  bool holds = false;  // a value held, named `held`, in values[count]
+  std::string_view held;
+  Value values[kMostArguments + 1];
 };
 
-// Starts telling `watcher` of the events, or stops with nullptr. One
-// watcher at a time. It is told of each event until it says otherwise.
-void Watch(Watcher* watcher);
-
-// Whether the watcher wants each event. A watcher that looks at the run
-// only now and then (the page's panel at full speed) lets a routine run
-// whole computations below an activation plainly, counted but not reported
-// one by one (Activation::CountsBelow).
-void TakeEachEvent(bool each);
+// "Fib(n=7)", or "EchoReversed() v=5" once it holds its value.
+std::string Label(const Frame& frame);
 
 // The open activations now, the most open at once so far, and the
 // activations entered so far, counted while a watcher watches.
@@ -114,17 +101,84 @@ struct Counts {
   std::int64_t deepest = 0;
   std::uint64_t activations = 0;
 };
-Counts Counted();
+
+// Told of the activation events of the program, in order: of each one, or
+// of one in so many (TakeEvents). The activations open, the innermost last,
+// are Stack()'s.
+class Watcher {
+ public:
+  // An activation has entered: it is the innermost open one now.
+  virtual void Entered() = 0;
+  // The innermost activation holds `value` under `name` from now on (told
+  // of each such event).
+  virtual void Holds(std::string_view name, const Value& value) = 0;
+  // The innermost activation returns, with its result if it has one; it is
+  // still on the stack.
+  virtual void Returned(const Value* result) = 0;
+  // The innermost activation has run `activations` activations below it
+  // without reporting them (only while the watcher takes one event in many,
+  // see EachEvent).
+  virtual void Skipped(std::uint64_t /*activations*/) {}
+
+ protected:
+  ~Watcher() = default;
+};
+
+// Starts telling `watcher` of the events, each of them, or stops with
+// nullptr. One watcher at a time.
+void Watch(Watcher* watcher);
+
+// Tells the watcher of one entry or return in `every` from now on (1: of
+// each), and of the outermost activation's return. A watcher that looks at the run only now and then (the page's
+// panel at full speed) lets a routine run whole computations below an
+// activation plainly, counted but not reported one by one
+// (Activation::CountsBelow).
+void TakeEvents(std::uint32_t every);
 
 namespace detail {
 
 inline bool g_watched = false;
-inline bool g_each_event = true;
+inline std::uint32_t g_every = 1;
+inline std::uint32_t g_countdown = 1;  // events until the watcher is told
+inline Counts g_counts;
+inline Frame* g_frames = nullptr;
+inline std::size_t g_capacity = 0;
 
-void Entered(std::string_view routine, std::span<const Argument> arguments);
+void Grow();
+void Entered();
 void Holds(std::string_view name, const Value& value);
 void Returned(const Value* result);
 void Skipped(std::uint64_t activations, std::int64_t depth);
+
+// The activation's frame on the stack, kept while it is open.
+template <std::size_t N, typename... Values>
+inline void Push(std::string_view routine, const std::string_view* names, const Values&... values) {
+  static_assert(N <= Frame::kMostArguments);
+  ++g_counts.activations;
+  const auto depth = static_cast<std::size_t>(g_counts.depth++);
+  if (g_counts.depth > g_counts.deepest) g_counts.deepest = g_counts.depth;
+  if (depth >= g_capacity) [[unlikely]]
+    Grow();
+  Frame& frame = g_frames[depth];
+  frame.routine = routine;
+  frame.names = names;
+  frame.count = static_cast<std::uint8_t>(N);
+  frame.holds = false;
+  std::size_t i = 0;
+  ((frame.values[i++] = Reported(values)), ...);
+}
+inline void Pop() { --g_counts.depth; }
+// Whether the activation returning is the outermost one: the watcher is
+// told of its return always.
+inline bool Outermost() { return g_counts.depth == 1; }
+
+// Whether this entry or return is one to tell the watcher of.
+inline bool Told() {
+  if (--g_countdown != 0) [[likely]]
+    return false;
+  g_countdown = g_every;
+  return true;
+}
 
 }  // namespace detail
 
@@ -133,7 +187,15 @@ constexpr bool Watched() { return false; }
 #else
 inline bool Watched() { return detail::g_watched; }
 #endif
-inline bool EachEvent() { return detail::g_each_event; }
+// Whether the watcher is told of each event.
+inline bool EachEvent() { return detail::g_every == 1; }
+
+inline Counts Counted() { return detail::g_counts; }
+
+// The open activations, the outermost first.
+inline std::span<const Frame> Stack() {
+  return {detail::g_frames, static_cast<std::size_t>(std::max<std::int64_t>(detail::g_counts.depth, 0))};
+}
 
 }  // namespace recursion
 

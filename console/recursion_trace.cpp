@@ -38,9 +38,9 @@ class TreeTrace final : public recursion::Watcher {
  public:
   explicit TreeTrace(int fd) : fd_(fd), line_end_(isatty(fd) != 0 ? "\r\n" : "\n") {}
 
-  void Entered(std::string_view routine, std::span<const recursion::Argument> arguments) override {
+  void Entered() override {
     Indent(depth_);
-    Put(recursion::Label(routine, arguments));
+    Put(recursion::Label(recursion::Stack().back()));
     EndLine();
     ++depth_;
   }

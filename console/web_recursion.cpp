@@ -51,8 +51,9 @@ using Clock = std::chrono::steady_clock;
 // The controls, as web/recursion.js numbers them.
 enum Control : int { kNone = 0, kPause, kStep, kGo, kSlower, kFaster, kClose };
 
-// At full speed the clock is looked at once every kEventsPerLook events,
-// the stack shown every kShowEvery; below it, at most every kShowSlowed.
+// At full speed the panel is told of one event in kEventsPerLook (and of
+// the outermost return), and shows the stack every kShowEvery; below it, it
+// is told of each, and shows it at most every kShowSlowed.
 constexpr unsigned kEventsPerLook = 4096;
 constexpr auto kShowEvery = std::chrono::milliseconds(250);
 constexpr auto kShowSlowed = std::chrono::milliseconds(60);
@@ -61,23 +62,8 @@ constexpr auto kShowSlowed = std::chrono::milliseconds(60);
 constexpr std::size_t kRowsShown = 40;
 constexpr int kSlowest = 12;  // 4 events a second, as the canvas's slowest pace
 
-struct Frame {
-  std::string_view routine;
-  std::array<Argument, 10> arguments;  // the routine's, then a value it holds
-  std::uint8_t count = 0;
-  std::uint8_t held = 0;  // 1 when arguments[count] is a value held
-};
-
-std::string Label(const Frame& frame) {
-  std::string text = console::recursion::Label(frame.routine, std::span(frame.arguments.data(), frame.count));
-  if (frame.held != 0) {
-    text += ' ';
-    text += frame.arguments[frame.count].name;
-    text += '=';
-    text += console::recursion::Shown(frame.arguments[frame.count].value);
-  }
-  return text;
-}
+using console::recursion::Frame;
+using console::recursion::Label;
 
 // 1234567 as "1,234,567".
 std::string Grouped(std::uint64_t n) {
@@ -88,35 +74,22 @@ std::string Grouped(std::uint64_t n) {
 
 class Panel final : public console::recursion::Watcher {
  public:
-  Panel() { stack_.reserve(8192); }
+  void Entered() override { Event("entered", nullptr); }
 
-  void Entered(std::string_view routine, std::span<const Argument> arguments) override {
-    Frame& frame = stack_.emplace_back();
-    frame.routine = routine;
-    frame.count = static_cast<std::uint8_t>(std::min(arguments.size(), frame.arguments.size() - 1));
-    std::copy_n(arguments.begin(), frame.count, frame.arguments.begin());
-    if (Due()) Event("entered", nullptr);
+  void Holds(std::string_view, const Value&) override {
+    ++holds_;
+    Event("holds", nullptr);
   }
 
-  void Holds(std::string_view name, const Value& value) override {
-    if (stack_.empty()) return;
-    Frame& frame = stack_.back();
-    frame.arguments[frame.count] = {name, value};
-    frame.held = 1;
-    if (Due()) Event("holds", nullptr);
-  }
-
-  void Skipped(std::uint64_t activations) override { events_ += 2 * activations; }
+  void Skipped(std::uint64_t) override {}
 
   void Returned(const Value* result) override {
-    if (Due()) {
-      // Shown as it returns, still on the stack.
-      Event("returns", result);
-    }
-    if (!stack_.empty()) stack_.pop_back();
-    // The outermost has returned (and counts as open until this returns):
-    // the numbers shown exactly.
-    if (stack_.empty() && !closed_) Show("", false, 1);
+    // Shown as it returns, still on the stack.
+    returning_ = 1;
+    Event("returns", result);
+    // The outermost returns: the numbers shown exactly.
+    if (console::recursion::Stack().size() == 1 && !closed_) Show("", false);
+    returning_ = 0;
   }
 
   // As the run ends, however it ends: the numbers and the stack as they stand.
@@ -125,23 +98,10 @@ class Panel final : public console::recursion::Watcher {
   }
 
   // Before the first activation: a pause pressed while the program waits
-  // for a reply holds the run there.
-  void Start() {
-    last_look_ = Clock::now();
-    Show("", false);
-  }
+  // for a reply holds the run there, so the first event is looked at.
+  void Start() { Show("", false); }
 
  private:
-  // Whether this event is to be looked at: every one while paused or
-  // slowed, one in kEventsPerLook at full speed.
-  bool Due() {
-    ++events_;
-    if (++since_look_ < look_every_) [[likely]]
-      return false;
-    since_look_ = 0;
-    return true;
-  }
-
   void Event(const char* what, const Value* result) {
     TakeControls();
     if (closed_) return;
@@ -158,8 +118,6 @@ class Panel final : public console::recursion::Watcher {
       Show(EventText(what, result), false);
       if (paused_) Hold(what, result);
     }
-    last_look_ = now;
-    look_every_ = paused_ || step_ != 0 ? 1 : kEventsPerLook;
   }
 
   // Paused at this event: shown as it stands, until Step or Go on.
@@ -213,38 +171,45 @@ class Panel final : public console::recursion::Watcher {
         case kClose:
           closed_ = true;
           console::recursion::Watch(nullptr);
-          break;
+          return;
         default:
           break;
       }
-      look_every_ = 1;
     }
     // At full speed the panel looks at the run now and then.
-    console::recursion::TakeEachEvent(paused_ || step_ != 0);
+    const std::uint32_t every = paused_ || step_ != 0 ? 1 : kEventsPerLook;
+    if (every != every_) {
+      every_ = every;
+      console::recursion::TakeEvents(every);
+    }
   }
 
   std::string EventText(const char* what, const Value* result) const {
-    if (stack_.empty()) return "";
-    std::string text = std::string(what) + " " + Label(stack_.back());
+    const std::span<const Frame> stack = console::recursion::Stack();
+    if (stack.empty()) return "";
+    std::string text = std::string(what) + " " + Label(stack.back());
     if (result != nullptr) text += " = " + console::recursion::Shown(*result);
     return text;
   }
 
-  // `returned` activations are still counted as open, though they have
-  // returned.
-  void Show(const std::string& event, bool paused, std::int64_t returned = 0) {
+  void Show(const std::string& event, bool paused) {
     console::recursion::Counts counts = console::recursion::Counted();
-    counts.depth -= returned;
+    const std::span<const Frame> stack = console::recursion::Stack();
+    // The entries, the returns and the values held so far; an activation
+    // returning counts as returned, and as open until it has.
+    const std::uint64_t events = 2 * counts.activations - static_cast<std::uint64_t>(counts.depth) + holds_ +
+                                 static_cast<std::uint64_t>(returning_);
+    std::size_t n = stack.size();
+    if (event.empty() && returning_ != 0) {
+      // The outermost has returned.
+      counts.depth -= 1;
+      n = 0;
+    }
     std::string rows;
-    const std::size_t n = stack_.size();
     const auto row = [&](std::size_t i) {
-      rows += Label(stack_[i]);
+      rows += Label(stack[i]);
       rows += '\n';
     };
-    // Calls entered before the panel watched (none, unless it was reopened).
-    const std::uint64_t depth = counts.depth > 0 ? static_cast<std::uint64_t>(counts.depth) : 0;
-    const std::uint64_t unseen = depth > n ? depth - n : 0;
-    if (unseen > 0) rows += "\u2026 " + Grouped(unseen) + " more \u2026\n";
     if (n <= kRowsShown) {
       for (std::size_t i = 0; i < n; ++i) row(i);
     } else {
@@ -256,21 +221,19 @@ class Panel final : public console::recursion::Watcher {
     }
     if (!rows.empty()) rows.pop_back();
     web_recursion_show(static_cast<double>(counts.depth), static_cast<double>(counts.deepest),
-                       static_cast<double>(counts.activations), static_cast<double>(events_), paused ? 1 : 0,
+                       static_cast<double>(counts.activations), static_cast<double>(events), paused ? 1 : 0,
                        event.c_str(), rows.c_str());
     last_show_ = Clock::now();
   }
 
-  std::vector<Frame> stack_;
-  std::uint64_t events_ = 0;  // the events so far
-  unsigned since_look_ = 0;
-  unsigned look_every_ = 1;
+  std::uint64_t holds_ = 0;
+  int returning_ = 0;
   bool paused_ = false;
   bool closed_ = false;
   unsigned steps_ = 0;
   int step_ = 0;  // 0 full speed; each step slower halves the rate
+  std::uint32_t every_ = 1;
   Clock::time_point due_{};
-  Clock::time_point last_look_{};
   Clock::time_point last_show_{};
 };
 
@@ -289,7 +252,6 @@ struct Started {
     panel.Start();
     console::detail::WhenTheRunEnds(ShowFinal);
     console::recursion::Watch(&panel);
-    console::recursion::TakeEachEvent(false);
   }
 } started;
 

@@ -25,9 +25,7 @@ class Recorder final : public recursion::Watcher {
   Recorder() { recursion::Watch(this); }
   ~Recorder() { recursion::Watch(nullptr); }
 
-  void Entered(std::string_view routine, std::span<const recursion::Argument> arguments) override {
-    events.push_back("enter " + recursion::Label(routine, arguments));
-  }
+  void Entered() override { events.push_back("enter " + recursion::Label(recursion::Stack().back())); }
   void Holds(std::string_view name, const recursion::Value& value) override {
     events.push_back("hold " + std::string(name) + "=" + recursion::Shown(value));
   }
@@ -171,14 +169,36 @@ TEST(Activation, ComputationsBelowAreCountedWholeWhileTheWatcherTakesSamples) {
   EXPECT_EQ(Sum(4), 10);
   EXPECT_EQ(recorder.events.size(), 10u);  // five entries, five returns
   recorder.events.clear();
-  recursion::TakeEachEvent(false);
+  recursion::TakeEvents(1000);
   const recursion::Counts before = recursion::Counted();
   EXPECT_EQ(Sum(4), 10);
   const recursion::Counts after = recursion::Counted();
-  EXPECT_EQ(recorder.events,
-            (std::vector<std::string>{"enter Sum(n=4)", "enter Sum(n=3)", "skipped 3", "return 6", "return 10"}));
+  // Told of one event in a thousand, of the computation counted whole, and
+  // of the outermost return always.
+  EXPECT_EQ(recorder.events, (std::vector<std::string>{"skipped 3", "return 10"}));
   EXPECT_EQ(after.activations - before.activations, 5u);
   EXPECT_GE(after.deepest, 5);
+  recursion::TakeEvents(1);
+}
+
+// The stack of open activations, outermost first, as a watcher sees it.
+TEST(Activation, TheStackHoldsTheOpenActivations) {
+  struct Seer final : recursion::Watcher {
+    void Entered() override {
+      std::string rows;
+      for (const recursion::Frame& frame : recursion::Stack()) rows += recursion::Label(frame) + " ";
+      seen.push_back(rows);
+    }
+    void Holds(std::string_view, const recursion::Value&) override {}
+    void Returned(const recursion::Value*) override {}
+    std::vector<std::string> seen;
+  } seer;
+  recursion::Watch(&seer);
+  Fact(3);
+  recursion::Watch(nullptr);
+  EXPECT_EQ(seer.seen,
+            (std::vector<std::string>{"Fact(n=3) ", "Fact(n=3) Fact(n=2) ", "Fact(n=3) Fact(n=2) Fact(n=1) "}));
+  EXPECT_TRUE(recursion::Stack().empty());
 }
 
 // The nesting of every limit now: the depth, where each activation counts 1.

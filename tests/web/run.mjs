@@ -483,7 +483,7 @@ const CONTROLS = [
     await Type(page, '60\n');
     await page.waitForFunction(() => document.getElementById('screen').dataset.graphics === 'open', { polling: 20 });
     // The progress line of a drawing at full speed: the share of the whole.
-    let progress = await WaitProgress(page, (text) => / of 89478485 drawn \(0%\), depth \d+ \| Space pause, - slower, \+ faster$/.test(text));
+    let progress = await WaitProgress(page, (text) => / of 89478485 drawn \(0%\)(, depth \d+)? \| Space pause, - slower, \+ faster$/.test(text));
     // Paused: nothing more is drawn.
     await CanvasKey(page, 'Space');
     progress = await WaitProgress(page, (text) => text.includes(', paused |'));
