@@ -138,7 +138,7 @@ class Activation {
   }
   ~Activation() {
     if (reported_ == kEntered) [[unlikely]] {
-      if (recursion::detail::Told() || recursion::detail::Outermost()) [[unlikely]]
+      if (recursion::detail::ToldReturn()) [[unlikely]]
         recursion::detail::Returned(nullptr);
       recursion::detail::Pop();
     }
@@ -151,7 +151,7 @@ class Activation {
   template <typename Result>
   Result Returns(Result result) {
     if (reported_ == kEntered) [[unlikely]] {
-      if (recursion::detail::Told() || recursion::detail::Outermost()) [[unlikely]] {
+      if (recursion::detail::ToldReturn()) [[unlikely]] {
         const recursion::Value value = recursion::Reported(result);
         recursion::detail::Returned(&value);
       }

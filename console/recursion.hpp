@@ -128,11 +128,10 @@ class Watcher {
 // nullptr. One watcher at a time.
 void Watch(Watcher* watcher);
 
-// Tells the watcher of one entry or return in `every` from now on (1: of
-// each), and of the outermost activation's return. A watcher that looks at the run only now and then (the page's
-// panel at full speed) lets a routine run whole computations below an
-// activation plainly, counted but not reported one by one
-// (Activation::CountsBelow).
+// Tells the watcher of one entry in `every` from now on, and of no return
+// but the outermost activation's (1: of each entry and return). A watcher that looks at the run only now and then (the
+// page's panel at full speed) lets a routine run whole computations below an activation plainly, counted but not
+// reported one by one (Activation::CountsBelow).
 void TakeEvents(std::uint32_t every);
 
 namespace detail {
@@ -168,17 +167,17 @@ inline void Push(std::string_view routine, const std::string_view* names, const 
   ((frame.values[i++] = Reported(values)), ...);
 }
 inline void Pop() { --g_counts.depth; }
-// Whether the activation returning is the outermost one: the watcher is
-// told of its return always.
-inline bool Outermost() { return g_counts.depth == 1; }
 
-// Whether this entry or return is one to tell the watcher of.
+// Whether this entry is one to tell the watcher of.
 inline bool Told() {
   if (--g_countdown != 0) [[likely]]
     return false;
   g_countdown = g_every;
   return true;
 }
+// Whether this return is: each one, when the watcher is told of each; the
+// outermost one always.
+inline bool ToldReturn() { return g_every == 1 || g_counts.depth == 1; }
 
 }  // namespace detail
 

@@ -173,8 +173,8 @@ TEST(Activation, ComputationsBelowAreCountedWholeWhileTheWatcherTakesSamples) {
   const recursion::Counts before = recursion::Counted();
   EXPECT_EQ(Sum(4), 10);
   const recursion::Counts after = recursion::Counted();
-  // Told of one event in a thousand, of the computation counted whole, and
-  // of the outermost return always.
+  // Told of one entry in a thousand, of the computation counted whole, and
+  // of no return but the outermost.
   EXPECT_EQ(recorder.events, (std::vector<std::string>{"skipped 3", "return 10"}));
   EXPECT_EQ(after.activations - before.activations, 5u);
   EXPECT_GE(after.deepest, 5);
