@@ -3,10 +3,11 @@
 // and stepping by activation event.
 //
 // The panel watches the run's activations when the page has it open at the
-// start (and stops watching when it is closed during the run). The stack is
-// kept as the activations' own values; its labels are made only when it is
-// shown: a few times a second at full speed, at every event shown below
-// it, and exactly where the run stands while it is paused.
+// start (and stops watching when it is closed during the run). The open
+// activations are the console's frames (recursion.hpp); their labels are
+// made only when they are shown: a few times a second at full speed, where
+// the panel is told of one entry in kEventsPerLook, at each event below it,
+// and exactly where the run stands while it is paused.
 //
 // Pause stops at the next event (an entry, a value held or a return), also
 // before the first one when pressed while the program waits for a reply;
@@ -35,25 +36,24 @@ extern "C" {
 int web_recursion_open();
 // The next control pressed on the panel, or 0.
 int web_recursion_control();
-// Shows the numbers (the events so far too), whether the run is paused,
-// the event it stands at,
-// and the stack's rows (one a line, outermost first), UTF-8.
+// Shows the numbers (the events so far too), whether the run is paused, the
+// event it stands at, and the stack's rows (one a line, outermost first),
+// UTF-8.
 void web_recursion_show(double depth, double deepest, double activations, double events, int paused, const char* event,
                         const char* rows);
 }
 
 namespace {
 
-using console::recursion::Argument;
 using console::recursion::Value;
 using Clock = std::chrono::steady_clock;
 
 // The controls, as web/recursion.js numbers them.
 enum Control : int { kNone = 0, kPause, kStep, kGo, kSlower, kFaster, kClose };
 
-// At full speed the panel is told of one event in kEventsPerLook (and of
+// At full speed the panel is told of one entry in kEventsPerLook (and of
 // the outermost return), and shows the stack every kShowEvery; below it, it
-// is told of each, and shows it at most every kShowSlowed.
+// is told of each event, and shows it at most every kShowSlowed.
 constexpr unsigned kEventsPerLook = 4096;
 constexpr auto kShowEvery = std::chrono::milliseconds(250);
 constexpr auto kShowSlowed = std::chrono::milliseconds(60);
