@@ -69,7 +69,7 @@ const TIMED = async (act, line) => {
 async function Web(browser, origin, work, open) {
   const page = await browser.Page();
   await page.goto(`${origin}/${work.program}.html`);
-  if (!open) {
+  if (!open && await page.evaluate(() => document.getElementById('recursion') !== null)) {
     await page.waitForFunction(() => ['waiting', 'ended'].includes(document.body.dataset.state), { timeout: 0 });
     await page.evaluate(() => {
       document.getElementById('recursion').open = false;
@@ -95,6 +95,9 @@ async function Web(browser, origin, work, open) {
 
 const server = await Serve(join(webBuild, 'site'));
 const browser = await Browse(server.origin);
+// WEB_BENCH_BEFORE=<site build dir>: the same works on another build of the
+// site (one made before the panel, say), side by side with the panel closed.
+const before = process.env.WEB_BENCH_BEFORE ? await Serve(join(resolve(process.env.WEB_BENCH_BEFORE), 'site')) : null;
 try {
   console.log('work                     native ms    web ms   web/native   panel open ms   open/closed');
   // WEB_BENCH_ONLY=<program> times that program's work alone.
@@ -106,8 +109,14 @@ try {
     const ratio = web / native;
     const panel = open / web;
     console.log(`${work.name.padEnd(24)} ${native.toFixed(1).padStart(9)} ${web.toFixed(1).padStart(9)}   ${ratio.toFixed(2).padStart(6)}${ratio <= 2 ? '' : ' (goal: 2)'}   ${open.toFixed(1).padStart(13)}   ${panel.toFixed(2).padStart(6)}${panel <= 1.5 ? '' : ' (goal: 1.5, MISSED)'}`);
+    if (before !== null) {
+      const then = await Web(browser, before.origin, work, false);
+      const closed = web / then;
+      console.log(`${''.padEnd(24)} the other build ${then.toFixed(1)} ms: closed / other = ${closed.toFixed(2)}${closed <= 1.05 ? '' : ' (goal: 1, MISSED)'}`);
+    }
   }
 } finally {
   await browser.close();
   server.stop();
+  if (before !== null) before.stop();
 }
