@@ -1,19 +1,31 @@
 // The WebAssembly build in headless Chromium against the native build, on
 // the same work, side by side in one run:
 //     node bench/web_bench.mjs [<site build dir> [<native build dir>]]
-// (make web-bench). Each work is timed three times on each side and the
-// median is shown, with the ratio web / native (the goal: at most 2), the
-// page's Recursion panel closed; and then with the panel open, with the
-// ratio open / closed (the goal: at most 1.5).
+// (make web-bench). Each work is timed WEB_BENCH_TIMES times on each side
+// (3 unless told; 1 is the short form), the sides taking turns, and the
+// median is shown, with the ratio web / native and its goal:
 //   knighttour   the whole run: every tour of the 5 x 5 board written out,
-//                until the wait for Enter at the end
-//   fibonacci 40 from the Enter after 40 to the result
+//                until the wait for Enter at the end (goal: at most 2)
 //   circles 12   from the Enter after the radius (60) to the drawing on view
+//                (goal: at most 2)
+//   fibonacci 40 from the Enter after 40 to the result; its goal is against
+//                the same program built natively with clang, the compiler
+//                under emscripten (at most 1.3), which the benchmark builds
+//                in <site build dir>/native-clang and times beside the others
 // The native runs get their input on a pipe and write to a pipe; circles
 // draws into its window with SDL's offscreen driver (no display needed).
 // On the page the time runs from the Enter (or, for knighttour, from Run
-// again, which starts the program's worker afresh) until the page waits for
-// input again with all output shown and the drawing painted.
+// again, which starts the program in a fresh worker, the one the page
+// loaded while the run before waited for its last Enter; the benchmark
+// gives it the moment to load that a person takes to click) until the page
+// waits for input again with all output shown and the drawing painted.
+//
+// The page's runs are timed with its Recursion panel closed, as the page ran
+// before it had one, and, taking turns with those, with the panel open (its
+// default): the ratio open / closed has the goal of at most 1.5.
+//
+// Every goal missed is named at the end ("not met: ..."); the command does
+// not fail for it.
 import { spawnSync } from 'node:child_process';
 import { join, resolve } from 'node:path';
 import { Browse, Serve } from '../tests/web/browser.mjs';
@@ -21,27 +33,46 @@ import { Browse, Serve } from '../tests/web/browser.mjs';
 const root = resolve(new URL('..', import.meta.url).pathname);
 const webBuild = resolve(process.argv[2] || join(root, 'build-web'));
 const nativeBuild = resolve(process.argv[3] || join(root, 'build'));
-const TIMES = 3;
+const TIMES = Math.max(1, Number(process.env.WEB_BENCH_TIMES) || 3);
+const clangBuild = join(webBuild, 'native-clang');
 
+// against: the native build the goal compares with (gcc: <native build
+// dir>; clang: the clang build of the program).
 const WORKS = [
-  { name: 'knighttour whole run', program: 'knighttour', input: '\n', typed: [], env: {} },
-  { name: 'fibonacci 40', program: 'fibonacci', input: '40\n\n', typed: ['40'], env: {} },
-  { name: 'circles 12 drawn', program: 'circles', input: '12\n60\n\n', typed: ['12', '60'], env: { SDL_VIDEODRIVER: 'offscreen' } },
+  { name: 'knighttour whole run', program: 'knighttour', input: '\n', typed: [], env: {}, against: 'gcc', goal: 2 },
+  { name: 'fibonacci 40', program: 'fibonacci', input: '40\n\n', typed: ['40'], env: {}, against: 'clang', goal: 1.3 },
+  { name: 'circles 12 drawn', program: 'circles', input: '12\n60\n\n', typed: ['12', '60'], env: { SDL_VIDEODRIVER: 'offscreen' }, against: 'gcc', goal: 2 },
 ];
+
+// The program built natively with clang, as the site's build is (optimised
+// for speed, no debug information, and the site's <source_location>, which
+// this clang's standard library lacks too), beside the native build's own
+// compiler.
+function BuildWithClang(program) {
+  const steps = [
+    ['cmake', ['-S', root, '-B', clangBuild, '-DCMAKE_C_COMPILER=clang', '-DCMAKE_CXX_COMPILER=clang++',
+      '-DCMAKE_BUILD_TYPE=Release', `-DCMAKE_CXX_FLAGS=-isystem ${join(root, 'web', 'compat')}`,
+      '-DRECURSIONS_TESTS=OFF', '-DRECURSIONS_BENCH=OFF']],
+    ['cmake', ['--build', clangBuild, '--target', program, '-j', '8']],
+  ];
+  for (const [command, args] of steps) {
+    const run = spawnSync(command, args, { encoding: 'utf8' });
+    if (run.status !== 0) throw new Error(`${command} ${args.join(' ')}: ${run.stdout}${run.stderr}`);
+  }
+  return join(clangBuild, 'bin', program);
+}
 
 const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(values.length / 2)];
 
-function Native(work) {
-  const times = [];
-  for (let i = 0; i < TIMES; i += 1) {
-    const started = process.hrtime.bigint();
-    const run = spawnSync(join(nativeBuild, 'bin', work.program), [], {
-      input: work.input, env: { ...process.env, ...work.env }, detached: true, maxBuffer: 1 << 28,
-    });
-    times.push(Number(process.hrtime.bigint() - started) / 1e6);
-    if (run.status !== 0) throw new Error(`${work.program} ended with ${run.status}: ${run.stderr}`);
-  }
-  return median(times);
+// One native run, in ms.
+function NativeOnce(work, binary) {
+  const started = process.hrtime.bigint();
+  const run = spawnSync(binary, [], {
+    input: work.input, env: { ...process.env, ...work.env }, detached: true, maxBuffer: 1 << 28,
+  });
+  const ms = Number(process.hrtime.bigint() - started) / 1e6;
+  if (run.status !== 0) throw new Error(`${work.program} ended with ${run.status}: ${run.stderr}`);
+  return ms;
 }
 
 // In the page: does `act`, then waits until the program waits again.
@@ -64,59 +95,75 @@ const TIMED = async (act, line) => {
   return performance.now() - started;
 };
 
-// With the Recursion panel open (the page's default) or closed: closed, the
-// run is started again with it closed before the timing.
-async function Web(browser, origin, work, open) {
+// One run on the page (open, waiting for input or ended), in ms.
+async function WebOnce(page, work) {
+  await page.waitForFunction(() => ['waiting', 'ended'].includes(document.body.dataset.state), { timeout: 0 });
+  if (work.typed.length === 0) {
+    await new Promise((done) => setTimeout(done, 500));
+    return page.evaluate(`(${TIMED})('again')`);
+  }
+  let ms = 0;
+  for (const line of work.typed) ms = await page.evaluate(`(${TIMED})('type', ${JSON.stringify(line)})`);
+  await page.evaluate(() => document.getElementById('again').click());
+  return ms;
+}
+
+// The work's medians, the runs of each side taking turns, so that what else
+// the machine does weighs on both alike: {gcc, clang (or null), web}.
+async function Measure(browser, origin, work) {
+  // The panel closed: the page's first run waits, and the next starts with it closed.
   const page = await browser.Page();
   await page.goto(`${origin}/${work.program}.html`);
-  if (!open && await page.evaluate(() => document.getElementById('recursion') !== null)) {
-    await page.waitForFunction(() => ['waiting', 'ended'].includes(document.body.dataset.state), { timeout: 0 });
-    await page.evaluate(() => {
-      document.getElementById('recursion').open = false;
-      document.getElementById('again').click();
-    });
-  }
-  const times = [];
+  await page.waitForFunction(() => ['waiting', 'ended'].includes(document.body.dataset.state), { timeout: 0 });
+  await page.evaluate(() => {
+    document.getElementById('recursion').open = false;
+    document.getElementById('again').click();
+  });
+  const open = await browser.Page();
+  await open.goto(`${origin}/${work.program}.html`);
+  const times = { gcc: [], clang: [], web: [], open: [] };
   for (let i = 0; i < TIMES; i += 1) {
-    await page.waitForFunction(() => ['waiting', 'ended'].includes(document.body.dataset.state), { timeout: 0 });
-    if (work.typed.length === 0) {
-      times.push(await page.evaluate(`(${TIMED})('again')`));
-      continue;
-    }
-    for (let k = 0; k < work.typed.length; k += 1) {
-      const ms = await page.evaluate(`(${TIMED})('type', ${JSON.stringify(work.typed[k])})`);
-      if (k === work.typed.length - 1) times.push(ms);
-    }
-    await page.evaluate(() => document.getElementById('again').click());
+    times.gcc.push(NativeOnce(work, join(nativeBuild, 'bin', work.program)));
+    if (work.against === 'clang') times.clang.push(NativeOnce(work, clang[work.program]));
+    times.web.push(await WebOnce(page, work));
+    times.open.push(await WebOnce(open, work));
   }
   await page.close();
-  return median(times);
+  await open.close();
+  const range = (values) => `${Math.min(...values).toFixed(0)}-${Math.max(...values).toFixed(0)}`;
+  const spread = `runs from ${range(times.gcc)} (gcc)${times.clang.length > 0 ? `, ${range(times.clang)} (clang)` : ''}, ${range(times.web)} (web) ms`;
+  return {
+    gcc: median(times.gcc), clang: times.clang.length > 0 ? median(times.clang) : null, web: median(times.web),
+    open: median(times.open), spread: `${spread}, ${range(times.open)} (web, the panel open) ms`,
+  };
 }
+
+const works = WORKS.filter((w) => !process.env.WEB_BENCH_ONLY || w.program === process.env.WEB_BENCH_ONLY);
+const clang = {};
+for (const work of works) if (work.against === 'clang') clang[work.program] = BuildWithClang(work.program);
 
 const server = await Serve(join(webBuild, 'site'));
 const browser = await Browse(server.origin);
-// WEB_BENCH_BEFORE=<site build dir>: the same works on another build of the
-// site (one made before the panel, say), side by side with the panel closed.
-const before = process.env.WEB_BENCH_BEFORE ? await Serve(join(resolve(process.env.WEB_BENCH_BEFORE), 'site')) : null;
+const missed = [];
+const column = (ms) => (ms === null ? '-' : ms.toFixed(1)).padStart(9);
 try {
-  console.log('work                     native ms    web ms   web/native   panel open ms   open/closed');
+  console.log(`each timed ${TIMES} time${TIMES === 1 ? '' : 's'}, the median shown`);
+  console.log('work                     gcc ms  clang ms    web ms   web/gcc  web/clang   goal');
   // WEB_BENCH_ONLY=<program> times that program's work alone.
-  for (const work of WORKS.filter((w) => !process.env.WEB_BENCH_ONLY || w.program === process.env.WEB_BENCH_ONLY)) {
-    const native = Native(work);
-    // The panel closed, as the page ran before it had one; then open.
-    const web = await Web(browser, server.origin, work, false);
-    const open = await Web(browser, server.origin, work, true);
-    const ratio = web / native;
+  for (const work of works) {
+    const { gcc, clang: viaClang, web, open, spread } = await Measure(browser, server.origin, work);
+    const ratio = web / (work.against === 'clang' ? viaClang : gcc);
+    const met = ratio <= work.goal;
+    const goal = `web/${work.against} at most ${work.goal}: ${met ? 'met' : 'NOT met'}`;
+    console.log(`${work.name.padEnd(22)} ${column(gcc)} ${column(viaClang)} ${column(web)}   ${(web / gcc).toFixed(2).padStart(7)}  ${viaClang === null ? '        -' : (web / viaClang).toFixed(2).padStart(9)}   ${goal}`);
+    console.log(`${''.padEnd(22)} ${spread}`);
+    if (!met) missed.push(`${work.name} (web/${work.against} ${ratio.toFixed(2)}, goal ${work.goal})`);
     const panel = open / web;
-    console.log(`${work.name.padEnd(24)} ${native.toFixed(1).padStart(9)} ${web.toFixed(1).padStart(9)}   ${ratio.toFixed(2).padStart(6)}${ratio <= 2 ? '' : ' (goal: 2)'}   ${open.toFixed(1).padStart(13)}   ${panel.toFixed(2).padStart(6)}${panel <= 1.5 ? '' : ' (goal: 1.5, MISSED)'}`);
-    if (before !== null) {
-      const then = await Web(browser, before.origin, work, false);
-      const closed = web / then;
-      console.log(`${''.padEnd(24)} the other build ${then.toFixed(1)} ms: closed / other = ${closed.toFixed(2)}${closed <= 1.05 ? '' : ' (goal: 1, MISSED)'}`);
-    }
+    console.log(`${''.padEnd(22)} the Recursion panel open: ${open.toFixed(1)} ms, open/closed ${panel.toFixed(2)}, at most 1.5: ${panel <= 1.5 ? 'met' : 'NOT met'}`);
+    if (panel > 1.5) missed.push(`${work.name} (the panel open/closed ${panel.toFixed(2)}, goal 1.5)`);
   }
 } finally {
   await browser.close();
   server.stop();
-  if (before !== null) before.stop();
 }
+console.log(missed.length === 0 ? 'every goal met' : `not met: ${missed.join('; ')}`);

@@ -43,14 +43,18 @@ enum class Ending {
 [[noreturn]] void EndTheRun(Ending how, int code, const std::source_location& where = std::source_location::current());
 
 // Called as the run ends, however it ends, once the output is written out:
-// in the end-of-run handler, on the way out of EndTheRun, and from the
-// signal handler of a second break (so it keeps to what is safe there).
+// in the end-of-run handler, on the way out of EndTheRun, and at the end by
+// a signal (so it keeps to what is safe in a signal handler).
 void WhenTheRunEnds(void (*write_out)());
 
 // Starts writing the tree of activations when RECURSIONS_TRACE asks for it
 // (recursion_trace.cpp); a file that cannot be written ends the process
 // with exit code 2 and one line on the standard error. Native faces only.
 void StartRecursionTrace();
+
+// True while the program waits for Enter to go on (WaitForEnter) rather
+// than for a reply: a face may tell the person which it is.
+bool AwaitingEnter();
 
 // Acts on a pending break: the output written out, the break shown, the
 // terminal restored, exit code 255. Returns when no break is pending.

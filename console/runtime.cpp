@@ -11,6 +11,9 @@ namespace console {
 
 namespace {
 
+// Inside WaitForEnter: a wait for input there waits for the Enter that goes on.
+bool awaiting_enter = false;
+
 InputReader& Reader() {
   static InputReader reader(detail::TheDevice());
   return reader;
@@ -51,7 +54,15 @@ void SkipLine() {
   Reader().SkipLine();
 }
 
-void WaitForEnter() { SkipLine(); }
+void WaitForEnter() {
+  awaiting_enter = true;
+  SkipLine();
+  awaiting_enter = false;
+}
+
+namespace detail {
+bool AwaitingEnter() { return awaiting_enter; }
+}  // namespace detail
 
 Integer AskNumber(std::string_view cp866_prompt, std::source_location where) {
   WriteText(cp866_prompt);

@@ -18,8 +18,7 @@
 
 #include "console/control.hpp"
 #include "console/device.hpp"
-#include "console/key_echo.hpp"
-#include "console/line_editor.hpp"
+#include "console/screen_keys.hpp"
 
 namespace console {
 
@@ -27,9 +26,7 @@ namespace detail {
 
 namespace {
 
-constexpr int kCompanionPollMs = 15;
-
-class ScreenDevice final : public Device {
+class ScreenDevice final : public Device, KeyFeed {
  public:
   ScreenDevice()
       // Never blocking: a Ctrl-C discards the keys it interrupts, and a read
@@ -37,12 +34,8 @@ class ScreenDevice final : public Device {
       : terminal_(AboveStandardStreams(open("/dev/tty", O_RDWR | O_NONBLOCK | O_NOCTTY | O_CLOEXEC))),
         input_(terminal_ >= 0 ? terminal_ : STDIN_FILENO),
         output_(terminal_ >= 0 ? terminal_ : STDOUT_FILENO, true),
-#if CONSOLE_CP866_TERMINAL
-        decoder_(false)
-#else
-        decoder_(true)
-#endif
-  {
+        // A slow link may deliver a key's bytes in pieces.
+        keys_(*this, output_, !CONSOLE_CP866_TERMINAL, false, terminal_ >= 0) {
     termios saved{};
     if (terminal_ >= 0 && tcgetattr(terminal_, &saved) == 0) {
       termios raw = saved;
@@ -58,136 +51,44 @@ class ScreenDevice final : public Device {
       raw_ = tcsetattr(terminal_, TCSANOW, &raw) == 0;
     }
     RegisterBreakEcho(output_.Fd(), "^C\r\n");
-    output_.SetWidth(TerminalWidth());
+    output_.SetWidth(Width());
   }
 
   Output& Text() override { return output_; }
-
-  std::size_t Fetch(char* buffer, std::size_t capacity) override {
-    while (true) {
-      CheckBreak();
-      if (!line_.empty()) return HandOut(line_, buffer, capacity);
-      if (ApplyQueuedKeys()) continue;
-      if (input_ended_) return 0;
-      WaitForKeys();
-    }
-  }
-
-  void ShowBreak() override {
-    if (raw_) tcflush(terminal_, TCIFLUSH);
-    Forget();
-    line_.clear();
-    editor_.Discard();
-    output_.PutRaw("^C\r\n");
-  }
+  std::size_t Fetch(char* buffer, std::size_t capacity) override { return keys_.Fetch(buffer, capacity); }
+  void ShowBreak() override { keys_.ShowBreak(); }
 
   // After a run-time error report, with a window beside the console and a
   // person at the terminal: the picture stays on view until they press
   // Enter or Esc, on the terminal or in the window, or close the window.
   // A script (standard input not a terminal) is not held up.
   void HoldAfterReport() override {
-    if (companion_ == nullptr || terminal_ < 0 || isatty(STDIN_FILENO) != 1) return;
-    Forget();  // keys typed ahead before the error do not end it
-    while (true) {
-      pollfd p[2] = {{terminal_, POLLIN, 0}, {BreakWakeFd(), POLLIN, 0}};
-      const int ready = poll(p, 2, kCompanionPollMs);
-      const bool on_view = companion_->PollHeld(typed_);
-      QueueTyped();
-      if (ready > 0 && p[1].revents != 0) return;  // the break key ends it too
-      if (ready > 0 && p[0].revents != 0) {
-        if (!ReadKeys()) return;
-      } else {
-        SettleEscape();
-      }
-      if (!on_view || EnterOrEscapeQueued()) return;
-    }
+    if (terminal_ >= 0 && isatty(STDIN_FILENO) == 1) keys_.Hold();
   }
 
-  void Attach(ScreenCompanion* companion) { companion_ = companion; }
+  void Attach(ScreenCompanion* companion) { keys_.Attach(companion); }
 
  private:
-  // How long an Esc waits for the rest of a sequence that a slow link
-  // delivers in pieces before it counts as the Esc key.
-  static constexpr std::chrono::milliseconds kEscapeWait{40};
-
-  void WaitForKeys() {
-    int timeout = companion_ != nullptr ? kCompanionPollMs : -1;
-    if (decoder_.EscapePending()) timeout = static_cast<int>(kEscapeWait.count()) / 2;
+  Waited WaitForBytes(std::string& bytes, std::chrono::milliseconds timeout) override {
     pollfd p[2] = {{input_, POLLIN, 0}, {BreakWakeFd(), POLLIN, 0}};
-    const int ready = poll(p, 2, timeout);
-    if (companion_ != nullptr) {
-      companion_->Poll(typed_);
-      QueueTyped();
-    }
-    if (ready < 0) {
-      if (errno != EINTR) input_ended_ = true;
-      return;
-    }
-    if (ready == 0 || p[0].revents == 0) {
-      SettleEscape();
-      return;
-    }
-    if (!ReadKeys()) {
-      // End of the keys: what was typed of the last line still counts.
-      decoder_.Settle(queued_);
-      if (!ApplyQueuedKeys() && !editor_.Line().empty()) line_ = editor_.Line();
-      editor_.Discard();
-      input_ended_ = true;
-    }
-  }
-
-  // Reads what the terminal has sent and decodes it; false at the end of
-  // the keys.
-  bool ReadKeys() {
+    const int ready = poll(p, 2, static_cast<int>(timeout.count()));
+    if (ready < 0) return errno == EINTR ? Waited::kNothing : Waited::kEnded;
+    if (ready > 0 && p[1].revents != 0) return Waited::kBreak;
+    if (ready == 0 || p[0].revents == 0) return Waited::kNothing;
     char block[4096];
     const ssize_t n = read(input_, block, sizeof block);
     if (n > 0) {
-      if (next_ == queued_.size()) Forget();
-      decoder_.Feed(std::string_view(block, static_cast<std::size_t>(n)), queued_);
-      if (decoder_.EscapePending()) escape_since_ = std::chrono::steady_clock::now();
-      return true;
+      bytes.assign(block, static_cast<std::size_t>(n));
+      return Waited::kBytes;
     }
-    return n < 0 && (errno == EINTR || errno == EAGAIN);
+    return n < 0 && (errno == EINTR || errno == EAGAIN) ? Waited::kNothing : Waited::kEnded;
   }
 
-  // An Esc that nothing followed in time is the Esc key.
-  void SettleEscape() {
-    if (decoder_.EscapePending() && std::chrono::steady_clock::now() - escape_since_ >= kEscapeWait) {
-      if (next_ == queued_.size()) Forget();
-      decoder_.Settle(queued_);
-    }
+  void DropTypedAhead() override {
+    if (raw_) tcflush(terminal_, TCIFLUSH);
   }
 
-  bool EnterOrEscapeQueued() const {
-    for (std::size_t i = next_; i < queued_.size(); ++i) {
-      if (queued_[i].kind == Key::Kind::kEnter || queued_[i].kind == Key::Kind::kEscape) return true;
-    }
-    return false;
-  }
-
-  // The keys the companion handed over, after those typed on the terminal.
-  void QueueTyped() {
-    for (const Key& key : typed_) Queue(key);
-    typed_.clear();
-  }
-
-  void Queue(const Key& key) {
-    if (next_ == queued_.size()) Forget();
-    queued_.push_back(key);
-  }
-  // Drops the keys typed ahead; the storage stays for the next ones.
-  void Forget() {
-    queued_.clear();
-    next_ = 0;
-  }
-
-  // Applies typed keys until a line is complete; true when one is.
-  bool ApplyQueuedKeys() {
-    if (next_ < queued_.size()) output_.SetWidth(TerminalWidth());
-    return ApplyKeys(queued_, next_, editor_, output_, terminal_ >= 0, line_);
-  }
-
-  std::size_t TerminalWidth() const {
+  std::size_t Width() override {
     winsize size{};
     if (terminal_ >= 0 && ioctl(terminal_, TIOCGWINSZ, &size) == 0 && size.ws_col > 0) return size.ws_col;
     return 80;
@@ -196,16 +97,8 @@ class ScreenDevice final : public Device {
   int terminal_;
   int input_;
   Output output_;
-  KeyDecoder decoder_;
-  LineEditor editor_;
+  ScreenKeys keys_;
   bool raw_ = false;
-  bool input_ended_ = false;
-  std::vector<Key> queued_;  // keys typed ahead, from next_ on
-  std::vector<Key> typed_;   // keys the companion hands over, reused
-  std::size_t next_ = 0;
-  std::string line_;                                      // the delivered line not yet read
-  std::chrono::steady_clock::time_point escape_since_{};  // when the Esc now waiting came
-  ScreenCompanion* companion_ = nullptr;
 };
 
 ScreenDevice& Screen() { return StartedDevice<ScreenDevice>(); }

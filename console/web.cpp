@@ -21,20 +21,22 @@
 #include <signal.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <cstdlib>
 #include <string>
 #include <vector>
 
 #include "console/console.hpp"
 #include "console/device.hpp"
-#include "console/key_echo.hpp"
-#include "console/line_editor.hpp"
 #include "console/screen.hpp"
+#include "console/screen_keys.hpp"
+#include "console/shared_numbers.hpp"
 
 extern "C" {
 // Waits for input: typed bytes into `buffer` (their count), 0 at the end of
-// the input, or one of the page's signals below.
-int web_wait_input(char* buffer, int capacity);
+// the input, or one of the page's signals below. `enter`: 1 when the
+// program waits for Enter to go on, 0 when for a reply (the page says which).
+int web_wait_input(char* buffer, int capacity, int enter);
 // Lets the page's messages in, waiting up to `ms` for one; returns a
 // signal, or 0.
 int web_wait(double ms);
@@ -48,13 +50,12 @@ namespace detail {
 
 namespace {
 
-constexpr int kBreakSignal = -1;  // Ctrl-C
-constexpr int kStopSignal = -2;   // the page's Stop control
+using shared::kBreakSignal;
+using shared::kStopSignal;
 constexpr double kYieldMs = 20;
 constexpr unsigned kOperationsPerLook = 64;
 
 bool g_no_more_yields = false;
-ScreenCompanion* g_companion = nullptr;
 void (*g_show_at_end)() = nullptr;
 
 // Nothing waits once the run is ending; what stands beside the terminal is
@@ -92,33 +93,20 @@ void MaybeYield() {
 
 #if WEB_SCREEN_CONSOLE
 
-// A wait for input ends with this when a key was pressed on the drawing
-// beside the terminal: the companion hands it over.
-constexpr int kCompanionSignal = -3;
-
-class WebDevice final : public Device {
+class WebDevice final : public Device, KeyFeed {
  public:
-  WebDevice() : output_(STDOUT_FILENO, true) { RegisterBreakEcho(STDOUT_FILENO, "^C\r\n"); }
+  // The page's terminal hands over each key's bytes at once: an Esc with
+  // nothing after it is the Esc key.
+  WebDevice() : output_(STDOUT_FILENO, true), keys_(*this, output_, true, true, true) {
+    RegisterBreakEcho(STDOUT_FILENO, "^C\r\n");
+  }
 
   Output& Text() override { return output_; }
-
-  std::size_t Fetch(char* buffer, std::size_t capacity) override {
-    while (true) {
-      CheckBreak();
-      if (!line_.empty()) return HandOut(line_, buffer, capacity);
-      if (ApplyKeys(queued_, next_, editor_, output_, true, line_)) continue;
-      if (input_ended_) return 0;
-      WaitForKeys();
-    }
-  }
+  std::size_t Fetch(char* buffer, std::size_t capacity) override { return keys_.Fetch(buffer, capacity); }
 
   void ShowBreak() override {
     NoMoreYields();
-    web_drop_input();
-    Forget();
-    line_.clear();
-    editor_.Discard();
-    output_.PutRaw("^C\r\n");
+    keys_.ShowBreak();
   }
 
   // After a run-time error report, with the drawing on the page: the
@@ -127,78 +115,39 @@ class WebDevice final : public Device {
   // person at it.
   void HoldAfterReport() override {
     NoMoreYields();
-    if (g_companion == nullptr) return;
-    Forget();  // keys typed ahead before the error do not end it
-    while (true) {
-      g_companion->PollHeld(typed_);
-      QueueTyped();
-      if (EnterOrEscapeQueued()) return;
-      // The end of the input, the break and Stop end it too.
-      if (Receive() <= 0) return;
-    }
+    keys_.Hold();
   }
+
+  void Attach(ScreenCompanion* companion) { keys_.Attach(companion); }
 
  private:
-  void WaitForKeys() {
-    if (g_companion != nullptr) {
-      g_companion->Poll(typed_);
-      QueueTyped();
-      if (next_ < queued_.size()) return;
-    }
-    const int n = Receive();
-    if (n == 0) {
-      if (!editor_.Line().empty()) line_ = editor_.Line();
-      editor_.Discard();
-      input_ended_ = true;
-    } else if (n < 0 && n != kCompanionSignal) {
-      ActOn(n);
-    }
-  }
-
-  // Waits for what the page sends: typed keys decoded into the queue (their
-  // count of bytes), 0 at the end of the input, or a signal.
-  int Receive() {
+  // Waits for what the page sends: typed bytes, the end of the input, or a
+  // signal; a key on the drawing cuts the wait short. The page wakes the
+  // wait itself, so it needs no timeout.
+  Waited WaitForBytes(std::string& bytes, std::chrono::milliseconds /*timeout*/) override {
     char block[4096];
-    const int n = web_wait_input(block, sizeof block);
+    const int n = web_wait_input(block, sizeof block, AwaitingEnter() ? 1 : 0);
     if (n > 0) {
-      if (next_ == queued_.size()) Forget();
-      decoder_.Feed(std::string_view(block, static_cast<std::size_t>(n)), queued_);
-      // The page's terminal hands over each key's bytes at once: an Esc
-      // with nothing after it is the Esc key.
-      decoder_.Settle(queued_);
+      bytes.assign(block, static_cast<std::size_t>(n));
+      return Waited::kBytes;
     }
-    return n;
+    if (n == 0) return Waited::kEnded;
+    if (n == kBreakSignal) {
+      NoteBreak();
+      return Waited::kBreak;
+    }
+    if (n == kStopSignal) {
+      NoMoreYields();
+      return Waited::kGone;
+    }
+    return Waited::kNothing;  // shared::kCanvasKeySignal: the companion hands the key over
   }
 
-  bool EnterOrEscapeQueued() const {
-    for (std::size_t i = next_; i < queued_.size(); ++i) {
-      if (queued_[i].kind == Key::Kind::kEnter || queued_[i].kind == Key::Kind::kEscape) return true;
-    }
-    return false;
-  }
-
-  // The keys the companion handed over, after those typed on the terminal.
-  void QueueTyped() {
-    for (const Key& key : typed_) {
-      if (next_ == queued_.size()) Forget();
-      queued_.push_back(key);
-    }
-    typed_.clear();
-  }
-
-  void Forget() {
-    queued_.clear();
-    next_ = 0;
-  }
+  void DropTypedAhead() override { web_drop_input(); }
+  std::size_t Width() override { return 80; }
 
   Output output_;
-  KeyDecoder decoder_{true};
-  LineEditor editor_;
-  bool input_ended_ = false;
-  std::vector<Key> queued_;  // keys typed ahead, from next_ on
-  std::vector<Key> typed_;   // keys the companion hands over, reused
-  std::size_t next_ = 0;
-  std::string line_;  // the delivered line not yet read
+  ScreenKeys keys_;
 };
 
 #else
@@ -221,7 +170,7 @@ class WebDevice final : public Device {
     if (!output_.Flush()) AbortRun(kOutputFailed);
     while (true) {
       CheckBreak();
-      const int n = web_wait_input(buffer, static_cast<int>(capacity));
+      const int n = web_wait_input(buffer, static_cast<int>(capacity), AwaitingEnter() ? 1 : 0);
       if (n >= 0) return static_cast<std::size_t>(n);
       ActOn(n);
     }
@@ -261,7 +210,11 @@ Device& TheDevice() {
 
 }  // namespace detail
 
-void AttachCompanion(ScreenCompanion* companion) { detail::g_companion = companion; }
+#if WEB_SCREEN_CONSOLE
+void AttachCompanion(ScreenCompanion* companion) { detail::Web().Attach(companion); }
+#else
+void AttachCompanion(ScreenCompanion* /*companion*/) {}
+#endif
 
 void NoteBreak() { detail::OnInterrupt(SIGINT); }
 

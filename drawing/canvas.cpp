@@ -23,6 +23,7 @@
 #include <vector>
 
 #include "console/screen.hpp"
+#include "console/shared_numbers.hpp"
 #include "console/web.hpp"
 #include "drawing/paced_surface.hpp"
 #include "drawing/pacer.hpp"
@@ -34,9 +35,12 @@ int web_canvas_open();
 // Hands over `count` rows of colour numbers, one byte a pixel, from `first`.
 void web_canvas_rows(const std::uint8_t* pixels, int first, int count);
 void web_canvas_close();
-// Shows the progress line (UTF-8).
-void web_canvas_progress(const char* text);
-// The next key pressed on the canvas (a Control), or 0.
+// Shows the progress line (UTF-8) and the pace it tells: the stage (0
+// drawing, 1 complete, 2 stopped by a run-time error), paused or not, the
+// drawing calls a second (0 at full speed), and whether a step slower and a
+// step faster are left.
+void web_canvas_progress(const char* text, int stage, int paused, int calls_per_second, int slower, int faster);
+// The next key pressed on the canvas (a shared::DrawingKey), or 0.
 int web_canvas_key();
 // The program's name, into `buffer`.
 void web_program_name(char* buffer, int capacity);
@@ -45,9 +49,6 @@ void web_program_name(char* buffer, int capacity);
 namespace drawing::detail {
 
 namespace {
-
-// The keys of the canvas, as web/runner.js numbers them.
-enum Control : int { kNone = 0, kEnter, kEscape, kPause, kSlower, kFaster, kOneMore };
 
 // While the recursion draws, the picture is shown every 30 ms. The progress
 // line changes at most every 250 ms, unless a key changed what it tells.
@@ -74,14 +75,16 @@ class CanvasSurface final : public PacedSurface {
     (void)raster_.TakeChangedRows();
     // Of the keys pressed before the drawing began, those of the pace set
     // the pace it starts at; Enter and Esc are forgotten.
-    std::vector<int> pace;
-    for (int key = web_canvas_key(); key != kNone; key = web_canvas_key())
-      if (key != kEnter && key != kEscape) pace.push_back(key);
+    std::vector<shared::DrawingKey> pace;
+    for (int key = web_canvas_key(); key != static_cast<int>(shared::DrawingKey::kNone); key = web_canvas_key()) {
+      const auto pressed = static_cast<shared::DrawingKey>(key);
+      if (pressed != shared::DrawingKey::kEnter && pressed != shared::DrawingKey::kEscape) pace.push_back(pressed);
+    }
     typed_.clear();
     console::AttachCompanion(this);
     console::web::ShowAtEnd(ShowAsItStands);
     pacer_.Start(program_);
-    for (const int key : pace) Take(key);
+    for (const shared::DrawingKey key : pace) PressKey(key);
     return true;
   }
 
@@ -117,17 +120,8 @@ class CanvasSurface final : public PacedSurface {
   }
 
   void TakeKeys() {
-    for (int key = web_canvas_key(); key != kNone; key = web_canvas_key()) Take(key);
-  }
-
-  void Take(int key) {
-    if (key == kEnter) TypeEnter();
-    if (key == kEscape) TypeEscape();
-    using pace::Pacer;
-    if (key == kPause) pacer_.Press(Pacer::Control::kPause);
-    if (key == kSlower) pacer_.Press(Pacer::Control::kSlower);
-    if (key == kFaster) pacer_.Press(Pacer::Control::kFaster);
-    if (key == kOneMore) pacer_.Press(Pacer::Control::kOneMore);
+    for (int key = web_canvas_key(); key != static_cast<int>(shared::DrawingKey::kNone); key = web_canvas_key())
+      PressKey(static_cast<shared::DrawingKey>(key));
   }
 
   // Hands the rows that changed to the page, with the pen marked below
@@ -148,7 +142,18 @@ class CanvasSurface final : public PacedSurface {
     web_canvas_rows(pixels, rows.first, rows.last - rows.first + 1);
   }
 
-  void ShowProgress(const std::string& text) override { web_canvas_progress(text.c_str()); }
+  void ShowProgress(const std::string& text) override {
+    using pace::Stage;
+    const Stage stage = pacer_.CurrentStage();
+    const int step = pacer_.Step();
+    web_canvas_progress(text.c_str(),
+                        stage == Stage::kDrawing    ? 0
+                        : stage == Stage::kComplete ? 1
+                                                    : 2,
+                        pacer_.Paused() ? 1 : 0,
+                        step == pace::kFullSpeed ? 0 : static_cast<int>(pace::CallsPerSecond(step)),
+                        pace::Slower(step) != step ? 1 : 0, pace::Faster(step) != step ? 1 : 0);
+  }
 
   std::vector<std::uint8_t> frame_;  // the picture with the pen marked
   std::string program_;

@@ -14,6 +14,7 @@
 #include <vector>
 
 #include "console/screen.hpp"
+#include "console/shared_numbers.hpp"
 #include "drawing/pacer.hpp"
 #include "drawing/raster.hpp"
 #include "drawing/surface.hpp"
@@ -38,6 +39,33 @@ class PacedSurface : public Surface, public console::ScreenCompanion, protected 
   void TypeEnter() { typed_.push_back({console::Key::Kind::kEnter}); }
   void TypeEscape() {
     if (held_) typed_.push_back({console::Key::Kind::kEscape});
+  }
+  // A key of the drawing pressed on the screen: Enter and Esc for the
+  // screen console, the others for the pace.
+  void PressKey(shared::DrawingKey key) {
+    using Control = pace::Pacer::Control;
+    switch (key) {
+      case shared::DrawingKey::kEnter:
+        TypeEnter();
+        break;
+      case shared::DrawingKey::kEscape:
+        TypeEscape();
+        break;
+      case shared::DrawingKey::kPause:
+        pacer_.Press(Control::kPause);
+        break;
+      case shared::DrawingKey::kSlower:
+        pacer_.Press(Control::kSlower);
+        break;
+      case shared::DrawingKey::kFaster:
+        pacer_.Press(Control::kFaster);
+        break;
+      case shared::DrawingKey::kOneMore:
+        pacer_.Press(Control::kOneMore);
+        break;
+      case shared::DrawingKey::kNone:
+        break;
+    }
   }
   // Moves the keys typed on the screen to the screen console's.
   void HandOver(std::vector<console::Key>& keys) {

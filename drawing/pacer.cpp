@@ -32,6 +32,42 @@ void Widen(Raster::Rows& rows, const Raster::Rows& more) {
 
 }  // namespace
 
+std::optional<StartPace> ParseStartPace(std::string_view text) {
+  if (text == "paused") return StartPace{kFullSpeed, true};
+  if (text.empty() || text.size() > 5 || text[0] == '0') return std::nullopt;
+  std::uint32_t rate = 0;
+  for (const char c : text) {
+    if (c < '0' || c > '9') return std::nullopt;
+    rate = rate * 10 + static_cast<std::uint32_t>(c - '0');
+  }
+  for (int step = kFullSpeed + 1; step <= kSlowest; ++step)
+    if (CallsPerSecond(step) == rate) return StartPace{step, false};
+  return std::nullopt;
+}
+
+std::string StartPaceRefusal(std::string_view program, std::string_view variable, std::string_view value) {
+  std::string line(program);
+  line += ": ";
+  line += variable;
+  line += " holds \"";
+  for (const char c : value) {
+    const auto byte = static_cast<unsigned char>(c);
+    if (byte < 32 || byte == 127) {
+      char escape[8];
+      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
+      line += escape;
+    } else {
+      line += c;
+    }
+  }
+  line += "\"; it takes paused, or the calls a second:";
+  for (int step = kSlowest; step > kFullSpeed; --step) {
+    line += step == kSlowest ? " " : step == kFullSpeed + 1 ? " or " : ", ";
+    line += std::to_string(CallsPerSecond(step));
+  }
+  return line;
+}
+
 int Slower(int step) { return std::min(step + 1, kSlowest); }
 int Faster(int step) { return std::max(step - 1, kFullSpeed); }
 
@@ -83,13 +119,14 @@ std::string TitleText(const Progress& p) {
   return text + " | Space pause, - slower, + faster";
 }
 
-void Pacer::Start(std::string_view program) {
+void Pacer::Start(std::string_view program, StartPace start) {
   program_ = program;
   calls_ = 0;
-  next_look_ = kCallsPerLook;
   stage_ = Stage::kDrawing;
-  paused_ = false;
-  step_ = kFullSpeed;
+  paused_ = start.paused;
+  step_ = std::clamp(start.step, kFullSpeed, kSlowest);
+  // Below full speed the first call is paced like every other.
+  next_look_ = Slowed() ? 1 : kCallsPerLook;
   steps_ = 0;
   due_ = {};
   frame_time_ = timing_.frame;
@@ -98,6 +135,11 @@ void Pacer::Start(std::string_view program) {
   shown_.clear();
   refresh_progress_ = true;
   Frame();
+}
+
+void Pacer::AwaitFirstCall() {
+  if (!paused_ || calls_ != 0 || total_ == 0 || stage_ != Stage::kDrawing) return;
+  Hold();
 }
 
 void Pacer::Look(const Shape& shape) {

@@ -2,14 +2,16 @@
 // plain functions of a few numbers, and the Pacer that the window and the
 // canvas both run their drawing calls through.
 //
-// A drawing starts at full speed (step 0). Each step slower halves the rate
-// of drawing calls, down to kSlowest, a few calls a second; each step faster
-// doubles it, up to full speed again.
+// A drawing starts at full speed (step 0) unless a pace is chosen before
+// it starts (StartPace). Each step slower halves the rate of drawing calls,
+// down to kSlowest, a few calls a second; each step faster doubles it, up to
+// full speed again.
 #pragma once
 
 #include <chrono>
 #include <cstddef>
 #include <cstdint>
+#include <optional>
 #include <string>
 #include <string_view>
 #include <vector>
@@ -30,6 +32,24 @@ int Faster(int step);
 std::uint32_t CallsPerSecond(int step);
 // The time from one drawing call to the next at that step.
 std::chrono::nanoseconds CallInterval(int step);
+
+// The pace a drawing starts at: its step, and whether it is paused before
+// its first drawing call.
+struct StartPace {
+  int step = kFullSpeed;
+  bool paused = false;
+  friend bool operator==(const StartPace&, const StartPace&) = default;
+};
+
+// A start pace as a person writes it: "paused", or the calls a second of a
+// step slower than full speed in plain decimal digits ("4", "8", ... "8192");
+// nothing for any other text, blanks, signs and leading zeros included.
+std::optional<StartPace> ParseStartPace(std::string_view text);
+
+// The line that refuses `value` as the start pace held in `variable`, with
+// the values it takes; control bytes in the value are written as escapes
+// (\x0A), so that it stays one line. No line end.
+std::string StartPaceRefusal(std::string_view program, std::string_view variable, std::string_view value);
 
 // The drawing calls of a figure whose first of `levels` levels makes `first`
 // calls and each further level `growth` times as many as the one before; 0
@@ -113,8 +133,14 @@ class Pacer {
   // The drawing calls the figure will make (ExpectedCalls).
   void Expect(Integer levels, Integer first, Integer growth) { total_ = ExpectedCalls(levels, first, growth); }
 
-  // A new drawing of `program` at full speed: the cleared screen, shown.
-  void Start(std::string_view program);
+  // A new drawing of `program` at the pace `start`: the cleared screen and
+  // the progress text, shown.
+  void Start(std::string_view program, StartPace start = {});
+  // Right after Start, once the screen is on view: a drawing that starts
+  // paused waits here, with nothing drawn, until a key lets its first call
+  // through or goes on. Returns at once otherwise, and when the figure is
+  // known to draw nothing.
+  void AwaitFirstCall();
 
   // A drawing call, drawn into `picture` and paced.
   void DrawTo(Raster& picture, Integer x, Integer y) {
@@ -154,6 +180,12 @@ class Pacer {
       if (marks[i] != Raster::kBackground) pixels[i] = colour;
   }
   bool PenShown() const { return pen_rows_.first <= pen_rows_.last; }
+
+  // What the progress text tells of the pace: the stage, paused or not, and
+  // the step (kFullSpeed to kSlowest).
+  Stage CurrentStage() const { return stage_; }
+  bool Paused() const { return paused_; }
+  int Step() const { return step_; }
 
  private:
   // One drawing call, kept to show where the pen is.

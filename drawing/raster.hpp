@@ -12,6 +12,7 @@
 #include <vector>
 
 #include "console/integer.hpp"
+#include "console/shared_numbers.hpp"
 
 namespace drawing {
 
@@ -23,39 +24,16 @@ struct Point {
   friend bool operator==(const Point&, const Point&) = default;
 };
 
-struct Rgb {
-  std::uint8_t red;
-  std::uint8_t green;
-  std::uint8_t blue;
-};
-
-// The 16 colours of the screen in their default palette.
-inline constexpr std::array<Rgb, 16> kPalette = {{
-    {0x00, 0x00, 0x00},
-    {0x00, 0x00, 0xAA},
-    {0x00, 0xAA, 0x00},
-    {0x00, 0xAA, 0xAA},
-    {0xAA, 0x00, 0x00},
-    {0xAA, 0x00, 0xAA},
-    {0xAA, 0x55, 0x00},
-    {0xAA, 0xAA, 0xAA},
-    {0x55, 0x55, 0x55},
-    {0x55, 0x55, 0xFF},
-    {0x55, 0xFF, 0x55},
-    {0x55, 0xFF, 0xFF},
-    {0xFF, 0x55, 0x55},
-    {0xFF, 0x55, 0xFF},
-    {0xFF, 0xFF, 0x55},
-    {0xFF, 0xFF, 0xFF},
-}};
+using shared::kPalette;
+using shared::Rgb;
 
 // Square pixels.
 inline constexpr int kSquareAspect = 10000;
 
 class Raster {
  public:
-  static constexpr int kWidth = 640;
-  static constexpr int kHeight = 480;
+  static constexpr int kWidth = shared::kScreenWidth;
+  static constexpr int kHeight = shared::kScreenHeight;
   static constexpr std::uint8_t kBackground = 0;
   static constexpr std::uint8_t kDrawingColour = 15;
 

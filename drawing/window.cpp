@@ -17,27 +17,50 @@
 // the last line or circle drawn shows in yellow until the next one; the
 // picture itself stays white on black.
 //
+// The drawing starts at full speed, or at the pace RECURSIONS_PACE names:
+// "paused" (before the first drawing call, nothing drawn) or the calls a
+// second of one of the steps, from 4 to 8192. The variable is read as the
+// program starts, before its dialogue; any other value ends the run there
+// with one line on standard error and exit code 2.
+//
+// A window larger than a whole multiple of the picture shows it centred,
+// with a thin dark-grey frame around its edge in the margins.
+//
 // There is no window to open when there is no display: with neither DISPLAY
 // nor WAYLAND_DISPLAY set, or when SDL finds only its offscreen or dummy
 // drivers, which count as a display only when SDL_VIDEODRIVER names them.
 // With DISPLAY set the window is an X window, and no other kind of display
-// is tried.
+// is tried. A window that cannot be opened for another cause says why on
+// the standard error (too few descriptors, say), and memory that runs out
+// anywhere in the window's start ends the run with error 203.
+//
+// Keys already down when the window opens or takes focus do not count:
+// only a press made while the window can see it does.
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <fcntl.h>
 #include <setjmp.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <bitset>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
+#include <cstdio>
 #include <cstdlib>
 #include <cstring>
+#include <optional>
 #include <string>
 #include <thread>
 #include <vector>
 
 #include "console/console.hpp"
 #include "console/screen.hpp"
+#include "console/shared_numbers.hpp"
+#include "drawing/layout.hpp"
 #include "drawing/paced_surface.hpp"
 #include "drawing/pacer.hpp"
 #include "drawing/raster.hpp"
@@ -55,6 +78,21 @@ using std::chrono::milliseconds;
 // every 250 ms, unless a key changed what it tells.
 constexpr pace::Pacer::Timing kTiming{milliseconds{40}, 20, milliseconds{250}};
 
+// The pace the drawing starts at, from RECURSIONS_PACE; a value it cannot
+// start at ends the run.
+pace::StartPace StartPaceFromEnvironment() {
+  constexpr const char* kVariable = "RECURSIONS_PACE";
+  const char* value = std::getenv(kVariable);
+  if (value == nullptr) return {};
+  if (const std::optional<pace::StartPace> start = pace::ParseStartPace(value)) return *start;
+  std::fprintf(stderr, "%s\n", pace::StartPaceRefusal(program_invocation_short_name, kVariable, value).c_str());
+  std::exit(2);
+}
+
+// Read as the program starts, before its dialogue, so that a refused value
+// ends the run before the first prompt.
+const pace::StartPace g_start_pace = StartPaceFromEnvironment();
+
 bool Set(const char* name) {
   const char* value = std::getenv(name);
   return value != nullptr && *value != '\0';
@@ -67,6 +105,64 @@ bool WaylandNamed() {
   if (name == nullptr || *name == '\0') return false;
   return *name == '/' || Set("XDG_RUNTIME_DIR");
 }
+
+// The address space the window's start takes (SDL and the X library loaded
+// and connected, the window, its picture and the first frames): about
+// 8.5 MiB with the X server of the tests, with room to spare for a
+// desktop that gives the window more.
+constexpr std::size_t kWindowStartBytes = std::size_t{12} << 20;
+
+// True when `bytes` more of the address space can be had now; they are
+// given back at once, for the window's start to take.
+bool AddressSpaceFree(std::size_t bytes) {
+  void* reserve = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (reserve == MAP_FAILED) return false;
+  munmap(reserve, bytes);
+  return true;
+}
+
+// The descriptors the window's start holds at once: its two connections to
+// the X server (SDL asks for one of its own for its requests).
+constexpr int kWindowStartDescriptors = 2;
+
+// Says why the window cannot be opened, on the standard error: the screen
+// console's terminal may be in its own mode, so the line ends in CR LF.
+void SayWhy(int error) {
+  const std::string line = std::string("The window could not be opened: ") + std::strerror(error) + "\r\n";
+  const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+  (void)written;
+}
+
+// True when the process may open `count` more descriptors now; otherwise
+// says why not.
+bool DescriptorsFree(int count) {
+  int taken[kWindowStartDescriptors] = {};
+  int error = 0;
+  int n = 0;
+  for (; n < count && n < kWindowStartDescriptors; ++n) {
+    taken[n] = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (taken[n] < 0) {
+      error = errno;
+      break;
+    }
+  }
+  for (int i = 0; i < n; ++i) close(taken[i]);
+  if (error == EMFILE || error == ENFILE) SayWhy(error);
+  return error != EMFILE && error != ENFILE;
+}
+
+// A failure of SDL's or the X library's start, `error` being errno as the
+// failing call left it: memory that ran out ends the run with its report;
+// too few descriptors, or another cause that is not a missing display, is
+// said on the standard error, and the screen stays closed.
+void ExplainFailure(int error) {
+  const char* said = SDL_GetError();
+  if (error == ENOMEM || (said != nullptr && std::strstr(said, "Out of memory") != nullptr))
+    console::AbortRun(console::kOutOfMemory);
+  if (error == EMFILE || error == ENFILE) SayWhy(error);
+}
+
+constexpr const char* kConnectionLost = "The connection to the display was lost.";
 
 class WindowSurface;
 WindowSurface* g_window = nullptr;  // for X's error handlers
@@ -85,13 +181,22 @@ class WindowSurface final : public PacedSurface {
   void DrawCircle(Integer x, Integer y, std::uint16_t r) override { pacer_.DrawCircle(raster_, x, y, r); }
 
   bool Open() override {
+    // Out of memory halfway, the X library crashes or reports a lost
+    // display: the window's start begins only with room for all of it.
+    if (!AddressSpaceFree(kWindowStartBytes)) console::AbortRun(console::kOutOfMemory);
+    XSetIOErrorHandler(OnXConnectionLost);
     if (!StartVideo()) return false;
+    errno = 0;
     if (!CreateWindow()) {
+      ExplainFailure(errno);
       Release();
       return false;
     }
     ResetPicture();
+    // Mapped once its title tells the pace it starts at.
+    SDL_ShowWindow(window_);
     console::AttachCompanion(this);
+    pacer_.AwaitFirstCall();
     return true;
   }
 
@@ -115,14 +220,16 @@ class WindowSurface final : public PacedSurface {
     return !gone_;
   }
 
-  // The window has gone under the program (X's error handlers).
-  void Lost(const char* what, bool connection) {
+  // The window has gone under the program (X's error handlers), or the X
+  // library has run out of memory.
+  void Lost(const char* what, bool connection, bool no_memory = false) {
     if (held_) {
       gone_ = true;
       if (connection) siglongjmp(held_jump_, 1);
       return;
     }
     LetGo();
+    if (no_memory) console::AbortRun(console::kOutOfMemory);
     console::WriteText("\r");
     console::WriteText(what);
     console::EndLine();
@@ -144,6 +251,12 @@ class WindowSurface final : public PacedSurface {
   void TakeEvents() override {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+      // On X, SDL also reports a key it finds down when it starts or the
+      // window takes focus, and the X server repeats a key held down: a
+      // press only when the X server's own event for a key not held came
+      // just before.
+      const bool after_x_press = x_press_;
+      x_press_ = false;
       switch (event.type) {
         case SDL_QUIT:
           Closed();
@@ -156,12 +269,10 @@ class WindowSurface final : public PacedSurface {
             exposed_ = true;
           break;
         case SDL_SYSWMEVENT:
-          if (event.syswm.msg->subsystem == SDL_SYSWM_X11 && event.syswm.msg->msg.x11.event.type == DestroyNotify &&
-              event.syswm.msg->msg.x11.event.xdestroywindow.window == x_window_)
-            Lost("The window was destroyed.", false);
+          if (event.syswm.msg->subsystem == SDL_SYSWM_X11) TakeXEvent(event.syswm.msg->msg.x11.event);
           break;
         case SDL_KEYDOWN:
-          Key(event.key.keysym);
+          if (!x_keys_ || after_x_press) Key(event.key.keysym);
           break;
         default:
           break;
@@ -178,33 +289,52 @@ class WindowSurface final : public PacedSurface {
     console::EndRun(255);
   }
 
+  // An event of the X server, seen before SDL makes its own of it.
+  void TakeXEvent(const XEvent& x) {
+    if (x.type == FocusIn) NoteKeysHeld(x.xany.display);
+    if (x.type == KeyRelease) keys_held_.reset(x.xkey.keycode % keys_held_.size());
+    x_press_ = x.type == KeyPress && !keys_held_.test(x.xkey.keycode % keys_held_.size());
+    if (x.type == DestroyNotify && x.xdestroywindow.window == x_window_) Lost("The window was destroyed.", false);
+  }
+
+  // The keys down now, held from before: none of them counts as pressed
+  // until it has been let go.
+  void NoteKeysHeld(Display* display) {
+    char keys[32] = {};
+    XQueryKeymap(display, keys);
+    for (std::size_t code = 0; code < keys_held_.size(); ++code)
+      keys_held_[code] = (static_cast<unsigned char>(keys[code / 8]) >> (code % 8) & 1u) != 0;
+  }
+
   void Key(const SDL_Keysym& key) {
-    if (key.sym == SDLK_RETURN || key.sym == SDLK_KP_ENTER) TypeEnter();
-    if (key.sym == SDLK_ESCAPE) TypeEscape();
     if ((key.sym == SDLK_PAUSE || key.scancode == SDL_SCANCODE_PAUSE) && (key.mod & KMOD_CTRL) != 0)
       console::NoteBreak();
-    if ((key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) != 0) return;
-    using Control = pace::Pacer::Control;
+    const shared::DrawingKey pressed = DrawingKeyOf(key);
+    // Enter and Esc count with any modifier, the pace keys only alone.
+    const bool alone = (key.mod & (KMOD_CTRL | KMOD_ALT | KMOD_GUI)) == 0;
+    if (alone || pressed == shared::DrawingKey::kEnter || pressed == shared::DrawingKey::kEscape) PressKey(pressed);
+  }
+
+  // The key of the drawing an SDL key presses: the keypad's keys as their
+  // characters, the others by their character or their name.
+  static shared::DrawingKey DrawingKeyOf(const SDL_Keysym& key) {
     switch (key.sym) {
-      case SDLK_SPACE:
-        pacer_.Press(Control::kPause);
-        break;
-      case SDLK_MINUS:
-      case SDLK_KP_MINUS:
-        pacer_.Press(Control::kSlower);
-        break;
-      case SDLK_PLUS:
-      case SDLK_EQUALS:
-      case SDLK_KP_PLUS:
-        pacer_.Press(Control::kFaster);
-        break;
-      case SDLK_PERIOD:
-      case SDLK_KP_PERIOD:
+      case SDLK_RETURN:
+      case SDLK_KP_ENTER:
+        return shared::DrawingKeyNamed("Enter");
+      case SDLK_ESCAPE:
+        return shared::DrawingKeyNamed("Escape");
       case SDLK_RIGHT:
-        pacer_.Press(Control::kOneMore);
-        break;
+        return shared::DrawingKeyNamed("ArrowRight");
+      case SDLK_KP_MINUS:
+        return shared::DrawingKeyOf('-');
+      case SDLK_KP_PLUS:
+        return shared::DrawingKeyOf('+');
+      case SDLK_KP_PERIOD:
+        return shared::DrawingKeyOf('.');
       default:
-        break;
+        return key.sym >= 32 && key.sym < 127 ? shared::DrawingKeyOf(static_cast<char>(key.sym))
+                                              : shared::DrawingKey::kNone;
     }
   }
 
@@ -230,9 +360,22 @@ class WindowSurface final : public PacedSurface {
       return;
     }
     exposed_ = false;
+    int width = 0;
+    int height = 0;
+    if (SDL_GetRendererOutputSize(renderer_, &width, &height) != 0) return;
+    const Placement place = PlacePicture(width, height);
     SDL_SetRenderDrawColor(renderer_, 0, 0, 0, 255);
     SDL_RenderClear(renderer_);
-    SDL_RenderCopy(renderer_, texture_, nullptr, nullptr);
+    if (place.framed) {
+      // The frame filled whole; the picture then covers all but its edge.
+      const Rgb grey = kPalette[kFrameColour];
+      SDL_SetRenderDrawColor(renderer_, grey.red, grey.green, grey.blue, 255);
+      const SDL_Rect border{place.x - place.frame, place.y - place.frame, place.width + 2 * place.frame,
+                            place.height + 2 * place.frame};
+      SDL_RenderFillRect(renderer_, &border);
+    }
+    const SDL_Rect picture{place.x, place.y, place.width, place.height};
+    SDL_RenderCopy(renderer_, texture_, nullptr, &picture);
     SDL_RenderPresent(renderer_);
   }
 
@@ -262,7 +405,14 @@ class WindowSurface final : public PacedSurface {
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    // Too few descriptors left, the X library fails in ways that do not
+    // tell the cause.
+    if (!DescriptorsFree(kWindowStartDescriptors)) return false;
+    errno = 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      ExplainFailure(errno);
+      return false;
+    }
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool no_display =
         driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
@@ -275,8 +425,9 @@ class WindowSurface final : public PacedSurface {
 
   // The window, its renderer and the texture that holds the picture.
   bool CreateWindow() {
-    window_ = SDL_CreateWindow(program_invocation_short_name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED,
-                               Raster::kWidth, Raster::kHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI);
+    window_ =
+        SDL_CreateWindow(program_invocation_short_name, SDL_WINDOWPOS_CENTERED, SDL_WINDOWPOS_CENTERED, Raster::kWidth,
+                         Raster::kHeight, SDL_WINDOW_RESIZABLE | SDL_WINDOW_ALLOW_HIGHDPI | SDL_WINDOW_HIDDEN);
     if (window_ == nullptr) return false;
     SDL_SetWindowMinimumSize(window_, Raster::kWidth, Raster::kHeight);
     WatchX();
@@ -287,8 +438,6 @@ class WindowSurface final : public PacedSurface {
     renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_SOFTWARE);
     if (renderer_ == nullptr) renderer_ = SDL_CreateRenderer(window_, -1, SDL_RENDERER_ACCELERATED);
     if (renderer_ == nullptr) return false;
-    SDL_RenderSetLogicalSize(renderer_, Raster::kWidth, Raster::kHeight);
-    SDL_RenderSetIntegerScale(renderer_, SDL_TRUE);
     texture_ = SDL_CreateTexture(renderer_, SDL_PIXELFORMAT_ARGB8888, SDL_TEXTUREACCESS_STREAMING, Raster::kWidth,
                                  Raster::kHeight);
     return texture_ != nullptr;
@@ -305,6 +454,8 @@ class WindowSurface final : public PacedSurface {
     XSetErrorHandler(OnXError);
     XSetIOErrorHandler(OnXConnectionLost);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    x_keys_ = true;
+    NoteKeysHeld(info.info.x11.display);
   }
 
   // The cleared screen, shown, at full speed.
@@ -314,7 +465,7 @@ class WindowSurface final : public PacedSurface {
       argb_[i] = 0xFF000000u | (std::uint32_t{c.red} << 16) | (std::uint32_t{c.green} << 8) | c.blue;
     }
     raster_.Clear();
-    pacer_.Start(program_invocation_short_name);
+    pacer_.Start(program_invocation_short_name, g_start_pace);
   }
 
   // SDL's video stays initialised until the run ends: its display drivers
@@ -349,6 +500,9 @@ class WindowSurface final : public PacedSurface {
 
   bool exposed_ = false;
   bool gone_ = false;
+  bool x_keys_ = false;         // SDL's key events told apart by the X server's own
+  bool x_press_ = false;        // the event just taken was a press of a key not held
+  std::bitset<256> keys_held_;  // X key codes held down from before the window saw them
   sigjmp_buf held_jump_{};
 };
 
@@ -359,7 +513,14 @@ int OnXError(Display*, XErrorEvent* error) {
 }
 
 int OnXConnectionLost(Display*) {
-  if (g_window != nullptr) g_window->Lost("The connection to the display was lost.", true);
+  // The X library reports memory that ran out as a broken connection.
+  const bool no_memory = errno == ENOMEM;
+  if (g_window != nullptr) g_window->Lost(kConnectionLost, true, no_memory);
+  if (no_memory) console::AbortRun(console::kOutOfMemory);
+  // Lost while the window was being made: no window to let go of.
+  console::WriteText("\r");
+  console::WriteText(kConnectionLost);
+  console::EndLine();
   console::EndRun(255);
 }
 

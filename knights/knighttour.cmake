@@ -1,2 +1,2 @@
 add_program(knighttour knighttour.cpp)
-target_link_libraries(knighttour PRIVATE console_streams knight_moves)
+target_link_libraries(knighttour PRIVATE knight_moves)

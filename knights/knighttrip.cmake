@@ -4,4 +4,4 @@ add_library(trip_search STATIC trip_search.cpp)
 target_link_libraries(trip_search PUBLIC console_streams knight_moves)
 
 add_program(knighttrip knighttrip.cpp trip_draws.cpp)
-target_link_libraries(knighttrip PRIVATE console_streams trip_search)
+target_link_libraries(knighttrip PRIVATE trip_search)

@@ -1,8 +1,13 @@
-# Renders one manual page, or the installed README, from programs.cmake.
+# Renders one manual page, or the installed README, from the table of the
+# programs (programs.json), the common texts (manual.cmake) and the
+# program's own (<folder>/<name>.manual.cmake).
 cmake_minimum_required(VERSION 3.25)
 #   cmake -DPROGRAM=<name> -DOUTPUT=<file> -DPROJECT=<p> -DVERSION=<v> -P render.cmake
 #   cmake -DPROGRAM= ...   renders README.in instead
-include(${CMAKE_CURRENT_LIST_DIR}/programs.cmake)
+get_filename_component(source_dir ${CMAKE_CURRENT_LIST_DIR} DIRECTORY)
+include(${source_dir}/programs.cmake)
+recursions_read_programs()
+include(${CMAKE_CURRENT_LIST_DIR}/manual.cmake)
 
 # roff: a line of its own for each request, no blank lines (they would
 # be read as vertical space).
@@ -21,15 +26,29 @@ if(PROGRAM STREQUAL "")
     string(REPEAT " " ${pad} blanks)
     string(APPEND PROGRAM_LIST "  ${name}${blanks}${${name}_SUMMARY}\n")
   endforeach()
+  set(PICTURE_LIST "")
+  foreach(name IN LISTS RECURSIONS_PROGRAMS)
+    if(NOT ${name}_PICTURE STREQUAL "")
+      string(LENGTH "${${name}_PICTURE}" length)
+      math(EXPR pad "15 - ${length}")
+      string(REPEAT " " ${pad} blanks)
+      string(APPEND PICTURE_LIST "  ${${name}_PICTURE}${blanks}${name}: ${${name}_PICTURE_CAPTION}\n")
+    endif()
+  endforeach()
   file(READ ${CMAKE_CURRENT_LIST_DIR}/README.in text)
   string(CONFIGURE "${text}" text @ONLY)
   file(WRITE ${OUTPUT} "${text}")
   return()
 endif()
 
-if(NOT DEFINED ${PROGRAM}_SUMMARY)
-  message(FATAL_ERROR "packaging/programs.cmake has no entry for ${PROGRAM}")
+if(NOT PROGRAM IN_LIST RECURSIONS_PROGRAMS)
+  message(FATAL_ERROR "programs.json has no entry for ${PROGRAM}")
 endif()
+set(own ${source_dir}/${${PROGRAM}_FOLDER}/${PROGRAM}.manual.cmake)
+if(NOT EXISTS ${own})
+  message(FATAL_ERROR "${PROGRAM}: its manual page's texts, ${own}, are missing")
+endif()
+include(${own})
 set(NAME ${PROGRAM})
 string(TOUPPER ${PROGRAM} PAGE_TITLE)
 foreach(field SUMMARY FACE DESCRIPTION ASKS PRINTS LIMIT CODES ENVIRONMENT EXAMPLE)
@@ -47,8 +66,9 @@ else()
 endif()
 set(KEYS "${RECURSIONS_KEYS_${FACE}}")
 
-# The two knight programs read nothing but Enter.
-if(PROGRAM MATCHES "^knight")
+# A program that asks nothing (the knights read nothing but Enter) reads no
+# numbers.
+if("${${PROGRAM}_PROMPTS}" STREQUAL "")
   set(NUMBERS "")
 else()
   set(NUMBERS ".PP\n${RECURSIONS_NUMBERS}")
@@ -56,7 +76,9 @@ endif()
 
 set(EXIT_STATUS "")
 foreach(code IN LISTS CODES)
-  if(code EQUAL 255)
+  if(DEFINED ${PROGRAM}_CODE_${code})
+    set(meaning "${${PROGRAM}_CODE_${code}}")
+  elseif(code EQUAL 255)
     set(meaning "${RECURSIONS_CODE_255_${FACE}}")
   elseif(DEFINED ${PROGRAM}_CODE_${code})
     set(meaning "${${PROGRAM}_CODE_${code}}")
@@ -70,6 +92,7 @@ foreach(code IN LISTS CODES)
   endif()
   string(APPEND EXIT_STATUS ".TP\n.B ${code}\n${meaning}\n")
 endforeach()
+string(APPEND EXIT_STATUS ".PP\n${RECURSIONS_SIGNALS}\n")
 set(ends_at_limit FALSE)
 if("202" IN_LIST CODES)
   set(ends_at_limit TRUE)

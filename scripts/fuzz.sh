@@ -8,12 +8,10 @@ set -e
 seconds="${FUZZ_SECONDS:-60}"
 cmake -S . -B build-fuzz -DCMAKE_CXX_COMPILER=clang++ -DCMAKE_BUILD_TYPE=RelWithDebInfo \
   -DRECURSIONS_FUZZ=ON -DRECURSIONS_SANITIZE=ON -DRECURSIONS_BENCH=OFF >/dev/null
-# The libFuzzer targets, <name>_fuzz each (tests/fuzz/CMakeLists.txt builds them);
-# a name missing from the build fails at its cmake --build below.
-targets="reader editor raster"
-for t in $targets; do
-  cmake --build build-fuzz --target "${t}_fuzz" -j8 >/dev/null
-done
+# The libFuzzer targets, <name>_fuzz each, as tests/fuzz/CMakeLists.txt
+# builds and names them.
+cmake --build build-fuzz --target fuzzers -j8 >/dev/null
+targets=$(cat build-fuzz/fuzz/targets)
 mkdir -p build-fuzz/crashes
 for t in $targets; do
   work="build-fuzz/corpus-$t"

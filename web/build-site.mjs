@@ -5,10 +5,12 @@
 // <program>.js and <program>.wasm from <build dir>/bin/, the page's scripts
 // and the terminal (xterm.js, from web/node_modules). Everything the pages
 // use is in the folder: a static file server serves it as it is.
-import { copyFileSync, mkdirSync, rmSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
+import { constants, deflateSync, inflateSync } from 'node:zlib';
 import { PROGRAMS } from './programs.mjs';
+import { ReadSharedNumbers, SharedNumbersScript } from './shared-numbers.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const build = process.argv[2];
@@ -20,6 +22,47 @@ const site = join(build, 'site');
 rmSync(site, { recursive: true, force: true });
 mkdirSync(join(site, 'vendor'), { recursive: true });
 mkdirSync(join(site, 'pictures'), { recursive: true });
+
+// A PNG with its image data compressed as tightly as zlib can (the
+// pictures are drawn with it stored); every other chunk as it was.
+function Compressed(png) {
+  const chunks = [];
+  const data = [];
+  for (let at = 8; at < png.length;) {
+    const length = png.readUInt32BE(at);
+    const type = png.toString('latin1', at + 4, at + 8);
+    if (type === 'IDAT') data.push(png.subarray(at + 8, at + 8 + length));
+    chunks.push({ type, whole: png.subarray(at, at + 12 + length) });
+    at += 12 + length;
+  }
+  const image = deflateSync(inflateSync(Buffer.concat(data)), { level: 9, memLevel: 9, strategy: constants.Z_DEFAULT_STRATEGY });
+  const idat = Buffer.alloc(12 + image.length);
+  idat.writeUInt32BE(image.length, 0);
+  idat.write('IDAT', 4, 'latin1');
+  image.copy(idat, 8);
+  idat.writeUInt32BE(Crc32(idat.subarray(4, 8 + image.length)), 8 + image.length);
+  const parts = [png.subarray(0, 8)];
+  let placed = false;
+  for (const chunk of chunks) {
+    if (chunk.type !== 'IDAT') parts.push(chunk.whole);
+    else if (!placed) {
+      parts.push(idat);
+      placed = true;
+    }
+  }
+  return Buffer.concat(parts);
+}
+
+function Crc32(bytes) {
+  let crc = 0xffffffff;
+  for (const byte of bytes) {
+    crc ^= byte;
+    for (let k = 0; k < 8; k += 1) crc = crc & 1 ? (crc >>> 1) ^ 0xedb88320 : crc >>> 1;
+  }
+  return (crc ^ 0xffffffff) >>> 0;
+}
+
+const numbers = ReadSharedNumbers(join(here, '..', 'console', 'shared_numbers.hpp'));
 
 const escape = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
 
@@ -43,7 +86,7 @@ ${scripts}
 
 const items = PROGRAMS.map((p) => {
   const picture = p.picture
-    ? `\n<figure><img src="pictures/${p.picture}" width="640" height="480" alt="${p.name}: ${escape(p.pictureAbout)}"><figcaption>${escape(p.pictureAbout)}</figcaption></figure>`
+    ? `\n<figure><img src="pictures/${p.picture.file}" width="640" height="480" alt="${p.name}: ${escape(p.picture.caption)}"><figcaption>${escape(p.picture.caption)}</figcaption></figure>`
     : '';
   return `<li><a class="name" href="${p.name}.html">${p.name}</a><br>${escape(p.about)}.${picture}</li>`;
 }).join('\n');
@@ -65,15 +108,15 @@ const KEYS = {
 
 for (const p of PROGRAMS) {
   const graphics = p.face === 'screen'
-    ? `\n<div class="graphics"><canvas id="screen" width="640" height="480" tabindex="0" aria-label="the graphics screen of ${p.name}"></canvas>
+    ? `\n<div class="graphics"><canvas id="screen" width="${numbers.SCREEN_WIDTH}" height="${numbers.SCREEN_HEIGHT}" tabindex="0" aria-label="the graphics screen of ${p.name}"></canvas>
 <p id="progress" aria-live="off"></p></div>`
     : '';
   // The drawing's keys, as buttons too.
   const pace = p.face === 'screen'
-    ? `\n<button type="button" data-key="pause" title="Space">Pause / go on</button>
-<button type="button" data-key="one-more" title=". or Right arrow">One more</button>
-<button type="button" data-key="slower" title="-">Slower</button>
-<button type="button" data-key="faster" title="+ or =">Faster</button>`
+    ? `\n<button type="button" disabled data-key="pause" title="Space">Pause / go on</button>
+<button type="button" disabled data-key="one-more" title=". or Right arrow">One more</button>
+<button type="button" disabled data-key="slower" title="-">Slower</button>
+<button type="button" disabled data-key="faster" title="+ or =">Faster</button>`
     : '';
   // The Recursion panel (recursion.js); the console programs' pace is the
   // panel's, counted in activation events.
@@ -96,7 +139,7 @@ for (const p of PROGRAMS) {
   const draws = p.name === 'knighttrip'
     ? `\n<label>Draws (as in <code>KNIGHTTRIP_DRAWS</code>; empty for a random board): <input id="draws" type="text" spellcheck="false" placeholder="2 2 4 6 5 1 7 7 8 3 6 3 3 5"></label>`
     : '';
-  const content = `<body data-program="${p.name}" data-face="${p.face}" data-state="starting">
+  const content = `<body class="program" data-program="${p.name}" data-face="${p.face}" data-state="starting">
 <header>
 <h1>${p.name}</h1>
 <p>${escape(p.about[0].toUpperCase() + p.about.slice(1))}. <a href="index.html">All twelve programs</a></p>
@@ -111,13 +154,14 @@ for (const p of PROGRAMS) {
 </div>
 <p class="keys">${escape(KEYS[p.face])}</p>
 </body>`;
-  writeFileSync(join(site, `${p.name}.html`), page(p.name, content, '<script src="vendor/xterm.js"></script>\n<script src="recursion.js"></script>\n<script src="page.js"></script>'));
+  writeFileSync(join(site, `${p.name}.html`), page(p.name, content, '<script src="vendor/xterm.js"></script>\n<script src="shared-numbers.js"></script>\n<script src="recursion.js"></script>\n<script src="page.js"></script>'));
   copyFileSync(join(build, 'bin', `${p.name}.js`), join(site, `${p.name}.js`));
   copyFileSync(join(build, 'bin', `${p.name}.wasm`), join(site, `${p.name}.wasm`));
-  if (p.picture) copyFileSync(join(here, '..', 'docs', 'pictures', p.picture), join(site, 'pictures', p.picture));
+  if (p.picture) writeFileSync(join(site, 'pictures', p.picture.file), Compressed(readFileSync(join(here, '..', 'docs', 'pictures', p.picture.file))));
 }
 
 for (const file of ['page.js', 'page.css', 'runner.js', 'recursion.js', 'recursion.css']) copyFileSync(join(here, file), join(site, file));
+writeFileSync(join(site, 'shared-numbers.js'), SharedNumbersScript(numbers));
 const xterm = join(here, 'node_modules', '@xterm', 'xterm');
 copyFileSync(join(xterm, 'lib', 'xterm.js'), join(site, 'vendor', 'xterm.js'));
 copyFileSync(join(xterm, 'css', 'xterm.css'), join(site, 'vendor', 'xterm.css'));

@@ -2,9 +2,9 @@
 // (drawing/canvas.cpp). They run in the program's worker and hand their work
 // to its Page (web/runner.js), which talks to the page.
 mergeInto(LibraryManager.library, {
-  web_wait_input: function (buffer, capacity) {
+  web_wait_input: function (buffer, capacity, enter) {
     return Asyncify.handleSleep(function (wakeUp) {
-      Page.whenInput(function () { wakeUp(Page.takeInput(buffer, capacity)); });
+      Page.whenInput(enter !== 0, function () { wakeUp(Page.takeInput(buffer, capacity)); });
     });
   },
   web_wait: function (ms) {
@@ -15,10 +15,15 @@ mergeInto(LibraryManager.library, {
   web_drop_input: function () { Page.dropInput(); },
   web_canvas_open: function () { return Page.canvasOpen() ? 1 : 0; },
   web_canvas_rows: function (pixels, first, count) {
-    Page.canvasRows(HEAPU8.slice(pixels, pixels + count * 640), first, count);
+    Page.canvasRows(HEAPU8.slice(pixels, pixels + count * SHARED_NUMBERS.SCREEN_WIDTH), first, count);
   },
   web_canvas_close: function () { Page.canvasClose(); },
-  web_canvas_progress: function (text) { Page.progress(UTF8ToString(text)); },
+  web_canvas_progress: function (text, stage, paused, callsPerSecond, slower, faster) {
+    Page.progress(UTF8ToString(text), {
+      stage: ['drawing', 'complete', 'stopped'][stage], paused: paused !== 0, callsPerSecond,
+      slower: slower !== 0, faster: faster !== 0,
+    });
+  },
   web_canvas_key: function () { return Page.takeKey(); },
   web_program_name: function (buffer, capacity) { stringToUTF8(Page.program, buffer, capacity); },
   web_recursion_open: function () { return Page.recursionOpen ? 1 : 0; },

@@ -12,8 +12,17 @@
 // Right arrow one more call while paused, Enter), also as buttons, and a
 // progress line like the window's title.
 //
+// Every way of typing reaches the program: keys, pasted text, and text
+// inserted by input methods and on-screen keyboards.
+//
 // The page's state is in the body's data-state: running, waiting (for
-// input, with all output shown) or ended, with data-exit-code.
+// input, with all output shown) or ended, with data-exit-code; the status
+// line tells it in words: a reply or the Enter that ends the run waited
+// for, computing, drawing (at which pace), or the exit code.
+//
+// The terminal and the canvas are sized to the window (fit below): both on
+// view whole where the window has room for them, the canvas at the largest
+// whole-number scale left beside the terminal.
 'use strict';
 
 (function () {
@@ -26,16 +35,13 @@
   const drawsField = document.getElementById('draws');
   const canvas = document.getElementById('screen');
   const progress = document.getElementById('progress');
+  const paceButtons = Array.from(document.querySelectorAll('button[data-key]'));
   const context = canvas ? canvas.getContext('2d', { alpha: false }) : null;
-  const WIDTH = 640;
-  const HEIGHT = 480;
-  // The 16 colours of the screen in their default palette.
-  const PALETTE = [
-    [0x00, 0x00, 0x00], [0x00, 0x00, 0xAA], [0x00, 0xAA, 0x00], [0x00, 0xAA, 0xAA],
-    [0xAA, 0x00, 0x00], [0xAA, 0x00, 0xAA], [0xAA, 0x55, 0x00], [0xAA, 0xAA, 0xAA],
-    [0x55, 0x55, 0x55], [0x55, 0x55, 0xFF], [0x55, 0xFF, 0x55], [0x55, 0xFF, 0xFF],
-    [0xFF, 0x55, 0x55], [0xFF, 0x55, 0xFF], [0xFF, 0xFF, 0x55], [0xFF, 0xFF, 0xFF],
-  ];
+  // The screen's size and its 16 colours, as the programs have them
+  // (shared-numbers.js).
+  const WIDTH = SHARED_NUMBERS.SCREEN_WIDTH;
+  const HEIGHT = SHARED_NUMBERS.SCREEN_HEIGHT;
+  const PALETTE = SHARED_NUMBERS.PALETTE;
   // A second break, or Stop, gives the program this long to end by itself
   // before the page ends it.
   const GRACE_MS = 100;
@@ -58,37 +64,144 @@
     body.dataset.state = state;
   }
 
+  // --- the status ----------------------------------------------------------
+
+  // What the program does, in words; the pace buttons work while it draws.
+  function showStatus(current) {
+    if (current !== run || current.ended) return;
+    const pace = current.graphics ? current.pace : null;
+    const drawing = body.dataset.state === 'running' && pace !== null && pace.stage === 'drawing';
+    let text;
+    if (body.dataset.state === 'waiting') {
+      if (pace !== null && pace.stage === 'stopped') text = 'Stopped by a run-time error. Press Enter to end.';
+      else if (current.waitingFor === 'enter') text = 'Press Enter to end.';
+      else text = 'Waiting for your reply: type it and press Enter.';
+    } else if (!current.heard) {
+      text = 'Starting.';
+    } else if (drawing) {
+      const rate = pace.callsPerSecond === 0 ? 'at full speed' : `at ${pace.callsPerSecond} calls a second`;
+      text = pace.paused ? `Drawing, paused (${rate} when it goes on).` : `Drawing ${rate}.`;
+    } else {
+      text = 'Computing.';
+    }
+    if (status.textContent !== text) status.textContent = text;
+    for (const button of paceButtons) {
+      const key = button.dataset.key;
+      let usable = drawing;
+      if (key === 'one-more') usable = drawing && pace.paused;
+      if (key === 'slower') usable = drawing && pace.slower;
+      if (key === 'faster') usable = drawing && pace.faster;
+      button.disabled = !usable;
+    }
+  }
+
+  function disablePace() {
+    for (const button of paceButtons) button.disabled = true;
+  }
+
   // --- the run -----------------------------------------------------------
+
+  // The worker of the next run, loaded while the page waits for the Enter
+  // that ends a run, or once it has ended, so that Run again starts at once:
+  // {worker, draws (as it was given them), failed}.
+  let spare = null;
+
+  function drawsKey(draws) {
+    return draws === null ? '' : Array.from(draws).join(' ');
+  }
+
+  // The program's WebAssembly module, compiled once for every run of the
+  // page: what the engine optimises while one run runs, the next has at
+  // once. Null when it cannot be had here (the worker then compiles it).
+  let compiled = null;
+  function compiledProgram() {
+    if (compiled === null) {
+      const address = `${program}.wasm`;
+      // A server that does not name the file's type gets it compiled whole.
+      compiled = WebAssembly.compileStreaming(fetch(address))
+        .catch(() => fetch(address).then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)))
+        .catch(() => null);
+    }
+    return compiled;
+  }
+
+  // A worker, with the way to post to it: in order, its first message (the
+  // program to load) once the module is compiled.
+  function launch(type, draws, recursion) {
+    const worker = new Worker('runner.js');
+    let chain = compiledProgram().then((module) => {
+      const message = { type, program, canvas: context !== null, recursion };
+      if (draws !== null) message.draws = draws;
+      if (module !== null) message.module = module;
+      worker.postMessage(message);
+    });
+    const post = (message, transfer) => {
+      chain = chain.then(() => worker.postMessage(message, transfer || []));
+    };
+    return { worker, post };
+  }
+
+  function prepareSpare() {
+    if (spare !== null) return;
+    const draws = drawsBytes();
+    const ready = { ...launch('load', draws), draws: drawsKey(draws), failed: false };
+    ready.worker.onerror = (event) => {
+      event.preventDefault();
+      ready.failed = true;
+    };
+    spare = ready;
+  }
+
+  // A worker for a run with these draws: the one ready, if it fits.
+  // recursion: the Recursion panel is open as the run starts.
+  function newWorker(draws, recursion) {
+    const ready = spare;
+    spare = null;
+    if (ready !== null && !ready.failed && ready.draws === drawsKey(draws)) {
+      ready.post({ type: 'go', recursion });
+      return ready;
+    }
+    if (ready !== null) ready.worker.terminate();
+    return launch('start', draws, recursion);
+  }
 
   function start() {
     if (run !== null && !run.ended) end(run, null);
     terminal.reset();
     clearCanvas();
-    const worker = new Worker('runner.js');
-    const current = { worker, ended: false, breakSent: false, sent: 0, line: [], written: [], writtenLength: 0 };
+    const draws = drawsBytes();
+    // The Recursion panel (recursion.js), handed the way to post its controls.
+    let current = null;
+    const recursion = window.RecursionPanel
+      ? window.RecursionPanel.start((control) => {
+          if (current !== null && !current.ended) current.post({ type: 'recursion', control });
+        })
+      : false;
+    const { worker, post } = newWorker(draws, recursion);
+    current = {
+      worker, post, ended: false, breakSent: false, sent: 0, line: [], written: [], writtenLength: 0,
+      heard: false, waitingFor: 'reply', graphics: false, pace: null,
+    };
     run = current;
     worker.onmessage = (event) => receive(current, event.data);
     worker.onerror = (event) => {
       event.preventDefault();
       end(current, null, event.message);
     };
-    const message = { type: 'start', program, canvas: context !== null };
-    if (window.RecursionPanel) {
-      message.recursion = window.RecursionPanel.start((control) => {
-        if (!current.ended) worker.postMessage({ type: 'recursion', control });
-      });
-    }
-    if (drawsField && drawsField.value.trim() !== '') message.draws = drawsField.value;
-    worker.postMessage(message);
     delete body.dataset.exitCode;
-    status.textContent = 'Running.';
     stopButton.disabled = false;
     setState('running');
+    showStatus(current);
     terminal.focus();
   }
 
   function receive(current, message) {
     if (current !== run || current.ended) return;
+    // The first word from the program: it is no longer starting.
+    if (!current.heard) {
+      current.heard = true;
+      showStatus(current);
+    }
     switch (message.type) {
       case 'output':
         current.written.push(message.bytes);
@@ -99,7 +212,12 @@
         // Only once everything typed so far has reached the program.
         if (message.received === current.sent) {
           terminal.write('', () => {
-            if (current === run && !current.ended && current.sent === message.received) setState('waiting');
+            if (current === run && !current.ended && current.sent === message.received) {
+              current.waitingFor = message.enter ? 'enter' : 'reply';
+              setState('waiting');
+              showStatus(current);
+              if (message.enter) prepareSpare();
+            }
           });
         }
         break;
@@ -112,16 +230,23 @@
       case 'canvas-open':
         clearCanvas();
         canvas.dataset.graphics = 'open';
+        current.graphics = true;
+        current.pace = null;
+        showStatus(current);
         break;
       case 'canvas-rows':
         paintRows(message.first, message.count, message.pixels);
         break;
       case 'canvas-close':
         canvas.dataset.graphics = 'closed';
+        current.graphics = false;
         settleProgress();
+        showStatus(current);
         break;
       case 'progress':
         progress.textContent = message.text;
+        current.pace = message.pace;
+        showStatus(current);
         break;
       case 'recursion':
         if (window.RecursionPanel) window.RecursionPanel.show(message);
@@ -138,6 +263,8 @@
     if (current !== run) return;
     if (window.RecursionPanel) window.RecursionPanel.end();
     stopButton.disabled = true;
+    disablePace();
+    if (code !== null && code !== undefined) prepareSpare();
     settleProgress();
     terminal.write('', () => {
       if (current !== run) return;
@@ -152,15 +279,19 @@
     });
   }
 
-  function send(current, message, transfer) {
+  // `typing`: keys of a line not yet ended, which leave the program waiting
+  // for the rest of it (the status stays as it is).
+  function send(current, message, transfer, typing = false) {
     current.sent += 1;
     setState('running');
-    current.worker.postMessage(message, transfer || []);
+    if (!typing) showStatus(current);
+    current.post(message, transfer);
   }
 
   function sendBytes(current, text) {
     const bytes = encoder.encode(text);
-    send(current, { type: 'input', bytes }, [bytes.buffer]);
+    const typing = figure && !/[\r\n]/.test(text);
+    send(current, { type: 'input', bytes }, [bytes.buffer], typing);
   }
 
   // Ctrl-C: the first is noted by the program and acted on at its next read
@@ -255,10 +386,45 @@
     }
   }
 
+  // While a key is down: whether the terminal has its text already. In its
+  // screen-reader mode the terminal lets a key's character go on into its
+  // text field too, where it arrives once more as inserted text; and a key
+  // of an input method (code 229) it reads from the field itself.
+  let keyDown = false;
+  let keyGaveText = false;
+
   terminal.onData((data) => {
+    if (keyDown) keyGaveText = true;
     if (run === null || run.ended) return;
     if (figure) screenKeys(run, data);
     else lineKeys(run, data);
+  });
+
+  // Text inserted with no key that gave it (input methods, on-screen
+  // keyboards, dictation, a test's Input.insertText), which the terminal in
+  // its screen-reader mode leaves to its text field: typed as the terminal
+  // types its keys, a line break as Enter.
+  // (Noted on the way down to the field, before the terminal takes the key.)
+  const field = terminal.textarea;
+  window.addEventListener('keydown', (event) => {
+    if (event.target !== field) return;
+    keyDown = true;
+    keyGaveText = event.keyCode === 229;
+  }, true);
+  window.addEventListener('keyup', (event) => {
+    if (event.target !== field) return;
+    keyDown = false;
+    keyGaveText = false;
+  }, true);
+  // (Before the field takes it: the field's own input events split a line
+  // break from the text before it.)
+  field.addEventListener('beforeinput', (event) => {
+    if ((keyDown && keyGaveText) || event.isComposing) return;
+    if (event.inputType === 'insertText' && event.data) {
+      terminal.input(event.data.replace(/\r?\n/g, '\r'), true);
+    } else if (event.inputType === 'insertLineBreak' || event.inputType === 'insertParagraph') {
+      terminal.input('\r', true);
+    }
   });
 
   document.addEventListener('keydown', (event) => {
@@ -287,14 +453,12 @@
   }
 
   // The canvas's keys, as the drawing window has them.
-  const CANVAS_KEYS = {
-    Enter: 'enter', Escape: 'escape', ' ': 'pause', '-': 'slower', '+': 'faster', '=': 'faster',
-    '.': 'one-more', ArrowRight: 'one-more',
-  };
+  const CANVAS_KEYS = SHARED_NUMBERS.DRAWING_KEY_NAMES;
 
   function canvasKey(name) {
     if (run === null || run.ended) return;
-    send(run, { type: 'key', key: name });
+    // The pace keys leave what the program waits for as it is.
+    send(run, { type: 'key', key: name }, undefined, name !== 'enter' && name !== 'escape');
   }
 
   function paintRows(first, count, pixels) {
@@ -310,15 +474,96 @@
     context.putImageData(image, 0, first);
   }
 
-  // Scaled by whole numbers, with sharp pixels.
-  function fitCanvas() {
-    if (canvas === null) return;
-    const room = canvas.parentElement.clientWidth;
-    const ratio = window.devicePixelRatio || 1;
-    const scale = Math.max(1, Math.floor((room * ratio) / WIDTH));
-    canvas.style.width = `${(WIDTH * scale) / ratio}px`;
-    canvas.style.height = `${(HEIGHT * scale) / ratio}px`;
+  // --- the layout ----------------------------------------------------------
+
+  const runArea = document.querySelector('.run');
+  const terminalBox = document.getElementById('terminal');
+  const graphics = document.querySelector('.graphics');
+  // The terminal's font sizes, largest first: it shrinks to leave the canvas
+  // room beside it, down to the smallest that reads well; below that it
+  // keeps its size and scrolls in its own box.
+  const FONT_SIZES = [15, 14.5, 14, 13.5, 13, 12.5, 12, 11.5];
+
+  // The terminal's box at a font size: its screen (sized at once when the
+  // font changes; the rows follow when next drawn) with the box's padding
+  // and border.
+  const terminalScreen = terminalBox.querySelector('.xterm-screen');
+  function terminalSize(fontSize) {
+    if (terminal.options.fontSize !== fontSize) terminal.options.fontSize = fontSize;
+    const style = getComputedStyle(terminalBox);
+    const sum = (...names) => names.reduce((total, name) => total + parseFloat(style[name]), 0);
+    return {
+      width: terminalScreen.offsetWidth + sum('paddingLeft', 'paddingRight', 'borderLeftWidth', 'borderRightWidth'),
+      height: terminalScreen.offsetHeight + sum('paddingTop', 'paddingBottom', 'borderTopWidth', 'borderBottomWidth'),
+    };
   }
+
+  // The largest font size at which the terminal fits the room, or null.
+  function fittingFont(width, height) {
+    for (const size of FONT_SIZES) {
+      const box = terminalSize(size);
+      if (box.width <= width && box.height <= height) return size;
+    }
+    return null;
+  }
+
+  // Sizes the terminal and the canvas to the window: the canvas at the
+  // largest whole number of device pixels a pixel for which it and the
+  // terminal, beside it or above it, are on view whole below the controls
+  // (the terminal's font as large as leaves it the room); where no scale
+  // does, the canvas as wide as the page and the terminal in its own box.
+  // What else stands in the run's row (a panel of class "panel") keeps its
+  // width beside them.
+  function fit() {
+    const style = getComputedStyle(runArea);
+    const gap = parseFloat(style.columnGap) || 0;
+    let width = runArea.clientWidth;
+    for (const panel of runArea.querySelectorAll(':scope > .panel')) {
+      if (panel.offsetWidth > 0) width -= panel.offsetWidth + gap;
+    }
+    const top = runArea.getBoundingClientRect().top + window.scrollY;
+    const height = document.documentElement.clientHeight - top - parseFloat(getComputedStyle(body).paddingBottom || 0);
+    if (canvas === null) {
+      terminalSize(fittingFont(width, height) || FONT_SIZES[FONT_SIZES.length - 1]);
+      return;
+    }
+    const ratio = window.devicePixelRatio || 1;
+    const below = progress.offsetHeight + parseFloat(getComputedStyle(progress).marginTop || 0);
+    const rowGap = parseFloat(style.rowGap) || 0;
+    const place = (canvasWidth) => {
+      canvas.style.width = `${canvasWidth}px`;
+      canvas.style.height = `${(canvasWidth * HEIGHT) / WIDTH}px`;
+      graphics.style.width = `${canvasWidth}px`;
+    };
+    for (let scale = Math.floor((Math.min(width / WIDTH, height / HEIGHT)) * ratio); scale >= 1; scale -= 1) {
+      const canvasWidth = (WIDTH * scale) / ratio;
+      const canvasHeight = (HEIGHT * scale) / ratio;
+      if (canvasHeight + below > height) continue;
+      // Beside the terminal, or below it.
+      let font = fittingFont(width - canvasWidth - gap, height);
+      if (font === null && canvasWidth <= width) font = fittingFont(width, height - canvasHeight - below - rowGap);
+      if (font !== null) {
+        place(canvasWidth);
+        terminalSize(font);
+        return;
+      }
+    }
+    place(Math.min(width, WIDTH));
+    terminalSize(fittingFont(width, Infinity) || FONT_SIZES[FONT_SIZES.length - 1]);
+  }
+
+  let fitting = 0;
+  function refit() {
+    if (fitting !== 0) return;
+    fitting = requestAnimationFrame(() => {
+      fitting = 0;
+      fit();
+    });
+  }
+  window.addEventListener('resize', refit);
+  if (screen.orientation) screen.orientation.addEventListener('change', refit);
+  if (document.fonts) document.fonts.ready.then(refit);
+  fit();
 
   if (canvas !== null) {
     canvas.addEventListener('keydown', (event) => {
@@ -330,8 +575,6 @@
     for (const button of document.querySelectorAll('button[data-key]')) {
       button.addEventListener('click', () => canvasKey(button.dataset.key));
     }
-    window.addEventListener('resize', fitCanvas);
-    fitCanvas();
   }
 
   stopButton.addEventListener('click', () => {
@@ -340,9 +583,10 @@
   againButton.addEventListener('click', start);
 
   // For the site's tests: the terminal, and the bytes the program wrote
-  // (as a string of byte values).
+  // (as a string of byte values); fit, for what changes the room.
   window.recursions = {
     terminal,
+    fit: refit,
     writtenLength: () => (run === null ? 0 : run.writtenLength),
     written: () => {
       if (run === null) return '';
@@ -355,7 +599,49 @@
   };
 
   // A board to replay, given in the address: knighttrip.html?draws=2+2+4+6
-  if (drawsField) drawsField.value = new URLSearchParams(window.location.search).get('draws') || '';
+  // The draws go to the program byte for byte, as KNIGHTTRIP_DRAWS holds
+  // them: the field's text in UTF-8, or the address's bytes as they are
+  // while the field shows them unchanged. An empty field leaves the variable
+  // unset: a random board.
+  const addressDraws = DrawsInAddress(window.location.search);
+  if (drawsField && addressDraws !== null) {
+    drawsField.value = new TextDecoder().decode(addressDraws);
+    addressDraws.shown = drawsField.value;
+  }
+
+  function drawsBytes() {
+    if (!drawsField || drawsField.value === '') return null;
+    if (addressDraws !== null && drawsField.value === addressDraws.shown) return addressDraws.slice();
+    return encoder.encode(drawsField.value);
+  }
 
   start();
 })();
+
+// The value of `draws` in an address's query (?draws=...), as bytes: "+" a
+// blank, %XX the byte XX, anything else in UTF-8; null when there is none.
+function DrawsInAddress(query) {
+  for (const part of query.replace(/^\?/, '').split('&')) {
+    const equals = part.indexOf('=');
+    const name = equals < 0 ? part : part.slice(0, equals);
+    if (decodeURIComponent(name.replace(/\+/g, ' ')) !== 'draws') continue;
+    const value = equals < 0 ? '' : part.slice(equals + 1);
+    const bytes = [];
+    const encoder = new TextEncoder();
+    for (let i = 0; i < value.length; i += 1) {
+      const c = value[i];
+      if (c === '+') {
+        bytes.push(32);
+      } else if (c === '%' && /^[0-9A-Fa-f]{2}$/.test(value.slice(i + 1, i + 3))) {
+        bytes.push(parseInt(value.slice(i + 1, i + 3), 16));
+        i += 2;
+      } else {
+        const point = value.codePointAt(i);
+        if (point > 0xffff) i += 1;
+        bytes.push(...encoder.encode(String.fromCodePoint(point)));
+      }
+    }
+    return new Uint8Array(bytes);
+  }
+  return null;
+}

@@ -1,32 +1,42 @@
 // The worker that runs one program of the site, built to WebAssembly.
 //
-// The page starts it with {type: 'start', program, draws, canvas, recursion}
-// and then
+// The page starts it with {type: 'start', program, draws, canvas, module,
+// recursion}
+// (draws: the bytes of KNIGHTTRIP_DRAWS, or none; module: the program's
+// WebAssembly module, compiled once by the page for all its runs, so that
+// the code the engine has optimised in one run serves the next; without
+// it the worker compiles the program itself), or readies it beforehand with
+// {type: 'load', ...the same} and starts it later with {type: 'go',
+// recursion} (recursion: the Recursion panel open as the run starts), and then
 // hands it what is typed ({type: 'input', bytes}, {type: 'eof'}), the keys
 // pressed on the canvas ({type: 'key', key}: enter, escape, pause, slower,
 // faster, one-more), the Recursion panel's controls ({type: 'recursion',
 // control}: pause, step, go, slower, faster, close) and the break and Stop
 // controls ({type: 'break'}, {type: 'stop'}). The worker sends back what the program writes ({type:
 // 'output', bytes}, the bytes of its standard output and error as written),
-// {type: 'waiting', received} when it waits for input with everything
-// written so far sent (received: how many of the page's messages it has
-// had), the drawing ({type: 'canvas-open'}, {type: 'canvas-rows', first,
+// {type: 'waiting', received, enter} when it waits for input with
+// everything written so far sent (received: how many of the page's messages
+// it has had; enter: it waits for Enter to go on, not for a reply), the
+// drawing ({type: 'canvas-open'}, {type: 'canvas-rows', first,
 // count, pixels}, {type: 'canvas-close'}), the drawing's progress line
-// ({type: 'progress', text}), the Recursion panel's view ({type: 'recursion',
-// depth, deepest, activations, events, paused, event,
-// rows}) and at last {type: 'exit', code}, or
+// and its pace ({type: 'progress', text, pace: {stage: drawing, complete or
+// stopped, paused, callsPerSecond (0 at full speed), slower, faster (a step
+// either way is left)}}), the Recursion panel's view ({type: 'recursion',
+// depth, deepest, activations, events, paused, event, rows}) and at last
+// {type: 'exit', code}, or
 // {type: 'crash', message} if the program could not run on.
 'use strict';
 
 var Module;
 
-const BREAK_SIGNAL = -1;
-const STOP_SIGNAL = -2;
+// The signals and the canvas's key numbers, as the program has them.
+importScripts('shared-numbers.js');
+const BREAK_SIGNAL = SHARED_NUMBERS.BREAK_SIGNAL;
+const STOP_SIGNAL = SHARED_NUMBERS.STOP_SIGNAL;
 // A wait for input ends with this when a key was pressed on the canvas: the
 // program then asks the canvas for it (drawing/canvas.cpp).
-const CANVAS_KEY_SIGNAL = -3;
-// The canvas's keys, as drawing/canvas.cpp numbers them.
-const CANVAS_KEYS = { enter: 1, escape: 2, pause: 3, slower: 4, faster: 5, 'one-more': 6 };
+const CANVAS_KEY_SIGNAL = SHARED_NUMBERS.CANVAS_KEY_SIGNAL;
+const CANVAS_KEYS = SHARED_NUMBERS.DRAWING_KEYS;
 // The Recursion panel's controls, as console/web_recursion.cpp numbers them.
 const RECURSION_CONTROLS = { pause: 1, step: 2, go: 3, slower: 4, faster: 5, close: 6 };
 const Page = {
@@ -54,14 +64,15 @@ const Page = {
     self.postMessage({ type: 'output', bytes: copy }, [copy.buffer]);
   },
 
-  // Calls resume once input or a signal is there.
-  whenInput(resume) {
+  // Calls resume once input or a signal is there; `enter`: the program
+  // waits for Enter to go on.
+  whenInput(enter, resume) {
     if (this.signal !== 0 || this.input.length > 0 || this.keyArrived) {
       resume();
       return;
     }
     this.waiter = resume;
-    self.postMessage({ type: 'waiting', received: this.received });
+    self.postMessage({ type: 'waiting', received: this.received, enter });
   },
 
   takeInput(buffer, capacity) {
@@ -164,8 +175,8 @@ const Page = {
     self.postMessage({ type: 'canvas-close' });
   },
 
-  progress(text) {
-    self.postMessage({ type: 'progress', text });
+  progress(text, pace) {
+    self.postMessage({ type: 'progress', text, pace });
   },
 
   takeRecursionControl() {
@@ -196,10 +207,24 @@ function attachTerminal() {
   }
 }
 
+// The bytes of a variable's value as the runtime puts them into the
+// environment: one character a byte. A value there ends at its first NUL,
+// which no environment can hold; a NUL is handed over as the text \x00
+// instead, which is how knighttrip quotes a control byte when it refuses a
+// value (knights/trip_draws.cpp): the value is refused all the same, its
+// words stay as they were, and the message quotes what was typed.
+function EnvironmentValue(bytes) {
+  let value = '';
+  for (const byte of bytes) value += byte === 0 ? '\\x00' : String.fromCharCode(byte);
+  return value;
+}
+
 // main, allowed to wait; when it returns, the run ends as after any main.
 function runMain() {
   let result;
   try {
+    // The Recursion panel watches the run if it is open as the run starts.
+    Module._web_recursion_start(Page.recursionOpen ? 1 : 0);
     result = Module.ccall('main', 'number', ['number', 'number'], [0, 0], { async: true });
   } catch (e) {
     Page.caught(e);
@@ -210,24 +235,32 @@ function runMain() {
     (e) => Page.caught(e));
 }
 
-function start(message) {
+// Loads the program; its main block runs once `go` is set too.
+let loaded = false;
+let go = false;
+function load(message) {
   Page.canvas = message.canvas === true;
   Page.recursionOpen = message.recursion === true;
   Page.program = message.program;
   Module = {
     noInitialRun: true,
     preRun: [() => {
-      if (typeof message.draws === 'string') ENV.KNIGHTTRIP_DRAWS = message.draws;
+      if (message.draws instanceof Uint8Array) ENV.KNIGHTTRIP_DRAWS = EnvironmentValue(message.draws);
     }],
     onRuntimeInitialized() {
       attachTerminal();
-      runMain();
+      loaded = true;
+      if (go) runMain();
     },
     quit(code, toThrow) {
       Page.end(code);
       throw toThrow;
     },
     onAbort(what) { Page.caught(what); },
+    instantiateWasm: message.module instanceof WebAssembly.Module ? (imports, receive) => {
+      WebAssembly.instantiate(message.module, imports).then((instance) => receive(instance, message.module), (e) => Page.caught(e));
+      return {};
+    } : undefined,
     print() {},
     printErr() {},
   };
@@ -237,10 +270,19 @@ function start(message) {
 self.onmessage = (event) => {
   const message = event.data;
   // The panel's controls are not input: they are not counted.
-  if (message.type !== 'start' && message.type !== 'recursion') Page.received += 1;
+  if (!['start', 'load', 'go', 'recursion'].includes(message.type)) Page.received += 1;
   switch (message.type) {
     case 'start':
-      start(message);
+      go = true;
+      load(message);
+      break;
+    case 'load':
+      load(message);
+      break;
+    case 'go':
+      go = true;
+      if (message.recursion !== undefined) Page.recursionOpen = message.recursion === true;
+      if (loaded) runMain();
       break;
     case 'input':
       Page.input.push(new Uint8Array(message.bytes));

@@ -7,6 +7,14 @@ set(RECURSIONS_BENCH OFF)
 # The standard library of Debian's emscripten has no <source_location>.
 include_directories(SYSTEM ${PROJECT_SOURCE_DIR}/web/compat)
 
+# WebAssembly's conversions of floating-point numbers to integers that do
+# not trap, its block copies and its sign extensions, which every browser of
+# the last years runs: the figures' geometry turns every coordinate into an
+# integer (after its own range test), by the million, and without them each
+# conversion is wrapped in range tests of its own.
+add_compile_options(-mnontrapping-fptoint -mbulk-memory -msign-ext)
+add_link_options(-mnontrapping-fptoint -mbulk-memory -msign-ext)
+
 # The programs wait for keys inside their recursion: the asynchronous-call
 # transform lets those waits return to the browser. Its stack holds the
 # frames of the deepest recursion a program allows (reverse: 2644 nested

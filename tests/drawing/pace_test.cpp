@@ -6,6 +6,7 @@
 #include <cmath>
 #include <cstdint>
 #include <functional>
+#include <optional>
 #include <string>
 #include <vector>
 
@@ -97,6 +98,58 @@ TEST(TitleText, AnUnknownOrEmptyTotalShowsTheCountAlone) {
   p.calls = 7;
   p.total = 4.27e23;
   EXPECT_EQ(TitleText(p), "branches: 7 of 4.27e+23 drawn (0%) | Space pause, - slower, + faster");
+}
+
+TEST(StartPace, PausedOrTheCallsASecondOfAStepAndNothingElse) {
+  using drawing::pace::ParseStartPace;
+  using drawing::pace::StartPace;
+  struct Case {
+    const char* text;
+    std::optional<StartPace> pace;
+  };
+  const Case cases[] = {
+      {"paused", StartPace{0, true}},
+      {"4", StartPace{12, false}},
+      {"8", StartPace{11, false}},
+      {"64", StartPace{8, false}},
+      {"1024", StartPace{4, false}},
+      {"8192", StartPace{1, false}},
+      {"", std::nullopt},
+      {"0", std::nullopt},
+      {"5", std::nullopt},
+      {"3", std::nullopt},
+      {"2", std::nullopt},
+      {"8193", std::nullopt},
+      {"16384", std::nullopt},
+      {"04", std::nullopt},
+      {"+4", std::nullopt},
+      {"-4", std::nullopt},
+      {" 4", std::nullopt},
+      {"4 ", std::nullopt},
+      {"4x", std::nullopt},
+      {"4\n", std::nullopt},
+      {"fast", std::nullopt},
+      {"Paused", std::nullopt},
+      {"paused ", std::nullopt},
+      {"pause", std::nullopt},
+      {"4294967300", std::nullopt},
+      {"99999999999999999999", std::nullopt},
+  };
+  for (const Case& c : cases) EXPECT_EQ(ParseStartPace(c.text), c.pace) << '"' << c.text << '"';
+  // Every step slower than full speed, by its rate.
+  for (int step = 1; step <= drawing::pace::kSlowest; ++step)
+    EXPECT_EQ(ParseStartPace(std::to_string(CallsPerSecond(step))), (StartPace{step, false})) << step;
+}
+
+TEST(StartPace, TheRefusalIsOneLineNamingTheValueAndWhatIsTaken) {
+  const std::string tail =
+      "; it takes paused, or the calls a second: 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096 or 8192";
+  EXPECT_EQ(drawing::pace::StartPaceRefusal("branches", "RECURSIONS_PACE", "fast"),
+            "branches: RECURSIONS_PACE holds \"fast\"" + tail);
+  EXPECT_EQ(drawing::pace::StartPaceRefusal("circles", "RECURSIONS_PACE", ""),
+            "circles: RECURSIONS_PACE holds \"\"" + tail);
+  EXPECT_EQ(drawing::pace::StartPaceRefusal("squares", "RECURSIONS_PACE", "4\n\x7F\t"),
+            "squares: RECURSIONS_PACE holds \"4\\x0A\\x7F\\x09\"" + tail);
 }
 
 // A screen that keeps what it was last shown, and counts its waits; what it
@@ -199,6 +252,63 @@ TEST_F(PacerTest, BelowFullSpeedACallWaitsItsTurn) {
   const int rests = screen.rests;
   for (int i = 0; i < 1000; ++i) Segment(0, 6, 9, 6);
   EXPECT_EQ(screen.rests, rests);
+}
+
+TEST_F(PacerTest, StartedPausedNothingIsDrawnUntilAKeyLetsTheFirstCallThrough) {
+  pacer.Expect(3, 2, 1);
+  pacer.Start("squares", {drawing::pace::kFullSpeed, true});
+  EXPECT_EQ(screen.progress, "squares: 0 of 6 drawn (0%), paused | Space go on, . one more, - slower, + faster");
+  // Waits before the first call, the screen still black, until "." comes.
+  int waits = 0;
+  screen.on_rest = [&] {
+    EXPECT_EQ(screen.Shown(drawing::Raster::kBackground), screen.shown.size());
+    if (++waits == 3) pacer.Press(Control::kOneMore);
+  };
+  pacer.AwaitFirstCall();
+  EXPECT_EQ(waits, 3);
+  EXPECT_EQ(screen.paused_rests, 3);
+  EXPECT_EQ(screen.Shown(drawing::Raster::kBackground), screen.shown.size());
+  // The call let through is drawn; the next one waits for a key again.
+  waits = 0;
+  screen.on_rest = [&] {
+    if (++waits == 2) pacer.Press(Control::kOneMore);
+  };
+  Segment(10, 10, 100, 10);
+  EXPECT_EQ(waits, 2);
+  EXPECT_EQ(screen.progress, "squares: 1 of 6 drawn (16%), paused | Space go on, . one more, - slower, + faster");
+  EXPECT_EQ(screen.Shown(drawing::pace::kPenColour), 91u);
+  // Space goes on at full speed: no call waits.
+  screen.on_rest = [&] { pacer.Press(Control::kPause); };
+  Segment(10, 20, 100, 20);
+  const int rests = screen.rests;
+  for (console::Integer y = 30; y < 34; ++y) Segment(10, y, 100, y);
+  EXPECT_EQ(screen.rests, rests);
+  pacer.Complete();
+  EXPECT_EQ(screen.progress, "squares: 6 of 6 drawn (100%), complete | Enter ends");
+}
+
+TEST_F(PacerTest, StartedPausedAFigureThatDrawsNothingDoesNotWait) {
+  pacer.Expect(0, 4, 1);
+  pacer.Start("squares", {drawing::pace::kFullSpeed, true});
+  pacer.AwaitFirstCall();
+  EXPECT_EQ(screen.rests, 0);
+  pacer.Complete();
+  EXPECT_EQ(screen.progress, "squares: 0 drawn, complete | Enter ends");
+}
+
+TEST_F(PacerTest, StartedAtAStepTheFirstCallsWaitTheirTurn) {
+  pacer.Expect(10, 1, 4);
+  pacer.Start("circles", {8, false});
+  EXPECT_EQ(screen.progress, "circles: 0 of 349525 drawn (0%), 64 calls/s | Space pause, - slower, + faster");
+  pacer.AwaitFirstCall();  // not paused: no wait
+  EXPECT_EQ(screen.rests, 0);
+  const auto start = drawing::pace::Pacer::Clock::now();
+  for (int i = 0; i < 4; ++i) pacer.DrawCircle(screen.picture, 320, 240, 50);
+  const auto took = drawing::pace::Pacer::Clock::now() - start;
+  EXPECT_EQ(screen.paused_rests, 0);
+  EXPECT_GT(screen.rests, 0);
+  // Four calls at 64 a second: each held its interval after it was drawn.
+  EXPECT_GE(took, 3 * drawing::pace::CallInterval(8));
 }
 
 TEST_F(PacerTest, ThePacingKeysActOnlyWhileTheRecursionDraws) {

@@ -1,6 +1,7 @@
 // Watching a long drawing in its window: Space pauses it and goes on, "."
 // and Right arrow let one more drawing call through, "-" and "+" change the
-// pace, and the title tells how far it has got. The keys are pressed with
+// pace, a pace chosen before the drawing starts (RECURSIONS_PACE) holds from
+// its first call, and the title tells how far it has got. The keys are pressed with
 // xdotool and the window captured from the X server.
 #include <fcntl.h>
 #include <gtest/gtest.h>
@@ -17,6 +18,8 @@
 #include <functional>
 #include <string>
 #include <thread>
+#include <utility>
+#include <vector>
 
 #include "figures/figure_window.hpp"
 #include "support/process.hpp"
@@ -62,11 +65,15 @@ std::uint64_t RateIn(const std::string& title) {
   return std::strtoull(title.c_str() + start + 2, nullptr, 10);
 }
 
+// A figure's drawing in its window, started with the typing given, at the
+// pace RECURSIONS_PACE names when `pace` is not empty.
 class LongDrawing {
  public:
-  LongDrawing() : pty_(support::ProgramPath("circles"), {{"LSAN_OPTIONS", "detect_leaks=0"}}) {
-    pty_.Send(kTyped);
-    window_ = x_.FindWindow("circles", pty_.Pid());
+  explicit LongDrawing(const std::string& program = "circles", const std::string& typed = kTyped,
+                       const std::string& pace = "")
+      : pty_(support::ProgramPath(program), Environment(pace)) {
+    pty_.Send(typed);
+    window_ = x_.FindWindow(program, pty_.Pid());
   }
   ~LongDrawing() {
     if (pty_.Running()) pty_.Signal(SIGKILL);
@@ -98,6 +105,12 @@ class LongDrawing {
   }
 
  private:
+  static std::vector<std::pair<std::string, std::string>> Environment(const std::string& pace) {
+    std::vector<std::pair<std::string, std::string>> env = {{"LSAN_OPTIONS", "detect_leaks=0"}};
+    if (!pace.empty()) env.emplace_back("RECURSIONS_PACE", pace);
+    return env;
+  }
+
   support::XScreen x_;
   support::PtySession pty_;
   unsigned long window_ = 0;
@@ -106,13 +119,14 @@ class LongDrawing {
 // The first `count` drawing calls of the traced build for the same typing,
 // read from its trace as it is written, through a pipe; the traced run is
 // stopped there.
-std::vector<support::TraceCall> FirstCalls(std::uint64_t count) {
-  const std::string fifo = support::TempPath("circles.fifo");
+std::vector<support::TraceCall> FirstCalls(std::uint64_t count, const std::string& program = "circles",
+                                           const std::string& typed = kTyped) {
+  const std::string fifo = support::TempPath(program + ".fifo");
   std::remove(fifo.c_str());
   EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
-  support::PtySession traced(support::TestToolPath("circles_traced"), {{"DRAWING_TRACE", fifo}});
-  traced.Send(kTyped);
+  support::PtySession traced(support::TestToolPath(program + "_traced"), {{"DRAWING_TRACE", fifo}});
+  traced.Send(typed);
   std::string text;
   std::uint64_t calls = 0;
   std::size_t scanned = 0;
@@ -127,12 +141,12 @@ std::vector<support::TraceCall> FirstCalls(std::uint64_t count) {
     }
     text.append(block, static_cast<std::size_t>(n));
     for (std::size_t end; calls < count + 1 && (end = text.find('\n', scanned)) != std::string::npos; scanned = end + 1)
-      ++calls;  // the OpenGraphics line, then one line a circle
+      ++calls;  // the OpenGraphics line, then one line a drawing call
   }
   close(fd);
   traced.Signal(SIGKILL);
   std::remove(fifo.c_str());
-  const std::string file = support::TempPath("circles.trace");
+  const std::string file = support::TempPath(program + ".trace");
   std::ofstream(file) << text.substr(0, scanned);
   std::vector<support::TraceCall> trace = support::ReadTrace(file);
   std::remove(file.c_str());
@@ -141,8 +155,9 @@ std::vector<support::TraceCall> FirstCalls(std::uint64_t count) {
 
 // The picture after the first `count` calls, the last of them in the pen's
 // colour.
-drawing::Raster PictureWithPen(std::uint64_t count) {
-  const std::vector<support::TraceCall> calls = FirstCalls(count);
+drawing::Raster PictureWithPen(std::uint64_t count, const std::string& program = "circles",
+                               const std::string& typed = kTyped) {
+  const std::vector<support::TraceCall> calls = FirstCalls(count, program, typed);
   EXPECT_EQ(calls.size(), count + 1);
   drawing::Raster picture = support::Replay(calls);
   if (calls.size() < 2) return picture;
@@ -258,6 +273,73 @@ TEST(WindowPace, TwelveStepsSlowerDrawAFewCallsASecondAndFullSpeedEndsTheSame) {
   drawing.Pty().Send("\r");
   EXPECT_EQ(drawing.Pty().Wait(), 0);
 }
+
+// RECURSIONS_PACE=paused: the window maps black, its title telling it is
+// paused before the first line; each "." or Right arrow draws exactly the
+// next line of the star, as the traced build draws it.
+TEST(WindowPace, StartedPausedTheStarIsDrawnLineByLineFromItsFirst) {
+  const std::string typed = "7\r";
+  LongDrawing drawing("branches", typed, "paused");
+  REQUIRE_WINDOW(drawing);
+  const std::string mapped = drawing.X().Title(drawing.Window());
+  EXPECT_EQ(mapped, "branches: 0 of 19607 drawn (0%), paused | Space go on, . one more, - slower, + faster");
+  const drawing::Raster black;
+  auto shot = drawing.X().WaitForPicture(drawing.Window(), black);
+  ASSERT_TRUE(shot.has_value());
+  EXPECT_TRUE(*shot == black) << figures_test::Differences(*shot, black);
+  std::this_thread::sleep_for(milliseconds(300));
+  EXPECT_EQ(CallsIn(drawing.X().Title(drawing.Window())), 0u);
+
+  for (std::uint64_t k = 1; k <= 6; ++k) {
+    drawing.Press(k % 2 == 0 ? "Right" : "period");
+    const std::string title = drawing.WaitForTitle([&](const std::string& t) { return CallsIn(t) >= k; });
+    EXPECT_EQ(CallsIn(title), k) << title;
+    if (k == 1 || k == 6) {
+      const drawing::Raster expected = PictureWithPen(k, "branches", typed);
+      shot = drawing.X().WaitForPicture(drawing.Window(), expected);
+      ASSERT_TRUE(shot.has_value());
+      EXPECT_TRUE(*shot == expected) << "after " << k << " steps: " << figures_test::Differences(*shot, expected);
+    }
+  }
+  std::this_thread::sleep_for(milliseconds(300));
+  EXPECT_EQ(CallsIn(drawing.X().Title(drawing.Window())), 6u);
+
+  // Space goes on at full speed to the whole star.
+  drawing.Press("space");
+  const std::string done =
+      drawing.WaitForTitle([](const std::string& t) { return t.find("complete | Enter ends") != std::string::npos; });
+  EXPECT_EQ(done, "branches: 19607 of 19607 drawn (100%), complete | Enter ends");
+  const drawing::Raster whole = support::Replay(FirstCalls(19607, "branches", typed));
+  shot = drawing.X().WaitForPicture(drawing.Window(), whole);
+  ASSERT_TRUE(shot.has_value());
+  EXPECT_TRUE(*shot == whole) << figures_test::Differences(*shot, whole);
+  drawing.Pty().Send("\r");
+  EXPECT_EQ(drawing.Pty().Wait(), 0);
+}
+
+// RECURSIONS_PACE=<calls a second>: the title tells the pace as the window
+// maps, and the drawing keeps to it from its first call.
+class StartedAtAPace : public testing::TestWithParam<int> {};
+
+TEST_P(StartedAtAPace, DrawsNoFasterFromTheFirstCall) {
+  const int rate = GetParam();
+  const auto start = Clock::now();
+  LongDrawing drawing("circles", kTyped, std::to_string(rate));
+  REQUIRE_WINDOW(drawing);
+  const std::string mapped = drawing.X().Title(drawing.Window());
+  EXPECT_NE(mapped.find(", " + std::to_string(rate) + " calls/s | Space pause, - slower, + faster"), std::string::npos)
+      << mapped;
+  EXPECT_EQ(RateIn(mapped), static_cast<std::uint64_t>(rate)) << mapped;
+  const std::string moving = drawing.WaitForTitle([](const std::string& t) { return CallsIn(t) >= 3; });
+  EXPECT_GE(CallsIn(moving), 3u) << moving;
+  std::this_thread::sleep_for(milliseconds(500));
+  const std::uint64_t reached = CallsIn(drawing.X().Title(drawing.Window()));
+  const double seconds = std::chrono::duration<double>(Clock::now() - start).count();
+  EXPECT_LE(static_cast<double>(reached), rate * seconds + 2) << reached << " calls in " << seconds << " s";
+  EXPECT_TRUE(drawing.Pty().Running());
+}
+
+INSTANTIATE_TEST_SUITE_P(Rates, StartedAtAPace, testing::Values(4, 64));
 
 // Paused, the window still answers: the close button ends the run with 255.
 TEST(WindowPace, ClosingThePausedWindowEndsTheRunWith255) {

@@ -1,8 +1,9 @@
 // The installation as a user meets it: the manual pages read by man, groff
 // and mandoc; `cmake --install` into a temporary prefix, with the installed
 // programs run through a pipe; and the Debian package built by CPack,
-// unpacked with dpkg-deb, its files and dependencies checked and a program
-// run from it.
+// unpacked with dpkg-deb, its files, fields and dependencies checked, a
+// program run from it, and lintian's checks run on it when lintian is
+// installed.
 #include <gtest/gtest.h>
 #include <stdlib.h>
 
@@ -11,6 +12,7 @@
 #include <string>
 #include <vector>
 
+#include "program_table.hpp"
 #include "support/process.hpp"
 
 namespace {
@@ -20,31 +22,21 @@ using support::Run;
 using support::RunOptions;
 using support::RunResult;
 
-// A program, and a text it writes that its manual page quotes.
-struct Program {
-  const char* name;
-  const char* text;
-};
+// A program of the table (programs.json): its manual page quotes its
+// prompts and its other texts.
+using Program = support::TableEntry;
 
-void PrintTo(const Program& p, std::ostream* os) { *os << p.name; }
 std::string ProgramName(const testing::TestParamInfo<Program>& info) { return info.param.name; }
 
-const Program kPrograms[] = {
-    {"polygons", "Введите количество уровней:"},
-    {"circles", "Введите радиус первой окружности:"},
-    {"branches", "Введите количество ветвей (3..14):"},
-    {"squares", "Введите количество уровней:"},
-    {"knighttrip", "Задача о коне Тривлы"},
-    {"knighttour", "Число решений:"},
-    {"factorial", "Введите целое число:"},
-    {"prime", "Какое число :"},
-    {"radix", "В систему с основанием:"},
-    {"ackermann", "Введите 2 целых числа:"},
-    {"fibonacci", "Введите целое число:"},
-    {"reverse", "Вводите числа (0-конец ввода):"},
-};
+const std::vector<Program>& Programs() { return support::ProgramTable(); }
 
-const char* const kPictures[] = {"polygons.png", "circles.png", "branches.png", "squares.png"};
+std::vector<std::string> Pictures() {
+  std::vector<std::string> pictures;
+  for (const Program& p : Programs()) {
+    if (!p.picture.empty()) pictures.push_back(p.picture);
+  }
+  return pictures;
+}
 
 // A directory of its own under the temporary directory, removed with the object.
 class TempDir {
@@ -90,12 +82,13 @@ std::set<std::string> FilesUnder(const fs::path& root) {
 // What an installation holds, relative to its prefix.
 std::set<std::string> ExpectedFiles() {
   std::set<std::string> files;
-  for (const Program& p : kPrograms) {
+  for (const Program& p : Programs()) {
     files.insert(std::string("bin/") + p.name);
     files.insert(std::string("share/man/man6/") + p.name + ".6.gz");
   }
-  files.insert("share/doc/recursions/README");
-  for (const char* picture : kPictures) files.insert(std::string("share/doc/recursions/pictures/") + picture);
+  for (const char* doc : {"README", "copyright", "changelog.gz"})
+    files.insert(std::string("share/doc/recursions/") + doc);
+  for (const std::string& picture : Pictures()) files.insert(std::string("share/doc/recursions/pictures/") + picture);
   return files;
 }
 
@@ -121,6 +114,31 @@ void ExpectFactorialRuns(const fs::path& bin) {
   const RunResult limit = Run(factorial, zero);
   EXPECT_EQ(limit.exit_code, 202);
   EXPECT_EQ(limit.out.rfind("Введите целое число: Runtime error 202 at ", 0), 0u) << limit.out;
+}
+
+// The licence as Debian's machine-readable copyright file, word for word
+// from LICENSE, and the changelog, whose first entry is the package's
+// version signed by its maintainer.
+void ExpectCopyrightAndChangelog(const fs::path& doc) {
+  const std::string copyright = support::ReadFile((doc / "copyright").string());
+  EXPECT_EQ(copyright.rfind("Format: https://www.debian.org/doc/packaging-manuals/copyright-format/1.0/\n", 0), 0u);
+  EXPECT_NE(copyright.find("\nFiles: *\nCopyright: 2026 the Recursions authors\nLicense: Expat\n"), std::string::npos)
+      << copyright;
+  const std::string license = support::ReadFile(std::string(RECURSIONS_SOURCE_DIR) + "/LICENSE");
+  std::string indented;  // LICENSE's words after its copyright line, as the copyright file indents them
+  for (std::size_t at = license.find("\n\nPermission") + 2; at < license.size();) {
+    const std::size_t end = license.find('\n', at);
+    const std::string line = license.substr(at, end - at);
+    indented += line.empty() ? " .\n" : " " + line + "\n";
+    at = end + 1;
+  }
+  EXPECT_NE(copyright.find(indented), std::string::npos) << copyright;
+
+  const RunResult changelog = Tool(RECURSIONS_GZIP, {"-dc", (doc / "changelog.gz").string()});
+  ASSERT_EQ(changelog.exit_code, 0) << changelog.err;
+  EXPECT_EQ(changelog.out.rfind("recursions (" RECURSIONS_VERSION ") unstable; urgency=medium\n", 0), 0u)
+      << changelog.out;
+  EXPECT_NE(changelog.out.find("\n -- " RECURSIONS_MAINTAINER "  "), std::string::npos) << changelog.out;
 }
 
 // --- The manual pages as built --------------------------------------------
@@ -150,20 +168,35 @@ TEST_P(ManualPage, ManShowsItsSectionsAndQuotesTheProgram) {
     EXPECT_NE(r.out.find(std::string("\n") + heading + "\n"), std::string::npos) << heading;
   }
   EXPECT_NE(r.out.find(std::string("\n       ") + GetParam().name + " - "), std::string::npos) << r.out;
-  EXPECT_NE(r.out.find(GetParam().text), std::string::npos) << r.out;
+  std::vector<std::string> quoted = GetParam().prompts;
+  quoted.insert(quoted.end(), GetParam().texts.begin(), GetParam().texts.end());
+  EXPECT_FALSE(quoted.empty()) << "programs.json gives no text of " << GetParam().name;
+  for (const std::string& text : quoted) EXPECT_NE(r.out.find("“" + text + "”"), std::string::npos) << text;
   // Every program's page tells the variable of the tree of activations.
   EXPECT_NE(r.out.find("\nENVIRONMENT\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("RECURSIONS_TRACE\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("exit code 2"), std::string::npos) << r.out;
 }
 
-INSTANTIATE_TEST_SUITE_P(Programs, ManualPage, testing::ValuesIn(kPrograms), ProgramName);
+INSTANTIATE_TEST_SUITE_P(Programs, ManualPage, testing::ValuesIn(Programs()), ProgramName);
 
 TEST(ManualPageOfKnighttrip, TellsItsVariable) {
   const RunResult r = Tool(RECURSIONS_MAN, {"-l", std::string(RECURSIONS_MAN_DIR) + "/knighttrip.6"}, ManOptions());
   EXPECT_NE(r.out.find("KNIGHTTRIP_DRAWS\n"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("an empty one included, is refused"), std::string::npos) << r.out;
   EXPECT_NE(r.out.find("KNIGHTTRIP_DRAWS=\"2 2 4 6 5 1 7 7 8 3 6 3 3 5\" knighttrip"), std::string::npos);
+}
+
+TEST(ManualPageOfAFigure, TellsThePaceItStartsAt) {
+  for (const Program& p : Programs()) {
+    if (!p.screen) continue;
+    const std::string figure = p.name;
+    const RunResult r =
+        Tool(RECURSIONS_MAN, {"-l", std::string(RECURSIONS_MAN_DIR) + "/" + figure + ".6"}, ManOptions());
+    EXPECT_NE(r.out.find("\n       RECURSIONS_PACE\n"), std::string::npos) << figure << r.out;
+    EXPECT_NE(r.out.find("4096 or 8192"), std::string::npos) << figure;
+    EXPECT_NE(r.out.find("dark-grey frame"), std::string::npos) << figure;
+  }
 }
 
 // --- cmake --install ------------------------------------------------------
@@ -188,20 +221,20 @@ TempDir* Installed::prefix_ = nullptr;
 
 TEST_F(Installed, HoldsTheProgramsTheirPagesAndTheReadme) {
   EXPECT_EQ(FilesUnder(Prefix()), ExpectedFiles());
-  for (const Program& p : kPrograms) {
+  for (const Program& p : Programs()) {
     const auto perms = fs::status(Prefix() / "bin" / p.name).permissions();
     EXPECT_NE(perms & fs::perms::others_exec, fs::perms::none) << p.name;
   }
 }
 
 TEST_F(Installed, PicturesAreTheReadmesPictures) {
-  for (const char* picture : kPictures) {
+  for (const std::string& picture : Pictures()) {
     EXPECT_EQ(support::ReadFile((Prefix() / "share/doc/recursions/pictures" / picture).string()),
               support::ReadFile(std::string(RECURSIONS_SOURCE_DIR) + "/docs/pictures/" + picture))
         << picture;
   }
   const std::string readme = support::ReadFile((Prefix() / "share/doc/recursions/README").string());
-  for (const Program& p : kPrograms) EXPECT_NE(readme.find(std::string("\n  ") + p.name + " "), std::string::npos);
+  for (const Program& p : Programs()) EXPECT_NE(readme.find(std::string("\n  ") + p.name + " "), std::string::npos);
 }
 
 TEST_F(Installed, ProgramsRunThroughAPipe) {
@@ -212,6 +245,8 @@ TEST_F(Installed, ProgramsRunThroughAPipe) {
   EXPECT_EQ(reverse.exit_code, 0);
   EXPECT_EQ(reverse.out, "Вводите числа (0-конец ввода):\r\n0\r\n-3\r\n7\r\n5\r\n");
 }
+
+TEST_F(Installed, HoldsTheCopyrightAndTheChangelog) { ExpectCopyrightAndChangelog(Prefix() / "share/doc/recursions"); }
 
 TEST_F(Installed, ManFindsTheCompressedPages) {
   const std::string manpath = (Prefix() / "share/man").string();
@@ -245,7 +280,9 @@ TEST(Package, InstallsTheSameFilesUnderUsrAndDeclaresTheRuntimeLibraries) {
   }
   EXPECT_EQ(depends.out.find("-dev"), std::string::npos) << depends.out;
   const RunResult section = Tool(RECURSIONS_DPKG_DEB, {"-f", deb, "Section"});
-  EXPECT_EQ(section.out, "games\n");
+  EXPECT_EQ(section.out, "education\n");
+  const RunResult maintainer = Tool(RECURSIONS_DPKG_DEB, {"-f", deb, "Maintainer"});
+  EXPECT_EQ(maintainer.out, std::string(RECURSIONS_MAINTAINER) + "\n");
 
   const fs::path root = work.Path() / "root";
   const RunResult unpacked = Tool(RECURSIONS_DPKG_DEB, {"-x", deb, root.string()});
@@ -255,6 +292,23 @@ TEST(Package, InstallsTheSameFilesUnderUsrAndDeclaresTheRuntimeLibraries) {
   for (const auto& file : ExpectedFiles()) under_usr.insert("usr/" + file);
   EXPECT_EQ(FilesUnder(root), under_usr);
   ExpectFactorialRuns(root / "usr/bin");
+  ExpectCopyrightAndChangelog(root / "usr/share/doc/recursions");
+
+  if (std::string(RECURSIONS_LINTIAN).empty()) {
+    GTEST_SKIP() << "lintian is not installed (scripts/setup.sh installs it)";
+  }
+  // Every tag, the pedantic and informational ones included. lintian warns
+  // on its standard error when it runs as root; its findings come on the
+  // standard output.
+  std::vector<std::string> args = {"--pedantic", "-I"};
+  // A build that is not packaged for use (the sanitizers' build, a debug
+  // build) goes without the hardening flags: all else is checked the same.
+  if (!RECURSIONS_HARDENED)
+    args.insert(args.end(), {"--suppress-tags", "hardening-no-fortify-functions,hardening-no-bindnow"});
+  args.push_back(deb);
+  const RunResult lintian = Tool(RECURSIONS_LINTIAN, args);
+  EXPECT_EQ(lintian.exit_code, 0) << lintian.out << lintian.err;
+  EXPECT_EQ(lintian.out, "");
 }
 
 }  // namespace

@@ -142,6 +142,15 @@ unsigned long XScreen::FindWindow(const std::string& title, int pid, std::chrono
 }
 
 std::optional<drawing::Raster> XScreen::Capture(unsigned long window) {
+  const std::optional<Area> area = CaptureArea(window, 0, 0, drawing::Raster::kWidth, drawing::Raster::kHeight);
+  if (!area.has_value()) return std::nullopt;
+  drawing::Raster raster;
+  for (int y = 0; y < drawing::Raster::kHeight; ++y)
+    for (int x = 0; x < drawing::Raster::kWidth; ++x) raster.SetColour(x, y, area->At(x, y));
+  return raster;
+}
+
+std::optional<XScreen::Area> XScreen::CaptureArea(unsigned long window, int x, int y, int width, int height) {
   Display* display = Dpy(display_);
   // Windows of tests running side by side open at the same place, and a
   // covered part of a window reads as what covers it: the window is raised
@@ -150,18 +159,21 @@ std::optional<drawing::Raster> XScreen::Capture(unsigned long window) {
   XSync(display, False);
   const int errors = g_x_errors;
   XImage* image =
-      XGetImage(display, window, 0, 0, drawing::Raster::kWidth, drawing::Raster::kHeight, AllPlanes, ZPixmap);
+      XGetImage(display, window, x, y, static_cast<unsigned>(width), static_cast<unsigned>(height), AllPlanes, ZPixmap);
   XSync(display, False);
   if (image == nullptr || g_x_errors != errors) {
     if (image != nullptr) XDestroyImage(image);
     return std::nullopt;
   }
-  drawing::Raster raster;
-  for (int y = 0; y < drawing::Raster::kHeight; ++y)
-    for (int x = 0; x < drawing::Raster::kWidth; ++x)
-      raster.SetColour(x, y, ColourNumber(*image, XGetPixel(image, x, y)));
+  Area area;
+  area.width = width;
+  area.height = height;
+  area.colours.reserve(static_cast<std::size_t>(width) * static_cast<std::size_t>(height));
+  for (int row = 0; row < height; ++row)
+    for (int column = 0; column < width; ++column)
+      area.colours.push_back(ColourNumber(*image, XGetPixel(image, column, row)));
   XDestroyImage(image);
-  return raster;
+  return area;
 }
 
 std::optional<drawing::Raster> XScreen::WaitForPicture(unsigned long window, const drawing::Raster& expected,

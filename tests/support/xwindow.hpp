@@ -2,9 +2,12 @@
 #pragma once
 
 #include <chrono>
+#include <cstddef>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <utility>
+#include <vector>
 
 #include "drawing/raster.hpp"
 
@@ -34,6 +37,19 @@ class XScreen {
   // colour mapped back to its colour number (a colour not in the palette
   // reads as 255); nothing when the window cannot be read.
   std::optional<drawing::Raster> Capture(unsigned long window);
+
+  // A part of the window, `width` x `height` pixels from (x, y), as colour
+  // numbers mapped as Capture maps them, row by row; nothing when it cannot
+  // be read.
+  struct Area {
+    int width = 0;
+    int height = 0;
+    std::vector<std::uint8_t> colours;
+    std::uint8_t At(int x, int y) const {
+      return colours[static_cast<std::size_t>(y) * static_cast<std::size_t>(width) + static_cast<std::size_t>(x)];
+    }
+  };
+  std::optional<Area> CaptureArea(unsigned long window, int x, int y, int width, int height);
 
   // Waits up to `timeout` until the window shows `expected`; the last
   // capture (empty when none succeeded).

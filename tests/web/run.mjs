@@ -3,8 +3,10 @@
 //     node tests/web/run.mjs [<site build dir> [<native build dir>]]
 // (defaults build-web and build). Every case of cases.mjs is typed on its
 // program's page and compared with the native program given the same input;
-// then the break, Stop, the exit code shown and a second run; and no request
-// may leave the site's origin.
+// then the break, Stop, the exit code shown and a second run; the layout at
+// a few screen sizes, the index's pictures, the status line at each state
+// and the draws typed into knighttrip's field; and no request may leave the
+// site's origin.
 import { spawnSync } from 'node:child_process';
 import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -13,12 +15,13 @@ import { inflateSync } from 'node:zlib';
 import { CASES } from './cases.mjs';
 import { ScreenRows } from './screen_model.mjs';
 import { Browse, ForeignRequests, Serve } from './browser.mjs';
+import { PROGRAMS } from '../../web/programs.mjs';
 import { RecursionControls } from './recursion.mjs';
 
 const root = resolve(new URL('../..', import.meta.url).pathname);
 const webBuild = resolve(process.argv[2] || join(root, 'build-web'));
 const nativeBuild = resolve(process.argv[3] || join(root, 'build'));
-const FIGURES = new Set(['polygons', 'circles', 'branches', 'squares']);
+const FIGURES = new Set(PROGRAMS.filter((p) => p.face === 'screen').map((p) => p.name));
 const PARALLEL = 4;
 
 // --- the native programs -------------------------------------------------
@@ -28,10 +31,16 @@ function NativeProgram(program) {
   return FIGURES.has(program) ? join(nativeBuild, 'tests', 'tools', `${program}_traced`) : join(nativeBuild, 'bin', program);
 }
 
+// The text of a typed, pasted or inserted item of a case.
+function Text(item) {
+  if (typeof item === 'string') return item;
+  return item.paste !== undefined ? item.paste : item.insert;
+}
+
 // What the page hands the program for the keys typed, as one input.
 function NativeInput(testCase) {
   if (testCase.native !== undefined) return testCase.native;
-  const typed = (testCase.keys || []).map((item) => (typeof item === 'string' ? item : item.paste)).join('');
+  const typed = (testCase.keys || []).map(Text).join('');
   if (FIGURES.has(testCase.program)) return typed.replace(/\n/g, '\r');
   let input = '';
   let line = [];
@@ -57,8 +66,17 @@ function RunNative(testCase) {
   delete env.DISPLAY;
   delete env.WAYLAND_DISPLAY;
   delete env.DRAWING_TRACE;
-  if (testCase.draws !== undefined) env.KNIGHTTRIP_DRAWS = testCase.draws;
-  const run = spawnSync(NativeProgram(testCase.program), [], {
+  let command = NativeProgram(testCase.program);
+  let args = [];
+  if (testCase.nativeDraws !== undefined) {
+    // Bytes that no string of the environment holds, set by the shell.
+    const octal = Array.from(testCase.nativeDraws, (byte) => `\\${byte.toString(8).padStart(3, '0')}`).join('');
+    args = ['-c', `KNIGHTTRIP_DRAWS="$(printf '${octal}')" exec "$0"`, command];
+    command = '/bin/sh';
+  } else if (testCase.draws !== undefined) {
+    env.KNIGHTTRIP_DRAWS = testCase.draws;
+  }
+  const run = spawnSync(command, args, {
     input: Buffer.from(NativeInput(testCase), 'utf8'),
     env,
     detached: true,  // no controlling terminal: the screen console reads its standard input
@@ -66,7 +84,8 @@ function RunNative(testCase) {
     timeout: 300000,
   });
   if (run.error) throw run.error;
-  return { output: Buffer.concat([run.stdout, run.stderr]).toString('latin1'), code: run.status };
+  const output = Buffer.concat([run.stdout, run.stderr]).toString('latin1');
+  return { output: testCase.nativeOutput ? testCase.nativeOutput(output) : output, code: run.status };
 }
 
 // The picture the native raster draws for the case, as a string of 0 and 1
@@ -109,24 +128,26 @@ function DecodePicture(png) {
 // --- the page --------------------------------------------------------------
 
 // What the page echoes for typed keys (the standard-streams programs): the
-// characters, Backspace's erasing, and a line end for Enter.
-function Echo(testCase, item) {
+// characters, Backspace's erasing, and a line end for Enter. `line`: the
+// characters of the line so far, from one item to the next.
+function Echo(testCase, item, line) {
   if (FIGURES.has(testCase.program)) return '';
-  const typed = typeof item === 'string' ? item : item.paste;
+  const typed = Text(item);
   let echo = '';
-  let length = 0;
   for (const c of typed) {
     if (c === '\n') {
       echo += '\r\n';
-      length = 0;
+      line.length = 0;
     } else if (c === '\x7f') {
-      if (length > 0) {
+      if (line.length > 0) {
         echo += '\b \b';
-        length -= 1;
+        line.pop();
       }
-    } else if (c !== '\x04') {
+    } else if (c === '\x04') {
+      line.length = 0;
+    } else {
       echo += c;
-      length += 1;
+      line.push(c);
     }
   }
   return Buffer.from(echo, 'utf8').toString('latin1');
@@ -135,6 +156,10 @@ function Echo(testCase, item) {
 const KEYS = { '\n': 'Enter', '\x7f': 'Backspace', '\x1b': 'Escape' };
 
 async function Type(page, item) {
+  if (typeof item !== 'string' && item.insert !== undefined) {
+    await page.keyboard.sendCharacter(item.insert);
+    return;
+  }
   if (typeof item !== 'string') {
     await page.evaluate((text) => window.recursions.terminal.paste(text), item.paste);
     return;
@@ -235,7 +260,9 @@ function CompareRows(failures, what, actual, expected) {
 // --- the cases -------------------------------------------------------------
 
 function Address(origin, testCase) {
-  const query = testCase.draws !== undefined ? `?draws=${encodeURIComponent(testCase.draws)}` : '';
+  let query = '';
+  if (testCase.query !== undefined) query = `?draws=${testCase.query}`;
+  else if (testCase.draws !== undefined) query = `?draws=${encodeURIComponent(testCase.draws)}`;
   return `${origin}/${testCase.program}.html${query}`;
 }
 
@@ -249,13 +276,14 @@ async function RunCase(browser, origin, testCase) {
     const pieces = [];
     let from = 0;
     const keys = testCase.keys || [];
+    const line = [];
     for (let k = 0; k < keys.length; k += 1) {
       if ((await Settle(page)) === 'ended') {
         failures.push(`the run ended before the keys ${JSON.stringify(keys.slice(k))}`);
         break;
       }
       const at = await page.evaluate(() => window.recursions.writtenLength());
-      pieces.push(native.output.slice(from, at), Echo(testCase, keys[k]));
+      pieces.push(native.output.slice(from, at), Echo(testCase, keys[k], line));
       from = at;
       if (picture !== null && k === keys.length - 1) Compare(failures, 'the pixels', await CanvasPicture(page), picture);
       await Type(page, keys[k]);
@@ -276,8 +304,13 @@ async function RunCase(browser, origin, testCase) {
 }
 
 function Describe(testCase) {
-  const keys = (testCase.keys || []).map((item) => (typeof item === 'string' ? item : `(${item.paste.split('\n').length - 1} lines pasted)`)).join('');
-  const draws = testCase.draws !== undefined ? ` draws ${JSON.stringify(testCase.draws)}` : '';
+  const keys = (testCase.keys || []).map((item) => {
+    if (typeof item === 'string') return item;
+    if (item.insert !== undefined) return `(inserted ${JSON.stringify(item.insert)})`;
+    return `(${item.paste.split('\n').length - 1} lines pasted)`;
+  }).join('');
+  let draws = testCase.draws !== undefined ? ` draws ${JSON.stringify(testCase.draws)}` : '';
+  if (testCase.query !== undefined) draws = ` ?draws=${testCase.query}`;
   const shown = keys.length > 60 ? `${keys.slice(0, 60)}...` : keys;
   return `${testCase.program}${draws} ${JSON.stringify(shown)}`;
 }
@@ -540,6 +573,279 @@ const CONTROLS = [
 
 CONTROLS.push(...RecursionControls({ Open, Type, Settle, Ended, Compare, CanvasPicture, NativePicture, RunNative }));
 
+// --- the page as a person meets it ---------------------------------------
+
+const DESKTOPS = [[1280, 720], [1366, 768], [1920, 1080]];
+
+// The viewport, the program, and the canvas's scale expected there (the
+// largest whole number that fits); phone: a narrow screen, where the page
+// must not scroll sideways.
+const LAYOUTS = [
+  ...DESKTOPS.flatMap(([width, height]) => ['circles', 'fibonacci', 'knighttrip'].map((program) => ({ program, width, height, scale: program === 'circles' ? 1 : null }))),
+  { program: 'squares', width: 2560, height: 1440, scale: 2 },
+  { program: 'circles', width: 390, height: 844, phone: true },
+  { program: 'knighttrip', width: 390, height: 844, phone: true },
+];
+
+// Where the terminal and the canvas stand, and what scrolls.
+async function Layout(page) {
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  return page.evaluate(() => {
+    const box = (id) => {
+      const element = document.getElementById(id);
+      if (element === null) return null;
+      const { left, top, right, bottom, width, height } = element.getBoundingClientRect();
+      return { left, top, right, bottom, width, height };
+    };
+    const root = document.documentElement;
+    const terminalBox = document.getElementById('terminal');
+    return {
+      terminal: box('terminal'),
+      canvas: box('screen'),
+      view: { width: root.clientWidth, height: root.clientHeight },
+      pageWidth: root.scrollWidth,
+      scrolled: [window.scrollX, window.scrollY],
+      terminalScrolls: terminalBox.scrollWidth > terminalBox.clientWidth,
+      fontSize: window.recursions.terminal.options.fontSize,
+      ratio: window.devicePixelRatio,
+    };
+  });
+}
+
+function Inside(failures, what, box, view) {
+  if (box === null) return;
+  const inside = box.left >= 0 && box.top >= 0 && box.right <= view.width + 0.5 && box.bottom <= view.height + 0.5;
+  if (!inside) failures.push(`${what} ${JSON.stringify(box)} is not inside the ${view.width} x ${view.height} view`);
+}
+
+function CheckLayout(failures, layout, shown) {
+  if (shown.pageWidth > shown.view.width) failures.push(`the page is ${shown.pageWidth} px wide in a ${shown.view.width} px view`);
+  if (layout.phone) {
+    for (const [what, box] of [['the terminal', shown.terminal], ['the canvas', shown.canvas]]) {
+      if (box !== null && (box.left < 0 || box.right > shown.view.width + 0.5)) failures.push(`${what} ${JSON.stringify(box)} leaves the view sideways`);
+    }
+    if (shown.fontSize < 11) failures.push(`the terminal's font is ${shown.fontSize} px`);
+    return;
+  }
+  Compare(failures, 'the scroll position', shown.scrolled.join(','), '0,0');
+  Inside(failures, 'the terminal', shown.terminal, shown.view);
+  Inside(failures, 'the canvas', shown.canvas, shown.view);
+  if (shown.terminalScrolls) failures.push('the terminal scrolls sideways in its box');
+  if (layout.scale !== null && layout.scale !== undefined) {
+    Compare(failures, 'the canvas width', shown.canvas.width, (640 * layout.scale) / shown.ratio);
+    Compare(failures, 'the canvas height', shown.canvas.height, (480 * layout.scale) / shown.ratio);
+  }
+}
+
+async function SizedPage(browser, origin, address, width, height) {
+  const page = await browser.Page();
+  await page.setViewport({ width, height });
+  await page.goto(`${origin}/${address}`);
+  return page;
+}
+
+// The index's pictures as the site serves them, and as they are drawn.
+async function PictureFiles(origin) {
+  const files = [];
+  for (const { picture } of PROGRAMS.filter((p) => p.picture)) {
+    const served = Buffer.from(await (await fetch(`${origin}/pictures/${picture.file}`)).arrayBuffer());
+    files.push({ name: picture.file, served, drawn: readFileSync(join(root, 'docs', 'pictures', picture.file)) });
+  }
+  return files;
+}
+
+// The status line and which pace buttons work.
+async function StatusShown(page) {
+  return page.evaluate(() => ({
+    text: document.getElementById('status').textContent,
+    buttons: Object.fromEntries(Array.from(document.querySelectorAll('button[data-key]'), (button) => [button.dataset.key, !button.disabled])),
+  }));
+}
+
+const ALL_PACE_OFF = { pause: false, 'one-more': false, slower: false, faster: false };
+
+// Steps on a program's page, each followed by the status it must come to
+// (and the pace buttons that must then work).
+const STATUS_RUNS = [
+  ['fibonacci: a reply, then Enter to end, then the exit code', 'fibonacci', [
+    [null, /^Waiting for your reply: type it and press Enter\.$/],
+    [(page) => page.keyboard.type('2'), /^Waiting for your reply/],
+    [(page) => Type(page, '0\n'), /^Press Enter to end\.$/],
+    [(page) => Type(page, '\n'), /^The run ended with exit code 0\.$/],
+  ]],
+  ['fibonacci: computing, then Stop', 'fibonacci', [
+    [(page) => Type(page, '60\n'), /^Computing\.$/],
+    [(page) => page.click('#stop'), /^The run ended with exit code 255\.$/],
+  ]],
+  ['knighttrip: Enter to end after the trip', 'knighttrip.html?draws=2+2+4+6+5+1+7+7+8+3+6+3+3+5', [
+    [null, /^Press Enter to end\.$/],
+    [(page) => Type(page, '\n'), /^The run ended with exit code 0\.$/],
+  ]],
+  ['polygons: a reply typed key by key, then Enter to end with the drawing complete', 'polygons', [
+    [null, /^Waiting for your reply/, ALL_PACE_OFF],
+    [(page) => page.keyboard.type('1'), /^Waiting for your reply/, ALL_PACE_OFF],
+    [(page) => Type(page, '2\n'), /^Waiting for your reply/],
+    [(page) => Type(page, '5\n'), /^Press Enter to end\.$/, ALL_PACE_OFF],
+    [(page) => CanvasKey(page, 'Enter'), /^The run ended with exit code 0\.$/, ALL_PACE_OFF],
+  ]],
+  ['circles: drawing at full speed, paused, slower, at the slowest, going on', 'circles', [
+    [(page) => Type(page, '14\n'), /^Waiting for your reply/],
+    [(page) => Type(page, '60\n'), /^Drawing at full speed\.$/, { pause: true, 'one-more': false, slower: true, faster: false }],
+    [(page) => CanvasKey(page, 'Space'), /^Drawing, paused \(at full speed when it goes on\)\.$/, { pause: true, 'one-more': true, slower: true, faster: false }],
+    [(page) => page.click('button[data-key="slower"]'), /^Drawing, paused \(at \d+ calls a second when it goes on\)\.$/, { pause: true, 'one-more': true, slower: true, faster: true }],
+    [async (page) => { for (let i = 0; i < 12; i += 1) await CanvasKey(page, 'Minus'); }, /^Drawing, paused \(at 4 calls a second when it goes on\)\.$/, { pause: true, 'one-more': true, slower: false, faster: true }],
+    [(page) => page.click('button[data-key="pause"]'), /^Drawing at 4 calls a second\.$/, { pause: true, 'one-more': false, slower: false, faster: true }],
+    [(page) => page.click('#stop'), /^The run ended with exit code 255\.$/, ALL_PACE_OFF],
+  ]],
+  ['circles: a run-time error while drawing holds the picture until Enter', 'circles', [
+    [(page) => Type(page, '793\n'), /^Waiting for your reply/],
+    [(page) => Type(page, '3\n'), /^Stopped by a run-time error\. Press Enter to end\.$/, ALL_PACE_OFF],
+    [(page) => CanvasKey(page, 'Enter'), /^The run ended with exit code 202\.$/, ALL_PACE_OFF],
+  ]],
+];
+
+// Draws typed into knighttrip's field, then Run again: as natively.
+const TYPED_DRAWS = ['2 2 4 6 5 1 7 7 8 3 6 3 3 5', '\u0132\u0120\u0132\u0120\u0134', '2 2 4 6 5 1 7 7 8 3 6 3 3 \u0665'];
+
+const PAGE_CHECKS = [
+  ...LAYOUTS.map((layout) => [`${layout.program} at ${layout.width} x ${layout.height}: the terminal and the canvas fit`, async (browser, origin, failures) => {
+    const page = await SizedPage(browser, origin, `${layout.program}.html`, layout.width, layout.height);
+    await Settle(page);
+    CheckLayout(failures, layout, await Layout(page));
+    return page;
+  }]),
+  ['resizing and turning the window fits the page again', async (browser, origin, failures) => {
+    const page = await SizedPage(browser, origin, 'squares.html', 1920, 1080);
+    await Settle(page);
+    const steps = [
+      { width: 1280, height: 720, scale: 1 }, { width: 390, height: 844, phone: true }, { width: 844, height: 390, phone: true },
+      { width: 2560, height: 1440, scale: 2 }, { width: 1366, height: 768, scale: 1 },
+    ];
+    for (const step of steps) {
+      await page.setViewport({ width: step.width, height: step.height });
+      await sleep(200);
+      const before = failures.length;
+      CheckLayout(failures, step, await Layout(page));
+      for (let i = before; i < failures.length; i += 1) failures[i] = `at ${step.width} x ${step.height}: ${failures[i]}`;
+    }
+    return page;
+  }],
+  ...[[1280, 720], [390, 844]].map(([width, height]) => [`the index's pictures at their own shape (${width} x ${height})`, async (browser, origin, failures) => {
+    const page = await SizedPage(browser, origin, 'index.html', width, height);
+    await page.waitForFunction(() => Array.from(document.images).every((image) => image.complete), { polling: 50 });
+    const shapes = await page.evaluate(() => Array.from(document.images, (image) => ({ name: image.alt, width: image.clientWidth, height: image.clientHeight, natural: `${image.naturalWidth}x${image.naturalHeight}` })));
+    Compare(failures, 'the pictures', shapes.length, PROGRAMS.filter((p) => p.picture).length);
+    for (const shape of shapes) {
+      if (Math.abs(shape.width / shape.height - 4 / 3) > 0.01) failures.push(`${shape.name}: shown ${shape.width} x ${shape.height}`);
+      Compare(failures, `${shape.name}: the picture's own size`, shape.natural, '640x480');
+    }
+    const scrollWidth = await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
+    if (scrollWidth > 0) failures.push(`the index scrolls sideways by ${scrollWidth} px`);
+    return page;
+  }]),
+  ['the index pictures are served compressed, the same pictures', async (browser, origin, failures) => {
+    for (const file of await PictureFiles(origin)) {
+      Compare(failures, `${file.name}: the pixels`, DecodePicture(file.served), DecodePicture(file.drawn));
+      if (file.served.length * 4 > file.drawn.length) failures.push(`${file.name}: ${file.served.length} bytes, drawn ${file.drawn.length}`);
+    }
+    return null;
+  }],
+  ...STATUS_RUNS.map(([name, address, steps]) => [`the status: ${name}`, async (browser, origin, failures) => {
+    const page = await browser.Page();
+    await page.goto(`${origin}/${address.includes('.html') ? address : `${address}.html`}`);
+    await Settle(page);
+    for (const [act, expected, buttons] of steps) {
+      if (act !== null) await act(page);
+      await page.waitForFunction(`${expected}.test(document.getElementById('status').textContent)`, { timeout: 30000, polling: 20 }).catch(() => {});
+      const shown = await StatusShown(page);
+      if (!expected.test(shown.text)) {
+        failures.push(`the status says ${JSON.stringify(shown.text)}, not ${expected}`);
+        break;
+      }
+      if (buttons) Compare(failures, `the pace buttons at ${JSON.stringify(shown.text)}`, JSON.stringify(shown.buttons), JSON.stringify(buttons));
+    }
+    return page;
+  }]),
+  ['an empty ?draws= runs a random board', async (browser, origin, failures) => {
+    const page = await browser.Page();
+    await page.goto(`${origin}/knighttrip.html?draws=`);
+    await page.waitForFunction(() => window.recursions.written().includes('\r\n', 30), { polling: 20 });
+    const written = Buffer.from(await page.evaluate(() => window.recursions.written()), 'latin1').toString('utf8');
+    if (!/^Задача о коне Тривлы\r\nкороль {3}[1-8] {2}[1-8]\r\nконь {3}[1-8] {2}[1-8]\r\n/.test(written)) failures.push(`the run wrote ${JSON.stringify(written.slice(0, 80))}`);
+    if (await page.evaluate(() => document.body.dataset.exitCode === '2')) failures.push('the empty value was refused');
+    return page;
+  }],
+  ...TYPED_DRAWS.map((draws) => [`draws typed into the field: ${JSON.stringify(draws)}`, async (browser, origin, failures) => {
+    const native = RunNative({ program: 'knighttrip', draws, keys: ['\n'] });
+    const page = await browser.Page();
+    await page.goto(`${origin}/knighttrip.html?draws=2+2+9`);
+    await Ended(page);
+    await page.click('#draws', { clickCount: 3 });
+    await page.keyboard.press('Backspace');
+    await page.type('#draws', draws);
+    await page.click('#again');
+    if ((await Settle(page)) === 'waiting') await Type(page, '\n');
+    const end = await Ended(page);
+    Compare(failures, 'the exit codes', Number(end.code), native.code);
+    Compare(failures, 'the bytes written', await page.evaluate(() => window.recursions.written()), native.output);
+    return page;
+  }]),
+];
+
+// --- the hold after a run-time error: the pace keys keep it -----------------
+// squares with 396 levels ends with run-time error 202 in the middle of its
+// drawing. While the picture is held, every key and button that paces a
+// drawing leaves it held; Enter and Esc (on the terminal or the canvas) and
+// Stop end it, and the run ends with the error's code.
+{
+  const PACE_KEYS = [
+    ['Space', (page) => CanvasKey(page, 'Space')],
+    ['-', (page) => CanvasKey(page, 'Minus')],
+    ['+', (page) => CanvasKey(page, 'NumpadAdd')],
+    ['=', (page) => CanvasKey(page, 'Equal')],
+    ['.', (page) => CanvasKey(page, 'Period')],
+    ['Right arrow', (page) => CanvasKey(page, 'ArrowRight')],
+    ...['pause', 'one-more', 'slower', 'faster'].map((key) => [`the ${key} button`, (page) => page.click(`button[data-key="${key}"]`)]),
+  ];
+  const onTerminal = (typed) => async (page) => {
+    await page.evaluate(() => window.recursions.terminal.focus());
+    await Type(page, typed);
+  };
+  const ENDS = [
+    ['Enter on the terminal', onTerminal('\n')],
+    ['Esc on the terminal', onTerminal('\x1b')],
+    ['Enter on the canvas', (page) => CanvasKey(page, 'Enter')],
+    ['Esc on the canvas', (page) => CanvasKey(page, 'Escape')],
+    ['Stop', (page) => page.click('#stop')],
+  ];
+  const state = (page) => page.evaluate(() => document.body.dataset.state);
+  for (const [how, end] of ENDS) {
+    CONTROLS.push([`the picture held after squares 396's run-time error stays on every pace key and button, and ${how} ends it`, async (browser, origin, failures) => {
+      const page = await Open(browser, origin, 'squares');
+      await Type(page, '396\n');
+      await Settle(page);
+      await sleep(300);
+      if (await state(page) !== 'waiting') failures.push('the run did not wait with the picture held');
+      if (!(await page.evaluate(() => window.recursions.written())).includes('Runtime error 202 at ')) failures.push('no report before the hold');
+      if (!(await Progress(page)).includes('stopped by a run-time error | Enter ends')) failures.push(`the progress line says ${JSON.stringify(await Progress(page))}`);
+      const picture = await CanvasPicture(page);
+      if (!picture.includes('1')) failures.push('no picture held');
+      for (const [key, press] of PACE_KEYS) {
+        await press(page);
+        await sleep(250);
+        if (await state(page) === 'ended') {
+          failures.push(`${key} ended the hold (exit code ${await page.evaluate(() => document.body.dataset.exitCode)})`);
+          return page;
+        }
+      }
+      Compare(failures, 'the picture after the pace keys', await CanvasPicture(page), picture);
+      await end(page);
+      Compare(failures, 'the exit codes', (await Ended(page, 10000)).code, '202');
+      return page;
+    }]);
+  }
+}
+
 // --- the run ---------------------------------------------------------------
 
 async function Main() {
@@ -576,7 +882,7 @@ async function Main() {
       }
     };
     await Promise.all(Array.from({ length: PARALLEL }, worker));
-    for (const [name, test] of only ? [] : CONTROLS.filter(([named]) => !controls || named.includes(controls))) {
+    for (const [name, test] of only ? [] : [...CONTROLS, ...PAGE_CHECKS].filter(([named]) => !controls || named.includes(controls))) {
       const failures = [];
       let page = null;
       try {

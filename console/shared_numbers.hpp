@@ -1,0 +1,108 @@
+// The numbers and names the programs and their web page share: the size and
+// palette of the graphics screen, the keys of a drawing (in the window and
+// on the page's canvas), and the signals the page ends a program's wait
+// for input with.
+//
+// This file is their one source. The site's build (web/build-site.mjs)
+// reads it and writes shared-numbers.js, which the page's scripts read
+// (web/shared-numbers.mjs tells how): keep to the forms below, one fact a
+// line, numbers in decimal or as 0x.. bytes, names in plain ASCII.
+#pragma once
+
+#include <array>
+#include <cstdint>
+
+namespace shared {
+
+// The graphics screen, in pixels.
+inline constexpr int kScreenWidth = 640;
+inline constexpr int kScreenHeight = 480;
+
+struct Rgb {
+  std::uint8_t red;
+  std::uint8_t green;
+  std::uint8_t blue;
+};
+
+// The 16 colours of the screen in their default palette.
+inline constexpr std::array<Rgb, 16> kPalette = {{
+    {0x00, 0x00, 0x00},
+    {0x00, 0x00, 0xAA},
+    {0x00, 0xAA, 0x00},
+    {0x00, 0xAA, 0xAA},
+    {0xAA, 0x00, 0x00},
+    {0xAA, 0x00, 0xAA},
+    {0xAA, 0x55, 0x00},
+    {0xAA, 0xAA, 0xAA},
+    {0x55, 0x55, 0x55},
+    {0x55, 0x55, 0xFF},
+    {0x55, 0xFF, 0x55},
+    {0x55, 0xFF, 0xFF},
+    {0xFF, 0x55, 0x55},
+    {0xFF, 0x55, 0xFF},
+    {0xFF, 0xFF, 0x55},
+    {0xFF, 0xFF, 0xFF},
+}};
+
+// What a wait for the page's input ends with, beside the typed bytes (a
+// count above 0) and the end of the input (0).
+inline constexpr int kBreakSignal = -1;      // Ctrl-C, the break key
+inline constexpr int kStopSignal = -2;       // the page's Stop control
+inline constexpr int kCanvasKeySignal = -3;  // a key pressed on the canvas: the program asks for it
+
+// The keys of a drawing, by the number the page hands the program each one
+// with (0: no key).
+enum class DrawingKey : int {
+  kNone = 0,
+  kEnter = 1,
+  kEscape = 2,
+  kPause = 3,
+  kSlower = 4,
+  kFaster = 5,
+  kOneMore = 6,
+};
+
+// Each key of a drawing: its name (the page's message and the data-key of
+// its button), the characters typed for it, and the one named key (as a web
+// page's KeyboardEvent.key names it) that presses it too.
+struct DrawingKeyPress {
+  DrawingKey key;
+  const char* name;
+  const char* characters;
+  const char* named;
+};
+
+inline constexpr std::array<DrawingKeyPress, 6> kDrawingKeys = {{
+    {DrawingKey::kEnter, "enter", "", "Enter"},
+    {DrawingKey::kEscape, "escape", "", "Escape"},
+    {DrawingKey::kPause, "pause", " ", ""},
+    {DrawingKey::kSlower, "slower", "-", ""},
+    {DrawingKey::kFaster, "faster", "+=", ""},
+    {DrawingKey::kOneMore, "one-more", ".", "ArrowRight"},
+}};
+
+// The key of a drawing a typed character presses; kNone for any other.
+constexpr DrawingKey DrawingKeyOf(char typed) {
+  for (const DrawingKeyPress& press : kDrawingKeys) {
+    for (const char* c = press.characters; *c != '\0'; ++c) {
+      if (*c == typed) return press.key;
+    }
+  }
+  return DrawingKey::kNone;
+}
+
+// The key of a drawing a named key presses; kNone for any other.
+constexpr DrawingKey DrawingKeyNamed(const char* named) {
+  for (const DrawingKeyPress& press : kDrawingKeys) {
+    const char* a = press.named;
+    const char* b = named;
+    while (*a != '\0' && *a == *b) {
+      ++a;
+      ++b;
+    }
+    if (press.named[0] != '\0' && *a == '\0' && *b == '\0') return press.key;
+  }
+  return DrawingKey::kNone;
+}
+
+}  // namespace shared

@@ -1,0 +1,74 @@
+// The numbers and names the programs and the page share, read from their
+// one source, console/shared_numbers.hpp, for the site's build: it writes
+// them into the site as shared-numbers.js, a script that defines
+// SHARED_NUMBERS for the page (page.js) and the worker (runner.js, and the
+// programs' imports in library.js).
+//
+// The header keeps to a few plain forms; anything else there, or a fact
+// not found, stops the build with the name of what is missing.
+import { readFileSync } from 'node:fs';
+
+function fail(what) {
+  throw new Error(`console/shared_numbers.hpp: ${what} not found in the form web/shared-numbers.mjs reads`);
+}
+
+function one(text, pattern, what) {
+  const found = pattern.exec(text);
+  if (!found) fail(what);
+  return found;
+}
+
+// `inline constexpr int <name> = <number>;`
+function integer(text, name) {
+  return Number(one(text, new RegExp(`inline constexpr int ${name} = (-?\\d+);`), name)[1]);
+}
+
+// `inline constexpr std::array<<type>, <n>> <name> = {{ ... }};`: the n
+// entries, each the list of its fields as written.
+function table(text, type, name, field) {
+  const found = one(text, new RegExp(`std::array<${type}, (\\d+)> ${name} = \\{\\{([^;]*)\\}\\};`), name);
+  const rows = [...found[2].matchAll(new RegExp(`\\{\\s*(${field}(?:,\\s*${field})*)\\s*\\}`, 'g'))]
+    .map((row) => row[1].split(/,\s*/));
+  if (rows.length !== Number(found[1])) fail(`all ${found[1]} entries of ${name}`);
+  return rows;
+}
+
+export function ReadSharedNumbers(headerPath) {
+  const text = readFileSync(headerPath, 'utf8');
+  const palette = table(text, 'Rgb', 'kPalette', '0x[0-9A-Fa-f]{2}').map((rgb) => rgb.map(Number));
+  const enumBody = one(text, /enum class DrawingKey : int \{([^}]*)\};/, 'DrawingKey')[1];
+  const codes = Object.fromEntries([...enumBody.matchAll(/(k\w+) = (\d+)/g)].map((m) => [m[1], Number(m[2])]));
+  const keys = {};
+  const keyNames = {};
+  for (const [key, name, characters, named] of table(text, 'DrawingKeyPress', 'kDrawingKeys', '(?:DrawingKey::k\\w+|"[^"\\\\]*")')) {
+    const code = codes[key.replace('DrawingKey::', '')];
+    if (code === undefined) fail(`the number of ${key}`);
+    const unquote = (quoted) => quoted.slice(1, -1);
+    keys[unquote(name)] = code;
+    for (const c of unquote(characters)) keyNames[c] = unquote(name);
+    if (unquote(named) !== '') keyNames[unquote(named)] = unquote(name);
+  }
+  return {
+    SCREEN_WIDTH: integer(text, 'kScreenWidth'),
+    SCREEN_HEIGHT: integer(text, 'kScreenHeight'),
+    PALETTE: palette,
+    BREAK_SIGNAL: integer(text, 'kBreakSignal'),
+    STOP_SIGNAL: integer(text, 'kStopSignal'),
+    CANVAS_KEY_SIGNAL: integer(text, 'kCanvasKeySignal'),
+    // A drawing's key by its name: the number the program is handed.
+    DRAWING_KEYS: keys,
+    // A key on the canvas (KeyboardEvent.key): the name of the drawing's key it presses.
+    DRAWING_KEY_NAMES: keyNames,
+  };
+}
+
+// The script of the site that defines SHARED_NUMBERS.
+export function SharedNumbersScript(numbers) {
+  return `// Made by web/build-site.mjs from console/shared_numbers.hpp: the numbers
+// and names the programs and the page share.
+'use strict';
+var SHARED_NUMBERS = Object.freeze({
+${Object.entries(numbers).map(([name, value]) => `  ${name}: ${JSON.stringify(value)},`).join('\n')}
+});
+`;
+}
