@@ -15,8 +15,8 @@
 // from 8192 down to 4 events a second on the console programs, whose pace
 // the panel sets; the figures keep the canvas's pace of drawing calls).
 //
-// Compiled into each program of the browser build (console/web.cmake), so
-// that it starts with the program.
+// Compiled into each program of the browser build (console/web.cmake); the
+// worker starts it with the program (web_recursion_start).
 #include <emscripten.h>
 
 #include <algorithm>
@@ -32,8 +32,6 @@
 #include "console/web.hpp"
 
 extern "C" {
-// Whether the page has the panel open as the run starts.
-int web_recursion_open();
 // The next control pressed on the panel, or 0.
 int web_recursion_control();
 // Shows the numbers (the events so far too), whether the run is paused, the
@@ -243,16 +241,15 @@ void ShowFinal() {
   if (g_panel != nullptr) g_panel->Final();
 }
 
-// Watches from the program's start when the page has the panel open.
-struct Started {
-  Started() {
-    if (web_recursion_open() == 0) return;
-    static Panel panel;
-    g_panel = &panel;
-    panel.Start();
-    console::detail::WhenTheRunEnds(ShowFinal);
-    console::recursion::Watch(&panel);
-  }
-} started;
-
 }  // namespace
+
+// Called by the page's worker just before the program's main block runs:
+// the panel watches the run when the page has it open.
+extern "C" EMSCRIPTEN_KEEPALIVE void web_recursion_start(int open) {
+  if (open == 0) return;
+  static Panel panel;
+  g_panel = &panel;
+  panel.Start();
+  console::detail::WhenTheRunEnds(ShowFinal);
+  console::recursion::Watch(&panel);
+}

@@ -31,8 +31,8 @@ window.RecursionPanel = (function () {
   // The pace steps, as the canvas has them: full speed, then 8192 down to 4
   // a second.
   const SLOWEST = 12;
-  let post = null;  // hands a control to the running program
-  let watching = false;  // the run under way is watched
+  let post = null; // hands a control to the running program
+  let watching = false; // the run under way is watched
   let paused = false;
   let step = 0;
 
