@@ -218,11 +218,19 @@ void AttachCompanion(ScreenCompanion* /*companion*/) {}
 
 void NoteBreak() { detail::OnInterrupt(SIGINT); }
 
+// What the program wrote before it waits is on the page while it waits (a
+// run held by the Recursion panel shows its output so far).
 void web::Wait(double ms) {
-  if (!detail::g_no_more_yields) detail::ActOn(web_wait(ms));
+  if (detail::g_no_more_yields) return;
+  detail::ShowOutput();
+  detail::ActOn(web_wait(ms));
 }
 
 void web::ShowAtEnd(void (*show)()) { detail::g_show_at_end = show; }
+
+void web::ShowBeside() {
+  if (detail::g_show_at_end != nullptr) detail::g_show_at_end();
+}
 
 }  // namespace console
 

@@ -13,8 +13,8 @@
 // panel holds the run there as at a pause.
 #pragma once
 
-#include <cstdint>
 #include <cstddef>
+#include <cstdint>
 #include <string>
 #include <string_view>
 

@@ -127,9 +127,9 @@
 
   // A worker, with the way to post to it: in order, its first message (the
   // program to load) once the module is compiled.
-  function launch(type, draws) {
+  function launch(type, draws, recursion) {
     const worker = new Worker('runner.js');
-    const first = { type, program, canvas: context !== null };
+    const first = { type, program, canvas: context !== null, recursion };
     if (draws !== null) first.draws = draws;
     if (window.Timeline) window.Timeline.launching(first);
     let chain = compiledProgram().then((module) => {
@@ -154,17 +154,18 @@
   }
 
   // A worker for a run with these draws: the one ready, if it fits.
-  function newWorker(draws) {
+  // recursion: the Recursion panel is open as the run starts.
+  function newWorker(draws, recursion) {
     const ready = spare;
     spare = null;
     // A run going back in time has a worker of its own, told where to stop.
     const back = window.Timeline && window.Timeline.replaying();
     if (ready !== null && !ready.failed && ready.draws === drawsKey(draws) && !back) {
-      ready.post({ type: 'go' });
+      ready.post({ type: 'go', recursion });
       return ready;
     }
     if (ready !== null) ready.worker.terminate();
-    return launch('start', draws);
+    return launch('start', draws, recursion);
   }
 
   function start() {
@@ -172,8 +173,15 @@
     terminal.reset();
     clearCanvas();
     const draws = drawsBytes();
-    const { worker, post, first } = newWorker(draws);
-    const current = {
+    // The Recursion panel (recursion.js), handed the way to post its controls.
+    let current = null;
+    const recursion = window.RecursionPanel
+      ? window.RecursionPanel.start((control) => {
+          if (current !== null && !current.ended) current.post({ type: 'recursion', control });
+        })
+      : false;
+    const { worker, post, first } = newWorker(draws, recursion);
+    current = {
       worker, post, ended: false, breakSent: false, sent: 0, line: [], written: [], writtenLength: 0,
       heard: false, waitingFor: 'reply', graphics: false, pace: null,
     };
@@ -245,6 +253,9 @@
         current.pace = message.pace;
         showStatus(current);
         break;
+      case 'recursion':
+        if (window.RecursionPanel) window.RecursionPanel.show(message);
+        break;
     }
   }
 
@@ -255,6 +266,7 @@
     current.ended = true;
     current.worker.terminate();
     if (current !== run) return;
+    if (window.RecursionPanel) window.RecursionPanel.end();
     stopButton.disabled = true;
     disablePace();
     if (code !== null && code !== undefined) prepareSpare();

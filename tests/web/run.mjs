@@ -20,6 +20,7 @@ import { SOURCE_CONTROLS } from './source_pages.mjs';
 import { CALLTREE_CONTROLS } from './calltree_pages.mjs';
 import { BACKINTIME_CONTROLS } from './backintime_pages.mjs';
 import { TimelineControls } from './timeline_pages.mjs';
+import { RecursionControls } from './recursion.mjs';
 
 const root = resolve(new URL('../..', import.meta.url).pathname);
 const webBuild = resolve(process.argv[2] || join(root, 'build-web'));
@@ -519,7 +520,7 @@ const CONTROLS = [
     await Type(page, '60\n');
     await page.waitForFunction(() => document.getElementById('screen').dataset.graphics === 'open', { polling: 20 });
     // The progress line of a drawing at full speed: the share of the whole.
-    let progress = await WaitProgress(page, (text) => / of 89478485 drawn \(0%\) \| Space pause, - slower, \+ faster$/.test(text));
+    let progress = await WaitProgress(page, (text) => / of 89478485 drawn \(0%\)(, depth \d+)? \| Space pause, - slower, \+ faster$/.test(text));
     // Paused: nothing more is drawn.
     await CanvasKey(page, 'Space');
     progress = await WaitProgress(page, (text) => text.includes(', paused |'));
@@ -573,6 +574,8 @@ const CONTROLS = [
     return page;
   }],
 ];
+
+CONTROLS.push(...RecursionControls({ Open, Type, Settle, Ended, Compare, CanvasPicture, NativePicture }));
 
 // --- the page as a person meets it ---------------------------------------
 
