@@ -571,7 +571,7 @@ const CONTROLS = [
   }],
 ];
 
-CONTROLS.push(...RecursionControls({ Open, Type, Settle, Ended, Compare, CanvasPicture, NativePicture }));
+CONTROLS.push(...RecursionControls({ Open, Type, Settle, Ended, Compare, CanvasPicture, CanvasKey, NativePicture }));
 
 // --- the page as a person meets it ---------------------------------------
 
