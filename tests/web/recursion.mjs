@@ -57,7 +57,7 @@ async function PausedAt(page, k, timeout = 10000) {
 
 const Focus = (page) => page.evaluate(() => window.recursions.terminal.focus());
 
-export function RecursionControls({ Open, Type, Settle, Ended, Compare, CanvasPicture, NativePicture }) {
+export function RecursionControls({ Open, Type, Settle, Ended, Compare, CanvasPicture, CanvasKey, NativePicture }) {
   return [
     [
       'the panel: fibonacci 5 paused at the prompt and stepped through every event',
@@ -177,7 +177,8 @@ export function RecursionControls({ Open, Type, Settle, Ended, Compare, CanvasPi
       'the canvas: the pace set before the drawing starts is the pace it starts at',
       async (browser, origin, failures) => {
         const page = await Open(browser, origin, 'squares');
-        for (let i = 0; i < 12; i += 1) await page.click('button[data-key="slower"]');
+        // The canvas's keys (its buttons work while it draws).
+        for (let i = 0; i < 12; i += 1) await CanvasKey(page, 'Minus');
         await Focus(page);
         await Type(page, '12\n');
         await page

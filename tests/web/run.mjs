@@ -575,7 +575,7 @@ const CONTROLS = [
   }],
 ];
 
-CONTROLS.push(...RecursionControls({ Open, Type, Settle, Ended, Compare, CanvasPicture, NativePicture }));
+CONTROLS.push(...RecursionControls({ Open, Type, Settle, Ended, Compare, CanvasPicture, CanvasKey, NativePicture }));
 
 // --- the page as a person meets it ---------------------------------------
 
