@@ -22,8 +22,9 @@
 //
 // Beyond `cap` activations (5000 unless told) no more nodes are made: the
 // tree says it is too large to draw, with the count. The events are taken at
-// once, in constant time each; the drawing catches up once a frame, adding
-// the new nodes and changing those whose state changed.
+// once, in constant time each; the drawing catches up frame by frame, a few
+// hundred nodes a frame, adding the new nodes and changing those whose
+// state changed.
 //
 // showAt(k) shows the tree as it stood just after event k: the calls not yet
 // made hidden, those returned later open again. showAt(null) follows the
@@ -39,6 +40,7 @@
   const INDENT = 16;  // each depth, this much to the right
   const LEFT = 6;
   const CHAR = 7.83;  // the advance of a character of the labels' font (13px monospace)
+  const NODES_PER_FRAME = 100;  // drawn in one frame at most, so the page answers meanwhile
   const SVG = 'http://www.w3.org/2000/svg';
 
   const grouped = (n) => Math.round(n).toLocaleString('en-US');
@@ -201,6 +203,9 @@
     let shownAt = null;  // the event shown, or null: the latest
     let focused = -1;  // the node that takes the focus (tabindex 0)
     let frame = 0;
+    let queue = [];  // nodes made or changed, not drawn yet
+    let queued = 0;  // the first of them still to draw
+    const drawnWaiters = [];  // called once everything is drawn
 
     function x(node) {
       return LEFT + node.depth * INDENT;
@@ -247,13 +252,32 @@
       }
     }
 
-    // Once a frame: the new nodes drawn, the changed ones brought up to date.
-    function flush() {
+    // Once a frame: the new nodes drawn, the changed ones brought up to date,
+    // a few hundred at a time (all of them when `all`).
+    function flush(all = false) {
       frame = 0;
-      const changed = model.takeChanged();
+      if (model.tooLarge) {
+        // Too large to draw: nothing of it is kept in the page.
+        model.takeChanged();
+        if (drawn.length > 0 || queue.length > 0) {
+          nodes.replaceChildren();
+          edges.replaceChildren();
+          drawn = [];
+          queue = [];
+          queued = 0;
+          focused = -1;
+        }
+        resize();
+        showNote();
+        for (const then of drawnWaiters.splice(0)) then();
+        return;
+      }
+      for (const id of model.takeChanged()) queue.push(id);
+      const end = all ? queue.length : Math.min(queue.length, queued + NODES_PER_FRAME);
       const newNodes = document.createDocumentFragment();
       const newEdges = document.createDocumentFragment();
-      for (const id of changed) {
+      for (; queued < end; queued += 1) {
+        const id = queue[queued];
         if (drawn[id] === undefined) {
           drawn[id] = draw(model.nodes[id]);
           newNodes.append(drawn[id].g);
@@ -263,6 +287,13 @@
       }
       nodes.append(newNodes);
       edges.append(newEdges);
+      if (queued === queue.length) {
+        queue = [];
+        queued = 0;
+        for (const then of drawnWaiters.splice(0)) then();
+      } else {
+        later();
+      }
       if (focused < 0 && drawn.length > 0) setFocused(0);
       resize();
       showNote();
@@ -363,20 +394,23 @@
       // Shows the tree as it stood just after event k; null: as it is now.
       showAt(k) {
         shownAt = k === null || k === undefined ? null : k;
-        flush();
-        for (const node of model.nodes) update(node);
+        if (frame !== 0) cancelAnimationFrame(frame);
+        flush(true);
+        if (!model.tooLarge) for (const node of model.nodes) update(node);
         resize();
         showNote();
       },
       // Draws what is pending now rather than at the next frame.
       flush() {
         if (frame !== 0) cancelAnimationFrame(frame);
-        flush();
+        flush(true);
       },
       reset() {
         if (frame !== 0) cancelAnimationFrame(frame);
         frame = 0;
         model.reset();
+        queue = [];
+        queued = 0;
         drawn = [];
         width = 0;
         shownAt = null;
@@ -385,6 +419,11 @@
         nodes.replaceChildren();
         resize();
         showNote();
+      },
+      // Calls `then` once every node made so far is drawn.
+      whenDrawn(then) {
+        drawnWaiters.push(then);
+        later();
       },
       // The node element of an entry event, if it is drawn.
       nodeElement(entryEvent) {

@@ -65,6 +65,15 @@ window.Timeline = (function () {
     backButton.disabled = shown <= 1;
   }
 
+  // The tree as it stood at an event (null: as it grows), redrawn only when
+  // that changes.
+  let treeAt = null;
+  function showTreeAt(k) {
+    if (k === treeAt) return;
+    treeAt = k;
+    tree.showAt(k);
+  }
+
   function highlight(event) {
     if (!window.ProgramSource) return;
     const kind = event.startsWith('entered') ? 'entry' : event.startsWith('returns') ? 'return' : null;
@@ -101,6 +110,7 @@ window.Timeline = (function () {
       const { type, program, canvas, draws, clock } = message;
       record = new BackInTime.Record({ type, program, canvas, draws, clock });
       tree.reset();
+      treeAt = null;
       last = 0;
       shown = 0;
       heldAt = 0;
@@ -162,8 +172,7 @@ window.Timeline = (function () {
       }
       shown = message.paused ? message.events : 0;
       heldAt = shown;
-      if (message.paused) tree.showAt(shown);
-      else tree.showAt(null);
+      showTreeAt(message.paused ? shown : null);
       highlight(message.paused ? message.event : '');
       showControls(message.paused);
       return false;
@@ -188,7 +197,7 @@ window.Timeline = (function () {
     for (const piece of record.shown(run.written)) terminal.write(piece);
     shown = message !== null ? message.events : target;
     heldAt = message !== null ? shown : 0;
-    tree.showAt(shown);
+    showTreeAt(shown);
     if (message !== null) highlight(message.event);
     const took = performance.now() - began;
     going.textContent = took > TELL_HOW_LONG_AFTER_MS ? `Went back to event ${grouped(target)} in ${(took / 1000).toFixed(1)} s.` : '';
@@ -232,7 +241,7 @@ window.Timeline = (function () {
     if (['ended', 'waiting'].includes(document.body.dataset.state) && trip === null && panel.dataset.paused !== 'true') {
       heldAt = 0;
       shown = shown || last;
-      tree.showAt(shown === last ? null : shown);
+      showTreeAt(shown === last ? null : shown);
       showControls(true);
     }
   }).observe(document.body, { attributes: true, attributeFilter: ['data-state'] });

@@ -1,7 +1,8 @@
 // The tree of calls (web/calltree.js) drawn in a page of the site from
 // event lists worked out here: one element a node with its entry event,
 // the labels, the open path, going back to an event, selecting a node by
-// click and by keyboard, the cap, and the page answering while it grows.
+// click and by keyboard, the cap, and the page answering while it grows (a
+// few hundred nodes drawn a frame).
 import { AckermannEvents, FibEvents, ReverseEvents } from './call_events.mjs';
 
 // A page of the site with the tree's script, and an empty #tree.
@@ -86,7 +87,7 @@ export const CALLTREE_CONTROLS = [
     // The cap: fibonacci 12 has 287 activations.
     shown = await Draw(page, FibEvents(12), 100);
     if (!shown.tooLarge || shown.svgShown || !shown.note.includes('too large to draw: 287 activations')) failures.push(`beyond the cap: ${JSON.stringify(shown.note)}, drawn ${shown.svgShown}`);
-    Expect(failures, 'the nodes made before the cap', shown.nodes.length, 100);
+    Expect(failures, 'the nodes kept in the page beyond the cap', shown.nodes.length, 0);
     // Growing by events as a run reports them: the page answers in between.
     const slowest = await page.evaluate((list) => new Promise((done) => {
       const tree = CallTree.create(document.getElementById('tree'));
@@ -99,12 +100,12 @@ export const CALLTREE_CONTROLS = [
         last = now;
         for (let i = 0; i < 2000 && at < list.length; i += 1) tree.add(list[at++]);
         if (at < list.length) requestAnimationFrame(more);
-        else done({ worst, nodes: document.querySelectorAll('#tree [data-event]').length });
+        else tree.whenDrawn(() => done({ worst, nodes: document.querySelectorAll('#tree [data-event]').length }));
       };
       requestAnimationFrame(more);
-    }), FibEvents(18));
-    Expect(failures, 'fibonacci 18 drawn up to the cap', slowest.nodes, 5000);
-    if (slowest.worst > 1000) failures.push(`a frame took ${Math.round(slowest.worst)} ms while the tree grew`);
+    }), FibEvents(17));
+    Expect(failures, 'fibonacci 17 drawn whole', slowest.nodes, 3193);
+    if (slowest.worst > 500) failures.push(`a frame took ${Math.round(slowest.worst)} ms while the tree grew`);
     return page;
   }],
 ];

@@ -31,7 +31,11 @@ async function Shown(page) {
 
 async function PausedAt(page, k, timeout = 20000) {
   await page.waitForFunction(`(() => { const panel = document.getElementById('recursion');
-    return panel.dataset.paused === 'true' && Number(panel.dataset.events) === ${k} && document.body.dataset.goingBack === undefined; })()`, { timeout, polling: 20 });
+    return panel.dataset.paused === 'true' && Number(panel.dataset.events) === ${k} && document.body.dataset.goingBack === undefined; })()`, { timeout, polling: 20 })
+    .catch(async (e) => {
+      const now = await Shown(page);
+      throw new Error(`not held at event ${k}: at ${now.events}, paused ${now.paused}, ${now.event} (${e.message})`);
+    });
   // The terminal's writes land a moment later.
   await page.evaluate(() => new Promise((done) => window.recursions.terminal.write('', done)));
   return Shown(page);
@@ -73,7 +77,11 @@ function Same(failures, what, actual, expected) {
 // Steps a run from the first event it is held at (Pause pressed at a
 // prompt) to event `count`, noting what each event shows.
 async function StepThrough(page, count) {
-  await page.waitForFunction(() => document.getElementById('recursion').dataset.paused === 'true', { timeout: 20000, polling: 20 });
+  // (Pause shows as pressed at once; the run is held once it reports an event.)
+  await page.waitForFunction(() => {
+    const panel = document.getElementById('recursion');
+    return panel.dataset.paused === 'true' && Number(panel.dataset.events) > 0;
+  }, { timeout: 20000, polling: 20 });
   const first = await Shown(page);
   const forward = [];
   forward[first.events] = await PausedAt(page, first.events);
