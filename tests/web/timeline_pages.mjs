@@ -1,9 +1,9 @@
 // The site's tests of the tree of calls in the Recursion panel and of going
 // back in time (web/timeline.js): stepped forward from the first event and
 // then gone back to, every event of fibonacci 6 shows the same stack, event,
-// tree and terminal; reverse's terminal at each event; a figure's picture
-// at an event; knighttrip's random board again; selecting a node of the
-// tree; the time going back takes.
+// tree and terminal; reverse's terminal at each event; squares' picture at
+// an event against its traced build; knighttrip's random board again;
+// selecting a node of the tree; the time going back takes.
 
 // What the page shows of the run: the panel, the terminal, the tree.
 async function Shown(page) {
@@ -165,23 +165,23 @@ export function TimelineControls({ Open, Type, Settle, Ended, RunNative, CanvasP
       Same(failures, 'the lines written at events 8, 9 and 12', [lines(8), lines(9), lines(12)], [2, 3, 6]);
       return page;
     }],
-    ['going back: squares 5, the picture at an event is the traced build\'s first drawing calls up to it', async (browser, origin, failures) => {
+    ['going back: squares 12, the picture at an event is the traced build\'s first drawing calls up to it', async (browser, origin, failures) => {
       const page = await Open(browser, origin, 'squares');
       await page.click('#pause');
       await Focus(page);
-      await Type(page, '5\n');
-      await StepThrough(page, 12);
+      await Type(page, '12\n');
+      await StepThrough(page, 26);
       // NestSquares(level) enters, draws its square's four sides and nests
-      // the next: by the entry of the k-th of the six activations (levels 5
-      // to 0) the squares of the k - 1 before it are drawn, all five by the
-      // returns (events 7 to 12).
-      const calls = (k) => 4 * Math.min(k - 1, 5);
-      for (const k of [12, 7, 6, 4, 2, 1]) {
+      // the next: by the entry of the k-th of the 13 activations (levels 12
+      // to 0) the squares of the k - 1 before it are drawn, all twelve by the
+      // returns (events 14 to 26).
+      const calls = (k) => 4 * Math.min(k - 1, 12);
+      for (const k of [26, 14, 13, 8, 2, 1]) {
         await Slide(page, k);
         await PausedAt(page, k);
         await new Promise((done) => setTimeout(done, 300));
         const picture = (await CanvasPicture(page)).replace(/[^0]/g, '1');
-        if (picture !== PartialPicture('squares', ['5'], calls(k))) failures.push(`the picture at event ${k} is not the traced build's first ${calls(k)} drawing calls`);
+        if (picture !== PartialPicture('squares', ['12'], calls(k))) failures.push(`the picture at event ${k} is not the traced build's first ${calls(k)} drawing calls`);
       }
       await page.click('#stop');
       return page;
