@@ -43,6 +43,11 @@ Device* g_device = nullptr;
 int g_break_echo_fd = -1;
 char g_break_echo[8] = {};
 std::size_t g_break_echo_length = 0;
+void (*g_write_out_at_end)() = nullptr;
+
+void WriteOutAtEnd() {
+  if (g_write_out_at_end != nullptr) g_write_out_at_end();
+}
 
 void WriteFromSignal(int fd, const char* bytes, std::size_t length) {
   if (fd < 0 || length == 0) return;
@@ -80,6 +85,7 @@ namespace {
 
 [[noreturn]] void FinishEndBySignal() {
   const int signo = g_ending_signal;
+  WriteOutAtEnd();
   if (signo == SIGINT) {
     // Shown while the terminal is still in the face's mode, which writes the
     // line end as given.
@@ -141,6 +147,7 @@ void EndTheRun(Ending how, int code, const std::source_location& where) {
   // Out of memory, the device may be what could not be made.
   Device* device = how == Ending::kOutOfMemory ? g_device : &TheDevice();
   if (device != nullptr) device->Text().Flush();
+  WriteOutAtEnd();
   if (how == Ending::kReport || how == Ending::kOutOfMemory) WriteReport(code, where);
   if (how == Ending::kReport) device->HoldAfterReport();
   if (how == Ending::kBreak) device->ShowBreak();
@@ -154,6 +161,7 @@ void OnNormalExit() {
   if (!ClaimTheEnd()) return;
   Device& device = TheDevice();
   if (!device.Text().Flush()) EndTheRun(Ending::kReport, kOutputFailed, std::source_location::current());
+  WriteOutAtEnd();
   RestoreTerminal();
 }
 
@@ -212,6 +220,8 @@ void PrepareTheEnd(Device& device) {
   g_device = &device;
   std::atexit(OnNormalExit);
 }
+
+void WhenTheRunEnds(void (*write_out)()) { g_write_out_at_end = write_out; }
 
 void RegisterBreakEcho(int fd, std::string_view text) {
   g_break_echo_length = std::min(text.size(), sizeof g_break_echo);

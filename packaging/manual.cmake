@@ -133,6 +133,24 @@ too small).]=])
 set(RECURSIONS_CODE_2 [=[an environment variable holding a value that cannot be used (see
 .BR ENVIRONMENT ).]=])
 
+# Every program's variable: the tree of its recursion's activations.
+set(RECURSIONS_TRACE_TEXT [=[
+.TP
+.B RECURSIONS_TRACE
+Names a file (or
+.B \-
+for standard error) that receives every activation of the program's
+recursive routine as an indented tree while the program runs: one line for
+each call, the routine with its arguments by name and value, such as
+.BR "Fact(n=3)" ,
+indented two blanks for each call still open around it, and for a routine
+with a result a line such as
+.B = 6
+at the call's indent once it returns.
+The program's own output is the same as without it.
+A file that cannot be written is refused at the start with a one\-line message
+on standard error and exit code 2.]=])
+
 # The drawing programs' variable.
 set(RECURSIONS_ENVIRONMENT_screen [=[
 .TP

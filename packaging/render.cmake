@@ -103,10 +103,8 @@ if(NOT ends_at_limit STREQUAL has_limit)
   message(FATAL_ERROR "${PROGRAM}: exit code 202 and its LIMIT go together")
 endif()
 
-set(ENVIRONMENT_SECTION "")
-if(NOT ENVIRONMENT STREQUAL "")
-  set(ENVIRONMENT_SECTION ".SH ENVIRONMENT\n${ENVIRONMENT}")
-endif()
+# Every program has RECURSIONS_TRACE, after its own variables.
+set(ENVIRONMENT_SECTION ".SH ENVIRONMENT\n${ENVIRONMENT}\n${RECURSIONS_TRACE_TEXT}")
 set(EXAMPLE_SECTION "")
 if(NOT EXAMPLE STREQUAL "")
   set(EXAMPLE_SECTION ".SH EXAMPLES\n${EXAMPLE}")

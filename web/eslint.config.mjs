@@ -24,6 +24,11 @@ export default [
     files: ['web/page.js'],
     languageOptions: { sourceType: 'script', globals: { ...globals.browser, Terminal: 'readonly' } },
   },
+  // The page's Recursion panel, loaded before page.js.
+  {
+    files: ['web/recursion.js'],
+    languageOptions: { sourceType: 'script', globals: { ...globals.browser } },
+  },
   // The worker that runs a program; it loads the program's emscripten output,
   // which defines the runtime's names.
   {

@@ -33,9 +33,10 @@ using namespace console;
 namespace {
 
 NestingLimit ProbeNesting{0};
+constexpr Routine NestCall{"Nest", "depth"};
 
 void Nest(int depth) {
-  Activation entry{ProbeNesting};
+  Activation entry{ProbeNesting, NestCall, depth};
   if (depth > 1) Nest(depth - 1);
 }
 

@@ -172,8 +172,10 @@ TEST_P(ManualPage, ManShowsItsSectionsAndQuotesTheProgram) {
   quoted.insert(quoted.end(), GetParam().texts.begin(), GetParam().texts.end());
   EXPECT_FALSE(quoted.empty()) << "programs.json gives no text of " << GetParam().name;
   for (const std::string& text : quoted) EXPECT_NE(r.out.find("“" + text + "”"), std::string::npos) << text;
-  const bool has_environment = r.out.find("\nENVIRONMENT\n") != std::string::npos;
-  EXPECT_EQ(has_environment, GetParam().screen || std::string(GetParam().name) == "knighttrip");
+  // Every program's page tells the variable of the tree of activations.
+  EXPECT_NE(r.out.find("\nENVIRONMENT\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("RECURSIONS_TRACE\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("exit code 2"), std::string::npos) << r.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ManualPage, testing::ValuesIn(Programs()), ProgramName);
