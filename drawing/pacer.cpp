@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "console/console.hpp"
+#include "console/shown_value.hpp"
 
 namespace drawing::pace {
 
@@ -50,16 +51,7 @@ std::string StartPaceRefusal(std::string_view program, std::string_view variable
   line += ": ";
   line += variable;
   line += " holds \"";
-  for (const char c : value) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte == 127) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-      line += escape;
-    } else {
-      line += c;
-    }
-  }
+  line += console::ShownValue(value);
   line += "\"; it takes paused, or the calls a second:";
   for (int step = kSlowest; step > kFullSpeed; --step) {
     line += step == kSlowest ? " " : step == kFullSpeed + 1 ? " or " : ", ";

@@ -7,6 +7,8 @@
 #include <string>
 #include <string_view>
 
+#include "console/shown_value.hpp"
+
 namespace knights {
 
 namespace {
@@ -15,26 +17,9 @@ constexpr const char* kVariable = "KNIGHTTRIP_DRAWS";
 
 bool IsBlank(char c) { return c == ' ' || c == '\t'; }
 
-// The refused word or value, with its control bytes written as escapes so that the
-// message stays on one line.
-std::string Shown(std::string_view token) {
-  std::string shown;
-  for (const char c : token) {
-    const auto byte = static_cast<unsigned char>(c);
-    if (byte < 32 || byte == 127) {
-      char escape[8];
-      std::snprintf(escape, sizeof escape, "\\x%02X", byte);
-      shown += escape;
-    } else {
-      shown += c;
-    }
-  }
-  return shown;
-}
-
 [[noreturn]] void Refuse(std::string_view token) {
   std::fprintf(stderr, "knighttrip: %s holds \"%s\"; it takes numbers from 1 to 8 separated by spaces or tabs\n",
-               kVariable, Shown(token).c_str());
+               kVariable, console::ShownValue(token).c_str());
   std::exit(2);
 }
 

@@ -179,7 +179,7 @@
       ? window.RecursionPanel.start((control) => {
           if (current !== null && !current.ended) current.post({ type: 'recursion', control });
         })
-      : false;
+      : { open: false, paused: false };
     const { worker, post, first } = newWorker(draws, recursion);
     current = {
       worker, post, ended: false, breakSent: false, sent: 0, line: [], written: [], writtenLength: 0,

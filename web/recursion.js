@@ -61,18 +61,21 @@ window.RecursionPanel = (function () {
     if (post !== null) post(name);
   }
 
-  // A new run: watched if the panel is open.
+  // A new run: watched if the panel is open. Paused when it starts (Pause
+  // pressed once the run before had ended), it is held at its first event.
   function start(send) {
     post = send;
     watching = panel.open;
     showNumbers(0, 0, 0);
     panel.dataset.events = '0';
-    showPaused(false);
+    const held = paused && watching;
+    showPaused(held);
     step = 0;
     showPace();
     stack.replaceChildren();
     eventLine.textContent = watching ? '' : 'Opened during a run: the panel watches from the next run.';
-    return watching;
+    // For the run's worker: whether the panel watches, and holds the run at its first event.
+    return { open: watching, paused: held };
   }
 
   // What the program shows: its numbers, and the stack's rows.
@@ -97,10 +100,10 @@ window.RecursionPanel = (function () {
     while (items.length > rows.length) stack.lastElementChild.remove();
   }
 
-  // The run is over: the panel's controls do nothing more.
+  // The run is over: the panel's controls do nothing more, but Pause,
+  // pressed now, holds the next run at its first event.
   function end() {
     post = null;
-    showPaused(false);
   }
 
   pauseButton.addEventListener('click', () => {

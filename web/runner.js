@@ -7,7 +7,8 @@
 // the code the engine has optimised in one run serves the next; without
 // it the worker compiles the program itself), or readies it beforehand with
 // {type: 'load', ...the same} and starts it later with {type: 'go',
-// recursion} (recursion: the Recursion panel open as the run starts), and then
+// recursion} (recursion: {open, paused}, the Recursion panel as the run
+// starts), and then
 // hands it what is typed ({type: 'input', bytes}, {type: 'eof'}), the keys
 // pressed on the canvas ({type: 'key', key}: enter, escape, pause, slower,
 // faster, one-more), the Recursion panel's controls ({type: 'recursion',
@@ -235,6 +236,13 @@ function runMain() {
     (e) => Page.caught(e));
 }
 
+// The Recursion panel as the run starts ({open, paused}): watching it, and
+// holding it at its first event.
+function TakeRecursion(recursion) {
+  Page.recursionOpen = recursion !== undefined && recursion.open === true;
+  Page.recursionControls = recursion !== undefined && recursion.paused === true ? [RECURSION_CONTROLS.pause] : [];
+}
+
 // Loads the program; its main block runs once `go` is set too.
 let loaded = false;
 let go = false;
@@ -249,7 +257,7 @@ function load(message) {
   Page.recursionTarget = message.target || 0;
   Page.calltreeEvents = (lines) => self.postMessage({ type: 'calltree', lines });
   Page.canvas = message.canvas === true;
-  Page.recursionOpen = message.recursion === true;
+  TakeRecursion(message.recursion);
   Page.program = message.program;
   Module = {
     noInitialRun: true,
@@ -290,7 +298,7 @@ self.onmessage = (event) => {
       break;
     case 'go':
       go = true;
-      if (message.recursion !== undefined) Page.recursionOpen = message.recursion === true;
+      if (message.recursion !== undefined) TakeRecursion(message.recursion);
       if (loaded) runMain();
       break;
     case 'input':

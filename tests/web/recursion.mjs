@@ -231,10 +231,11 @@ export function RecursionControls({ Open, Type, Settle, Ended, Compare, CanvasPi
     [
       'the panel: the pace of knighttour in events a second, and its stack',
       async (browser, origin, failures) => {
-        const page = await browser.Page();
-        await page.goto(`${origin}/knighttour.html`);
+        // Pause pressed once a run has ended: the next is held at its first event.
+        const page = await Open(browser, origin, 'knighttour');
         await page.click('#pause');
-        await PausedAt(page, 1, 20000).catch(() => {});
+        await page.click('#again');
+        await PausedAt(page, 1, 20000).catch(() => failures.push('the run was not held at its first event'));
         // Twelve steps slower: four events a second.
         for (let i = 0; i < 12; i += 1) await page.click('#event-slower');
         Compare(
