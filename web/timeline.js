@@ -94,6 +94,8 @@ window.Timeline = (function () {
     const again = record.replay();
     message.clock = again.start.clock;
     message.target = pending.target;
+    // Held at the target, not at its first event as a run started paused is.
+    if (message.recursion && typeof message.recursion === 'object') message.recursion = { ...message.recursion, paused: false };
     if (again.start.draws !== undefined) message.draws = again.start.draws;
     else delete message.draws;
     pending.message = message;
