@@ -220,8 +220,9 @@ function Suspending(imports) {
 // (returning a promise of its result). Under their short names, main's is
 // the one that the runtime's Module._main stands for.
 function Promising(exports) {
-  const main = /Module\["asm"\]\["([^"]+)"\]/.exec(String(Module._main))[1];
-  return { ...exports, [main]: WebAssembly.promising(exports[main]) };
+  const main = /Module\["asm"\]\["([^"]+)"\]/.exec(String(Module._main));
+  if (main === null || typeof exports[main[1]] !== 'function') throw new Error('the plain build names no main block');
+  return { ...exports, [main[1]]: WebAssembly.promising(exports[main[1]]) };
 }
 
 // main, allowed to wait; when it returns, the run ends as after any main.
