@@ -6,7 +6,7 @@ PREFIX ?= /usr/local
 # The builds that cmake runs print no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: run test setup build bench sanitize-test fuzz install deb web web-serve web-test web-bench
+.PHONY: run test setup build bench sanitize-test fuzz lint install deb web web-serve web-test web-bench
 
 setup:
 	@scripts/setup.sh
@@ -38,6 +38,15 @@ bench: setup
 
 fuzz: setup
 	@scripts/fuzz.sh
+
+# The linters: clang-tidy (.clang-tidy) over the native build's sources, then
+# ESLint and Prettier (web/eslint.config.mjs, web/.prettierrc.json) over the
+# JavaScript; `cd web && npm run format` lays the JavaScript out.
+lint: setup
+	@scripts/setup-web.sh
+	@cmake --preset default >/dev/null
+	@scripts/clang-tidy.sh build
+	@cd web && npm run --silent lint
 
 # The programs, their manual pages and the README with its pictures, under
 # PREFIX (bin, share/man/man6, share/doc/recursions).

@@ -20,6 +20,10 @@
 // gives it the moment to load that a person takes to click) until the page
 // waits for input again with all output shown and the drawing painted.
 //
+// The page's runs are timed with its Recursion panel closed, as the page ran
+// before it had one, and, taking turns with those, with the panel open (its
+// default): the ratio open / closed has the goal of at most 1.5.
+//
 // Every goal missed is named at the end ("not met: ..."); the command does
 // not fail for it.
 import { spawnSync } from 'node:child_process';
@@ -107,18 +111,31 @@ async function WebOnce(page, work) {
 // The work's medians, the runs of each side taking turns, so that what else
 // the machine does weighs on both alike: {gcc, clang (or null), web}.
 async function Measure(browser, origin, work) {
+  // The panel closed: the page's first run waits, and the next starts with it closed.
   const page = await browser.Page();
   await page.goto(`${origin}/${work.program}.html`);
-  const times = { gcc: [], clang: [], web: [] };
+  await page.waitForFunction(() => ['waiting', 'ended'].includes(document.body.dataset.state), { timeout: 0 });
+  await page.evaluate(() => {
+    document.getElementById('recursion').open = false;
+    document.getElementById('again').click();
+  });
+  const open = await browser.Page();
+  await open.goto(`${origin}/${work.program}.html`);
+  const times = { gcc: [], clang: [], web: [], open: [] };
   for (let i = 0; i < TIMES; i += 1) {
     times.gcc.push(NativeOnce(work, join(nativeBuild, 'bin', work.program)));
     if (work.against === 'clang') times.clang.push(NativeOnce(work, clang[work.program]));
     times.web.push(await WebOnce(page, work));
+    times.open.push(await WebOnce(open, work));
   }
   await page.close();
+  await open.close();
   const range = (values) => `${Math.min(...values).toFixed(0)}-${Math.max(...values).toFixed(0)}`;
   const spread = `runs from ${range(times.gcc)} (gcc)${times.clang.length > 0 ? `, ${range(times.clang)} (clang)` : ''}, ${range(times.web)} (web) ms`;
-  return { gcc: median(times.gcc), clang: times.clang.length > 0 ? median(times.clang) : null, web: median(times.web), spread };
+  return {
+    gcc: median(times.gcc), clang: times.clang.length > 0 ? median(times.clang) : null, web: median(times.web),
+    open: median(times.open), spread: `${spread}, ${range(times.open)} (web, the panel open) ms`,
+  };
 }
 
 const works = WORKS.filter((w) => !process.env.WEB_BENCH_ONLY || w.program === process.env.WEB_BENCH_ONLY);
@@ -134,13 +151,16 @@ try {
   console.log('work                     gcc ms  clang ms    web ms   web/gcc  web/clang   goal');
   // WEB_BENCH_ONLY=<program> times that program's work alone.
   for (const work of works) {
-    const { gcc, clang: viaClang, web, spread } = await Measure(browser, server.origin, work);
+    const { gcc, clang: viaClang, web, open, spread } = await Measure(browser, server.origin, work);
     const ratio = web / (work.against === 'clang' ? viaClang : gcc);
     const met = ratio <= work.goal;
     const goal = `web/${work.against} at most ${work.goal}: ${met ? 'met' : 'NOT met'}`;
     console.log(`${work.name.padEnd(22)} ${column(gcc)} ${column(viaClang)} ${column(web)}   ${(web / gcc).toFixed(2).padStart(7)}  ${viaClang === null ? '        -' : (web / viaClang).toFixed(2).padStart(9)}   ${goal}`);
     console.log(`${''.padEnd(22)} ${spread}`);
     if (!met) missed.push(`${work.name} (web/${work.against} ${ratio.toFixed(2)}, goal ${work.goal})`);
+    const panel = open / web;
+    console.log(`${''.padEnd(22)} the Recursion panel open: ${open.toFixed(1)} ms, open/closed ${panel.toFixed(2)}, at most 1.5: ${panel <= 1.5 ? 'met' : 'NOT met'}`);
+    if (panel > 1.5) missed.push(`${work.name} (the panel open/closed ${panel.toFixed(2)}, goal 1.5)`);
   }
 } finally {
   await browser.close();

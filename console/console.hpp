@@ -12,11 +12,13 @@
 //   console_screen   the screen console: a line editor on the terminal
 #pragma once
 
+#include <cstddef>
 #include <cstdint>
 #include <source_location>
 #include <string_view>
 
 #include "console/integer.hpp"
+#include "console/recursion.hpp"
 #include "console/text.hpp"
 
 namespace console {
@@ -78,7 +80,13 @@ inline Integer Trunc(double value, std::source_location where = std::source_loca
 // error 202 before it does anything.
 class NestingLimit {
  public:
-  constexpr explicit NestingLimit(std::int32_t limit) : limit_(limit) {}
+  // A routine whose recursion never comes near the stack's end.
+  static constexpr std::int32_t kNeverReached = INT32_MAX;
+
+  explicit NestingLimit(std::int32_t limit);
+  NestingLimit(const NestingLimit& other);
+  NestingLimit& operator=(const NestingLimit&) = default;
+  ~NestingLimit();
 
   void Enter(std::int32_t weight, std::source_location where) {
     used_ += weight;
@@ -87,26 +95,92 @@ class NestingLimit {
   }
   void Leave(std::int32_t weight) { used_ -= weight; }
 
+  // The weights of the open activations, and what is left of the limit.
+  std::int32_t Used() const { return used_; }
+  std::int32_t Room() const { return limit_ - used_; }
+
  private:
   std::int32_t limit_;
   std::int32_t used_ = 0;
 };
 
-// One activation counted against a nesting limit for as long as it lives.
+// The weights of the open activations over every nesting limit of the
+// program: the depth of its recursion now, where each activation counts 1.
+std::int64_t NestingNow();
+
+// One activation of a recursive routine: counted against the routine's
+// nesting limit for as long as it lives, and reported (recursion.hpp) as
+// it enters, with its arguments, and as it returns, with its result.
+//     Activation entry{FactNesting, FactCall, n};
+//     Activation entry{{FibNesting, weight}, FibCall, n};
 class Activation {
  public:
-  explicit Activation(NestingLimit& limit, std::int32_t weight = 1,
-                      std::source_location where = std::source_location::current())
-      : limit_(limit), weight_(weight) {
-    limit_.Enter(weight_, where);
+  // The limit the activation counts against, with its weight there.
+  struct Within {
+    Within(NestingLimit& nesting, std::int32_t cost = 1, std::source_location at = std::source_location::current())
+        : limit(nesting), weight(cost), where(at) {}
+    NestingLimit& limit;
+    std::int32_t weight;
+    std::source_location where;
+  };
+
+  template <std::size_t N, typename... Values>
+  Activation(Within within, const Routine<N>& routine, const Values&... values)
+      : limit_(within.limit), weight_(within.weight) {
+    static_assert(sizeof...(Values) == N, "one value for each argument the routine names");
+    limit_.Enter(weight_, within.where);
+    if (recursion::Watched()) [[unlikely]] {
+      recursion::detail::Push<N>(routine.name, routine.arguments.data(), values...);
+      reported_ = kEntered;
+      if (recursion::detail::Told()) [[unlikely]]
+        recursion::detail::Entered();
+    }
   }
-  ~Activation() { limit_.Leave(weight_); }
+  ~Activation() {
+    if (reported_ == kEntered) [[unlikely]] {
+      if (recursion::detail::ToldReturn()) [[unlikely]]
+        recursion::detail::Returned(nullptr);
+      recursion::detail::Pop();
+    }
+    limit_.Leave(weight_);
+  }
   Activation(const Activation&) = delete;
   Activation& operator=(const Activation&) = delete;
 
+  // The routine's result, reported as the activation returns it.
+  template <typename Result>
+  Result Returns(Result result) {
+    if (reported_ == kEntered) [[unlikely]] {
+      if (recursion::detail::ToldReturn()) [[unlikely]] {
+        const recursion::Value value = recursion::Reported(result);
+        recursion::detail::Returned(&value);
+      }
+      recursion::detail::Pop();
+      reported_ = kReturned;
+    }
+    return result;
+  }
+
+  // The activation has run `activations` activations below it, nesting at
+  // most `depth` deep, without reporting them: allowed while the watcher
+  // takes one event in many (recursion::EachEvent() false).
+  void CountsBelow(std::uint64_t activations, std::int64_t depth) {
+    if (reported_ == kEntered) recursion::detail::Skipped(activations, depth);
+  }
+
+  // A value the activation holds from now on, such as a number it read.
+  template <typename Held>
+  void Holds(std::string_view name, Held value) {
+    if (reported_ == kEntered) [[unlikely]]
+      recursion::detail::Holds(name, recursion::Reported(value));
+  }
+
  private:
+  enum Report : std::uint8_t { kNot, kEntered, kReturned };
+
   NestingLimit& limit_;
   std::int32_t weight_;
+  Report reported_ = kNot;
 };
 
 }  // namespace console

@@ -42,6 +42,16 @@ enum class Ending {
 // with `code`.
 [[noreturn]] void EndTheRun(Ending how, int code, const std::source_location& where = std::source_location::current());
 
+// Called as the run ends, however it ends, once the output is written out:
+// in the end-of-run handler, on the way out of EndTheRun, and at the end by
+// a signal (so it keeps to what is safe in a signal handler).
+void WhenTheRunEnds(void (*write_out)());
+
+// Starts writing the tree of activations when RECURSIONS_TRACE asks for it
+// (recursion_trace.cpp); a file that cannot be written ends the process
+// with exit code 2 and one line on the standard error. Native faces only.
+void StartRecursionTrace();
+
 // True while the program waits for Enter to go on (WaitForEnter) rather
 // than for a reply: a face may tell the person which it is.
 bool AwaitingEnter();

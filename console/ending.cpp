@@ -1,5 +1,6 @@
-// The end of a run: the break key and the signals that end a run, the
-// run-time error report, and the one way out that every early end takes.
+// The end of a run: the one way out that every early end takes, the
+// run-time error report, the end by a signal, the normal end, and the
+// terminal put back however the run ends.
 #include <fcntl.h>
 #include <pthread.h>
 #include <signal.h>
@@ -17,15 +18,19 @@
 
 #include "console/console.hpp"
 #include "console/device.hpp"
+#include "console/signals.hpp"
 
-namespace console {
-
-namespace detail {
+namespace console::detail {
 
 namespace {
 
-volatile sig_atomic_t g_break_pending = 0;
-volatile sig_atomic_t g_ending = 0;
+// Set once the run's end is under way: its output is being written out for
+// the last time, nothing else may end the run again, and the terminal stays
+// as the end leaves it.
+volatile sig_atomic_t g_end_under_way = 0;
+// The signal that ends the run, for the end that a write of the output
+// finishes (EndBySignal).
+volatile sig_atomic_t g_ending_signal = 0;
 
 // Kept for the signal handlers, which may only use plain storage.
 struct HeldTerminal {
@@ -36,11 +41,13 @@ struct HeldTerminal {
 HeldTerminal g_terminal;
 Device* g_device = nullptr;
 int g_break_echo_fd = -1;
-// Written to when the break key is noted, so that a wait for input that
-// began just before sees it too.
-int g_break_pipe[2] = {-1, -1};
 char g_break_echo[8] = {};
 std::size_t g_break_echo_length = 0;
+void (*g_write_out_at_end)() = nullptr;
+
+void WriteOutAtEnd() {
+  if (g_write_out_at_end != nullptr) g_write_out_at_end();
+}
 
 void WriteFromSignal(int fd, const char* bytes, std::size_t length) {
   if (fd < 0 || length == 0) return;
@@ -60,36 +67,46 @@ void RestoreTerminal() {
   if (g_terminal.fd >= 0) tcsetattr(g_terminal.fd, TCSANOW, &g_terminal.saved);
 }
 
-namespace {
+bool HoldsTerminal() { return g_terminal.fd >= 0; }
 
-// Takes the face's mode again, once the run is in the foreground: a run
-// continued in the background would only be stopped again by it.
 void ReenterTerminalMode() {
-  if (g_ending != 0 || g_terminal.fd < 0 || tcgetpgrp(g_terminal.fd) != getpgrp()) return;
+  if (g_end_under_way != 0 || g_terminal.fd < 0 || tcgetpgrp(g_terminal.fd) != getpgrp()) return;
   tcsetattr(g_terminal.fd, TCSANOW, &g_terminal.mode);
 }
 
-}  // namespace
+bool ClaimTheEnd() {
+  // One thread: a handler that interrupts this finds the flag already set.
+  if (g_end_under_way != 0) return false;
+  g_end_under_way = 1;
+  return true;
+}
 
-void OnInterrupt(int) {
-  if (g_break_pending != 0 && g_ending == 0) {
-    // A second break while the first waits: the computation may not touch
-    // the console for hours, so the run ends now, with the output held so
-    // far written out as the first break would have. The computation does
-    // not add to the output, so what is held stands still.
-    g_ending = 1;
-    if (g_device != nullptr) g_device->Text().FlushFromSignal();
+namespace {
+
+[[noreturn]] void FinishEndBySignal() {
+  const int signo = g_ending_signal;
+  WriteOutAtEnd();
+  if (signo == SIGINT) {
     // Shown while the terminal is still in the face's mode, which writes the
     // line end as given.
     WriteFromSignal(g_break_echo_fd, g_break_echo, g_break_echo_length);
     RestoreTerminal();
     _exit(kBreakCode);
   }
-  g_break_pending = 1;
-  if (g_break_pipe[1] >= 0) WriteFromSignal(g_break_pipe[1], "x", 1);
+  RestoreTerminal();
+  EndAsTheSignalWould(signo);
+  _exit(128 + signo);  // not reached: the signal ends the run
 }
 
-int BreakWakeFd() { return g_break_pipe[0]; }
+}  // namespace
+
+void EndBySignal(int signo) {
+  g_ending_signal = signo;
+  // The computation adds nothing to the output while the handler runs, so
+  // what is held stands still; a write under way finishes the end itself.
+  if (g_device != nullptr && !g_device->Text().FlushFromSignal(FinishEndBySignal)) return;
+  FinishEndBySignal();
+}
 
 int AboveStandardStreams(int fd) {
   if (fd < 0 || fd > 2) return fd;
@@ -99,58 +116,6 @@ int AboveStandardStreams(int fd) {
 }
 
 namespace {
-
-void OnTermination(int signo) {
-  RestoreTerminal();
-  signal(signo, SIG_DFL);
-  raise(signo);
-}
-
-// Ctrl-Z or a stop from the shell: the terminal is the shell's while the run
-// is stopped, and the face's again once it is continued.
-void OnStop(int signo);
-
-void WatchStop() {
-  struct sigaction action {};
-  action.sa_handler = OnStop;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = SA_RESTART;
-  sigaction(SIGTSTP, &action, nullptr);
-}
-
-void OnStop(int) {
-  const int saved_errno = errno;
-  RestoreTerminal();
-  signal(SIGTSTP, SIG_DFL);
-  raise(SIGTSTP);
-  sigset_t stop;
-  sigemptyset(&stop);
-  sigaddset(&stop, SIGTSTP);
-  pthread_sigmask(SIG_UNBLOCK, &stop, nullptr);  // stopped here until continued
-  pthread_sigmask(SIG_BLOCK, &stop, nullptr);
-  WatchStop();
-  ReenterTerminalMode();
-  errno = saved_errno;
-}
-
-void OnContinue(int) {
-  const int saved_errno = errno;
-  ReenterTerminalMode();
-  errno = saved_errno;
-}
-
-// Installs the handler unless the signal was ignored when the run began: a
-// run started to ignore hang-ups (nohup) or breaks (a background job) keeps
-// ignoring them.
-void Watch(int signo, void (*handler)(int), int flags) {
-  struct sigaction found {};
-  if (sigaction(signo, nullptr, &found) != 0 || found.sa_handler == SIG_IGN) return;
-  struct sigaction action {};
-  action.sa_handler = handler;
-  sigemptyset(&action.sa_mask);
-  action.sa_flags = flags;
-  sigaction(signo, &action, nullptr);
-}
 
 // The place of a failure as two groups of four hexadecimal digits: a check
 // of the source file's name and the line in it.
@@ -178,10 +143,11 @@ void WriteReport(int code, const std::source_location& where) {
 }  // namespace
 
 void EndTheRun(Ending how, int code, const std::source_location& where) {
-  g_ending = 1;
+  g_end_under_way = 1;
   // Out of memory, the device may be what could not be made.
   Device* device = how == Ending::kOutOfMemory ? g_device : &TheDevice();
   if (device != nullptr) device->Text().Flush();
+  WriteOutAtEnd();
   if (how == Ending::kReport || how == Ending::kOutOfMemory) WriteReport(code, where);
   if (how == Ending::kReport) device->HoldAfterReport();
   if (how == Ending::kBreak) device->ShowBreak();
@@ -192,10 +158,10 @@ void EndTheRun(Ending how, int code, const std::source_location& where) {
 namespace {
 
 void OnNormalExit() {
-  if (g_ending != 0) return;
-  g_ending = 1;
+  if (!ClaimTheEnd()) return;
   Device& device = TheDevice();
   if (!device.Text().Flush()) EndTheRun(Ending::kReport, kOutputFailed, std::source_location::current());
+  WriteOutAtEnd();
   RestoreTerminal();
 }
 
@@ -207,7 +173,7 @@ std::terminate_handler g_default_terminate = nullptr;
 // back first.
 [[noreturn]] void OnTerminate() {
   static volatile sig_atomic_t terminating = 0;
-  if (terminating != 0 || g_ending != 0) {
+  if (terminating != 0 || g_end_under_way != 0) {
     RestoreTerminal();
     _exit(kOutOfMemory);
   }
@@ -250,38 +216,17 @@ void PrepareProcess() {
   g_default_terminate = std::set_terminate(OnTerminate);
 }
 
+void PrepareTheEnd(Device& device) {
+  g_device = &device;
+  std::atexit(OnNormalExit);
+}
+
+void WhenTheRunEnds(void (*write_out)()) { g_write_out_at_end = write_out; }
+
 void RegisterBreakEcho(int fd, std::string_view text) {
   g_break_echo_length = std::min(text.size(), sizeof g_break_echo);
   std::memcpy(g_break_echo, text.data(), g_break_echo_length);
   g_break_echo_fd = fd;
 }
 
-void StartRuntime(Device& device) {
-  g_device = &device;
-  if (pipe2(g_break_pipe, O_NONBLOCK | O_CLOEXEC) == 0) {
-    g_break_pipe[0] = AboveStandardStreams(g_break_pipe[0]);
-    g_break_pipe[1] = AboveStandardStreams(g_break_pipe[1]);
-  } else {
-    g_break_pipe[0] = g_break_pipe[1] = -1;
-  }
-  Watch(SIGINT, OnInterrupt, 0);  // no restart: a waiting read returns and sees the break
-  const int once = static_cast<int>(SA_RESETHAND);
-  Watch(SIGTERM, OnTermination, once);
-  Watch(SIGHUP, OnTermination, once);
-  Watch(SIGQUIT, OnTermination, once);
-  if (g_terminal.fd >= 0) {
-    struct sigaction found {};
-    if (sigaction(SIGTSTP, nullptr, &found) == 0 && found.sa_handler != SIG_IGN) WatchStop();
-    Watch(SIGCONT, OnContinue, SA_RESTART);
-  }
-  signal(SIGPIPE, SIG_IGN);  // a closed pipe is a failed write (101), not a silent death
-  std::atexit(OnNormalExit);
-}
-
-void CheckBreak() {
-  if (g_break_pending != 0) EndTheRun(Ending::kBreak, kBreakCode);
-}
-
-}  // namespace detail
-
-}  // namespace console
+}  // namespace console::detail

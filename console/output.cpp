@@ -13,20 +13,27 @@
 
 namespace console::detail {
 
-bool WriteAll(int fd, std::string_view bytes, std::atomic<std::size_t>* sent) {
+namespace {
+
+// Waits a while for a descriptor that would block to take more; true when
+// the write may be tried again.
+bool WaitUntilWritable(int fd) {
+  pollfd p{fd, POLLOUT, 0};
+  poll(&p, 1, 1000);
+  return true;
+}
+
+}  // namespace
+
+bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {
     const ssize_t n = write(fd, bytes.data(), bytes.size());
     if (n > 0) {
       bytes.remove_prefix(static_cast<std::size_t>(n));
-      if (sent != nullptr) sent->fetch_add(static_cast<std::size_t>(n), std::memory_order_release);
       continue;
     }
     if (n < 0 && errno == EINTR) continue;
-    if (n < 0 && errno == EAGAIN) {
-      pollfd p{fd, POLLOUT, 0};
-      poll(&p, 1, 1000);
-      continue;
-    }
+    if (n < 0 && errno == EAGAIN && WaitUntilWritable(fd)) continue;
     return false;
   }
   return true;
@@ -81,7 +88,7 @@ void Output::OperationDone() {
 
 bool Output::Flush() {
   Publish();
-  const bool ok = !failed_ && WriteAll(fd_, std::string_view(block_.get(), length_), &sent_);
+  const bool ok = !failed_ && WriteHeld();
   published_.store(0, std::memory_order_release);
   sent_.store(0, std::memory_order_release);
   length_ = 0;
@@ -89,11 +96,46 @@ bool Output::Flush() {
   return ok;
 }
 
-void Output::FlushFromSignal() {
+bool Output::WriteHeld() {
+  while (true) {
+    const std::size_t from = sent_.load(std::memory_order_relaxed);
+    if (from >= length_) return true;
+    // From here until the count holds what the write took, a signal handler
+    // cannot tell what has been written: it leaves the rest to this loop.
+    writing_.store(true, std::memory_order_seq_cst);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    const ssize_t n = write(fd_, block_.get() + from, length_ - from);
+    const int error = errno;
+    if (n > 0) sent_.store(from + static_cast<std::size_t>(n), std::memory_order_release);
+    std::atomic_signal_fence(std::memory_order_seq_cst);
+    writing_.store(false, std::memory_order_seq_cst);
+    EndIfAsked();
+    if (n > 0 || (n < 0 && error == EINTR)) continue;
+    if (n < 0 && error == EAGAIN && WaitUntilWritable(fd_)) continue;
+    errno = error;
+    return false;
+  }
+}
+
+void Output::EndIfAsked() {
+  void (*then)() = then_.load(std::memory_order_acquire);
+  if (then == nullptr) return;
   const std::size_t to = published_.load(std::memory_order_acquire);
   const std::size_t from = sent_.load(std::memory_order_acquire);
-  if (failed_ || from >= to) return;
+  if (from < to) WriteAll(fd_, std::string_view(block_.get() + from, to - from));
+  then();
+}
+
+bool Output::FlushFromSignal(void (*then)()) {
+  if (writing_.load(std::memory_order_seq_cst)) {
+    then_.store(then, std::memory_order_release);
+    return false;
+  }
+  const std::size_t to = published_.load(std::memory_order_acquire);
+  const std::size_t from = sent_.load(std::memory_order_acquire);
+  if (failed_ || from >= to) return true;
   WriteAll(fd_, std::string_view(block_.get() + from, to - from));
+  return true;
 }
 
 }  // namespace console::detail

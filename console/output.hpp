@@ -35,10 +35,14 @@ class Output {
   // Writes bytes straight to the terminal, bypassing the conversion.
   void PutRaw(std::string_view bytes);
 
-  // For a signal handler that ends the run at once: writes out what is
-  // held, as far as it had been added when the signal came. Safe in a
-  // signal handler; the run must end after it.
-  void FlushFromSignal();
+  // For a signal handler that ends the run: writes out what is held, as far
+  // as it had been added when the signal came, and returns true. When the
+  // signal came in the middle of one of the output's own writes, whose
+  // progress is not known until it returns, it writes nothing and returns
+  // false: that write, once it returns, writes out the rest and then calls
+  // `then`, which ends the run. Safe in a signal handler; the run must end
+  // after it.
+  bool FlushFromSignal(void (*then)());
 
  private:
   static constexpr std::size_t kBlock = 1 << 16;
@@ -48,6 +52,11 @@ class Output {
   void Append(const char* bytes, std::size_t length);
   // Makes what is held so far visible to FlushFromSignal.
   void Publish() { published_.store(length_, std::memory_order_release); }
+  // Writes the held bytes from sent_ on; false when they could not all be
+  // written.
+  bool WriteHeld();
+  // Once a write has returned: a signal that came during it ends the run now.
+  void EndIfAsked();
 
   int fd_;
   bool interactive_;
@@ -57,17 +66,21 @@ class Output {
   // The held bytes live in one block that never moves, so that a signal
   // handler may write them out while the program is in the middle of adding
   // to them: it writes from sent_ up to published_, which are only ever
-  // stored whole.
+  // stored whole. sent_ counts what the writes have taken; while a write is
+  // under way (writing_) it may have taken more, so the handler leaves the
+  // writing out to it (then_).
   std::unique_ptr<char[]> block_;
   std::size_t length_ = 0;
   std::atomic<std::size_t> published_{0};
   std::atomic<std::size_t> sent_{0};
+  std::atomic<bool> writing_{false};
+  std::atomic<void (*)()> then_{nullptr};
   static_assert(std::atomic<std::size_t>::is_always_lock_free);
+  static_assert(std::atomic<void (*)()>::is_always_lock_free);
 };
 
 // Writes all bytes to the descriptor, retrying after interruptions;
-// false when they could not all be written. `sent`, when given, counts the
-// bytes written so far.
-bool WriteAll(int fd, std::string_view bytes, std::atomic<std::size_t>* sent = nullptr);
+// false when they could not all be written.
+bool WriteAll(int fd, std::string_view bytes);
 
 }  // namespace console::detail

@@ -232,6 +232,10 @@ void web::Wait(double ms) {
 
 void web::ShowAtEnd(void (*show)()) { detail::g_show_at_end = show; }
 
+void web::ShowBeside() {
+  if (detail::g_show_at_end != nullptr) detail::g_show_at_end();
+}
+
 }  // namespace console
 
 // The page's way to end a run whose main block has returned (web/runner.js):

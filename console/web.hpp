@@ -13,4 +13,8 @@ void Wait(double ms);
 // ends however it ends (nullptr: nothing to show).
 void ShowAtEnd(void (*show)());
 
+// Shows what stands beside the terminal as it stands now (the picture of a
+// drawing), for a run held in the middle of its work.
+void ShowBeside();
+
 }  // namespace console::web

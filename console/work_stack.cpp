@@ -44,6 +44,7 @@ void* RunMain(void* argument) {
 
 extern "C" int __wrap_main(int argc, char** argv, char** envp) {
   console::detail::PrepareProcess();
+  console::detail::StartRecursionTrace();
   static MainCall call{argc, argv, envp, {}};
   // Blocked here before the work starts, so that no signal ever lands on
   // this thread; the work takes the mask the process started with.

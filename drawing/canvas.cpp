@@ -73,13 +73,18 @@ class CanvasSurface final : public PacedSurface {
     if (web_canvas_open() == 0) return false;
     raster_.Clear();
     (void)raster_.TakeChangedRows();
-    // Keys pressed before the drawing began do not count.
-    while (web_canvas_key() != static_cast<int>(shared::DrawingKey::kNone)) {
+    // Of the keys pressed before the drawing began, those of the pace set
+    // the pace it starts at; Enter and Esc are forgotten.
+    std::vector<shared::DrawingKey> pace;
+    for (int key = web_canvas_key(); key != static_cast<int>(shared::DrawingKey::kNone); key = web_canvas_key()) {
+      const auto pressed = static_cast<shared::DrawingKey>(key);
+      if (pressed != shared::DrawingKey::kEnter && pressed != shared::DrawingKey::kEscape) pace.push_back(pressed);
     }
     typed_.clear();
     console::AttachCompanion(this);
     console::web::ShowAtEnd(ShowAsItStands);
     pacer_.Start(program_);
+    for (const shared::DrawingKey key : pace) PressKey(key);
     return true;
   }
 

@@ -4,6 +4,8 @@
 #include <cmath>
 #include <cstdio>
 
+#include "console/console.hpp"
+
 namespace drawing::pace {
 
 namespace {
@@ -110,6 +112,7 @@ std::string TitleText(const Progress& p) {
     case Stage::kDrawing:
       break;
   }
+  if (p.depth > 0) text += ", depth " + std::to_string(p.depth);
   if (p.paused) text += ", paused";
   if (p.step != kFullSpeed) text += ", " + std::to_string(CallsPerSecond(p.step)) + " calls/s";
   if (p.paused) return text + " | Space go on, . one more, - slower, + faster";
@@ -265,6 +268,7 @@ void Pacer::RefreshProgress() {
   progress.stage = stage_;
   progress.paused = paused_;
   progress.step = step_;
+  progress.depth = console::NestingNow();
   std::string text = TitleText(progress);
   refresh_progress_ = false;
   last_progress_ = now;

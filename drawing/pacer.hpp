@@ -69,11 +69,13 @@ struct Progress {
   Stage stage = Stage::kDrawing;
   bool paused = false;
   int step = kFullSpeed;
+  std::int64_t depth = 0;  // the recursion's depth now; 0 when not known
 };
 
-// The window's title: the program, how far its drawing has got, and the keys
-// that act at this stage, e.g.
-//   "circles: 1234 of 349525 drawn (0%) | Space pause, - slower, + faster".
+// The window's title: the program, how far its drawing has got (while it
+// draws, with the recursion's depth), and the keys that act at this stage,
+// e.g.
+//   "circles: 1234 of 349525 drawn (0%), depth 5 | Space pause, - slower, + faster".
 std::string TitleText(const Progress& progress);
 
 // The colour of the last line or circle while the drawing goes slowly.

@@ -30,13 +30,23 @@
 // nor WAYLAND_DISPLAY set, or when SDL finds only its offscreen or dummy
 // drivers, which count as a display only when SDL_VIDEODRIVER names them.
 // With DISPLAY set the window is an X window, and no other kind of display
-// is tried.
+// is tried. A window that cannot be opened for another cause says why on
+// the standard error (too few descriptors, say), and memory that runs out
+// anywhere in the window's start ends the run with error 203.
+//
+// Keys already down when the window opens or takes focus do not count:
+// only a press made while the window can see it does.
 #include <SDL.h>
 #include <SDL_syswm.h>
 #include <X11/Xlib.h>
+#include <fcntl.h>
 #include <setjmp.h>
+#include <sys/mman.h>
+#include <unistd.h>
 
 #include <algorithm>
+#include <bitset>
+#include <cerrno>
 #include <chrono>
 #include <cstdint>
 #include <cstdio>
@@ -96,6 +106,64 @@ bool WaylandNamed() {
   return *name == '/' || Set("XDG_RUNTIME_DIR");
 }
 
+// The address space the window's start takes (SDL and the X library loaded
+// and connected, the window, its picture and the first frames): about
+// 8.5 MiB with the X server of the tests, with room to spare for a
+// desktop that gives the window more.
+constexpr std::size_t kWindowStartBytes = std::size_t{12} << 20;
+
+// True when `bytes` more of the address space can be had now; they are
+// given back at once, for the window's start to take.
+bool AddressSpaceFree(std::size_t bytes) {
+  void* reserve = mmap(nullptr, bytes, PROT_READ | PROT_WRITE, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+  if (reserve == MAP_FAILED) return false;
+  munmap(reserve, bytes);
+  return true;
+}
+
+// The descriptors the window's start holds at once: its two connections to
+// the X server (SDL asks for one of its own for its requests).
+constexpr int kWindowStartDescriptors = 2;
+
+// Says why the window cannot be opened, on the standard error: the screen
+// console's terminal may be in its own mode, so the line ends in CR LF.
+void SayWhy(int error) {
+  const std::string line = std::string("The window could not be opened: ") + std::strerror(error) + "\r\n";
+  const ssize_t written = write(STDERR_FILENO, line.data(), line.size());
+  (void)written;
+}
+
+// True when the process may open `count` more descriptors now; otherwise
+// says why not.
+bool DescriptorsFree(int count) {
+  int taken[kWindowStartDescriptors] = {};
+  int error = 0;
+  int n = 0;
+  for (; n < count && n < kWindowStartDescriptors; ++n) {
+    taken[n] = fcntl(STDIN_FILENO, F_DUPFD_CLOEXEC, 0);
+    if (taken[n] < 0) {
+      error = errno;
+      break;
+    }
+  }
+  for (int i = 0; i < n; ++i) close(taken[i]);
+  if (error == EMFILE || error == ENFILE) SayWhy(error);
+  return error != EMFILE && error != ENFILE;
+}
+
+// A failure of SDL's or the X library's start, `error` being errno as the
+// failing call left it: memory that ran out ends the run with its report;
+// too few descriptors, or another cause that is not a missing display, is
+// said on the standard error, and the screen stays closed.
+void ExplainFailure(int error) {
+  const char* said = SDL_GetError();
+  if (error == ENOMEM || (said != nullptr && std::strstr(said, "Out of memory") != nullptr))
+    console::AbortRun(console::kOutOfMemory);
+  if (error == EMFILE || error == ENFILE) SayWhy(error);
+}
+
+constexpr const char* kConnectionLost = "The connection to the display was lost.";
+
 class WindowSurface;
 WindowSurface* g_window = nullptr;  // for X's error handlers
 int OnXError(Display*, XErrorEvent* error);
@@ -113,8 +181,14 @@ class WindowSurface final : public PacedSurface {
   void DrawCircle(Integer x, Integer y, std::uint16_t r) override { pacer_.DrawCircle(raster_, x, y, r); }
 
   bool Open() override {
+    // Out of memory halfway, the X library crashes or reports a lost
+    // display: the window's start begins only with room for all of it.
+    if (!AddressSpaceFree(kWindowStartBytes)) console::AbortRun(console::kOutOfMemory);
+    XSetIOErrorHandler(OnXConnectionLost);
     if (!StartVideo()) return false;
+    errno = 0;
     if (!CreateWindow()) {
+      ExplainFailure(errno);
       Release();
       return false;
     }
@@ -146,14 +220,16 @@ class WindowSurface final : public PacedSurface {
     return !gone_;
   }
 
-  // The window has gone under the program (X's error handlers).
-  void Lost(const char* what, bool connection) {
+  // The window has gone under the program (X's error handlers), or the X
+  // library has run out of memory.
+  void Lost(const char* what, bool connection, bool no_memory = false) {
     if (held_) {
       gone_ = true;
       if (connection) siglongjmp(held_jump_, 1);
       return;
     }
     LetGo();
+    if (no_memory) console::AbortRun(console::kOutOfMemory);
     console::WriteText("\r");
     console::WriteText(what);
     console::EndLine();
@@ -175,6 +251,12 @@ class WindowSurface final : public PacedSurface {
   void TakeEvents() override {
     SDL_Event event;
     while (SDL_PollEvent(&event) != 0) {
+      // On X, SDL also reports a key it finds down when it starts or the
+      // window takes focus, and the X server repeats a key held down: a
+      // press only when the X server's own event for a key not held came
+      // just before.
+      const bool after_x_press = x_press_;
+      x_press_ = false;
       switch (event.type) {
         case SDL_QUIT:
           Closed();
@@ -187,12 +269,10 @@ class WindowSurface final : public PacedSurface {
             exposed_ = true;
           break;
         case SDL_SYSWMEVENT:
-          if (event.syswm.msg->subsystem == SDL_SYSWM_X11 && event.syswm.msg->msg.x11.event.type == DestroyNotify &&
-              event.syswm.msg->msg.x11.event.xdestroywindow.window == x_window_)
-            Lost("The window was destroyed.", false);
+          if (event.syswm.msg->subsystem == SDL_SYSWM_X11) TakeXEvent(event.syswm.msg->msg.x11.event);
           break;
         case SDL_KEYDOWN:
-          Key(event.key.keysym);
+          if (!x_keys_ || after_x_press) Key(event.key.keysym);
           break;
         default:
           break;
@@ -207,6 +287,23 @@ class WindowSurface final : public PacedSurface {
       return;
     }
     console::EndRun(255);
+  }
+
+  // An event of the X server, seen before SDL makes its own of it.
+  void TakeXEvent(const XEvent& x) {
+    if (x.type == FocusIn) NoteKeysHeld(x.xany.display);
+    if (x.type == KeyRelease) keys_held_.reset(x.xkey.keycode % keys_held_.size());
+    x_press_ = x.type == KeyPress && !keys_held_.test(x.xkey.keycode % keys_held_.size());
+    if (x.type == DestroyNotify && x.xdestroywindow.window == x_window_) Lost("The window was destroyed.", false);
+  }
+
+  // The keys down now, held from before: none of them counts as pressed
+  // until it has been let go.
+  void NoteKeysHeld(Display* display) {
+    char keys[32] = {};
+    XQueryKeymap(display, keys);
+    for (std::size_t code = 0; code < keys_held_.size(); ++code)
+      keys_held_[code] = (static_cast<unsigned char>(keys[code / 8]) >> (code % 8) & 1u) != 0;
   }
 
   void Key(const SDL_Keysym& key) {
@@ -308,7 +405,14 @@ class WindowSurface final : public PacedSurface {
     SDL_SetHint(SDL_HINT_RENDER_VSYNC, "0");
     SDL_SetHint(SDL_HINT_VIDEO_ALLOW_SCREENSAVER, "1");
     SDL_SetHint(SDL_HINT_FRAMEBUFFER_ACCELERATION, "0");
-    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) return false;
+    // Too few descriptors left, the X library fails in ways that do not
+    // tell the cause.
+    if (!DescriptorsFree(kWindowStartDescriptors)) return false;
+    errno = 0;
+    if (SDL_InitSubSystem(SDL_INIT_VIDEO) != 0) {
+      ExplainFailure(errno);
+      return false;
+    }
     const char* driver = SDL_GetCurrentVideoDriver();
     const bool no_display =
         driver == nullptr || std::strcmp(driver, "offscreen") == 0 || std::strcmp(driver, "dummy") == 0;
@@ -350,6 +454,8 @@ class WindowSurface final : public PacedSurface {
     XSetErrorHandler(OnXError);
     XSetIOErrorHandler(OnXConnectionLost);
     SDL_EventState(SDL_SYSWMEVENT, SDL_ENABLE);
+    x_keys_ = true;
+    NoteKeysHeld(info.info.x11.display);
   }
 
   // The cleared screen, shown, at full speed.
@@ -394,6 +500,9 @@ class WindowSurface final : public PacedSurface {
 
   bool exposed_ = false;
   bool gone_ = false;
+  bool x_keys_ = false;         // SDL's key events told apart by the X server's own
+  bool x_press_ = false;        // the event just taken was a press of a key not held
+  std::bitset<256> keys_held_;  // X key codes held down from before the window saw them
   sigjmp_buf held_jump_{};
 };
 
@@ -404,7 +513,14 @@ int OnXError(Display*, XErrorEvent* error) {
 }
 
 int OnXConnectionLost(Display*) {
-  if (g_window != nullptr) g_window->Lost("The connection to the display was lost.", true);
+  // The X library reports memory that ran out as a broken connection.
+  const bool no_memory = errno == ENOMEM;
+  if (g_window != nullptr) g_window->Lost(kConnectionLost, true, no_memory);
+  if (no_memory) console::AbortRun(console::kOutOfMemory);
+  // Lost while the window was being made: no window to let go of.
+  console::WriteText("\r");
+  console::WriteText(kConnectionLost);
+  console::EndLine();
   console::EndRun(255);
 }
 

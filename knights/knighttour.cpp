@@ -52,6 +52,7 @@ bool Strands(const Targets& around) {
   return false;
 }
 
+constexpr Routine SearchTourCall{"SearchTour", "row", "column", "step"};
 NestingLimit SearchNesting{1322};
 
 void PrintTour() {
@@ -65,7 +66,7 @@ void PrintTour() {
 }
 
 void SearchTour(int row, int column, Integer step) {
-  Activation entry{SearchNesting};
+  Activation entry{SearchNesting, SearchTourCall, row, column, step};
   Integer& cell = Cell(row, column);
   if (cell != 0) return;
   cell = step;

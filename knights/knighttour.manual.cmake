@@ -15,4 +15,4 @@ at which the knight reaches the square, then a line with the tour's running
 number.
 At the end \(lqЧисло решений:\ \(rq and the count, 1728, with no line end.]=])
 set(knighttour_LIMIT "")
-set(knighttour_CODES 0 101 203 255)
+set(knighttour_CODES 0 2 101 203 255)

@@ -42,5 +42,7 @@ KNIGHTTRIP_DRAWS="2 2 4 6 5 1 7 7 8 3 6 3 3 5" knighttrip
 .in]=])
 set(knighttrip_CODE_2 [=[a value of
 .B KNIGHTTRIP_DRAWS
-that cannot be used (see
+that cannot be used, or a file named by
+.B RECURSIONS_TRACE
+that cannot be written (see
 .BR ENVIRONMENT ).]=])

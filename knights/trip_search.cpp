@@ -117,6 +117,8 @@ bool TwoRides(Squares king, Squares entered, Squares home, Squares through) {
 // One search: the board being searched, the pieces' squares with it, and
 // the search's own state. Each FindTrip has its own, so that searches can
 // run side by side.
+constexpr Routine SearchTripCall{"SearchTrip", "row", "column", "step"};
+
 class TripSearch {
  public:
   TripSearch(const TripBoard& start, std::uint64_t activation_limit)
@@ -153,7 +155,7 @@ class TripSearch {
   }
 
   void SearchTrip(int row, int column, Integer step) {
-    Activation entry{nesting_};
+    Activation entry{nesting_, SearchTripCall, row, column, step};
     if (++activations_ > activation_limit_) stopped_ = true;
     if (found_ || stopped_) return;
     if (Square{row, column} == board_.knight && board_.Cell(board_.king) != 0) {

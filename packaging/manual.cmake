@@ -112,6 +112,9 @@ beside it a thin dark\-grey frame marks its edge.
 Closing the window ends the run at once with exit code 255, even in the
 middle of a drawing; so does losing it (the window destroyed by another
 program, or the connection to the display broken).
+Memory running out as the window opens ends the run with run\-time error 203.
+A key already held down as the window opens or takes focus is no press until
+it is let go and pressed again.
 After a run-time error during the drawing the report is written at once and,
 when the replies come from a terminal, the window keeps the figures drawn so
 far on view until Enter or Esc is pressed or the window is closed; the run
@@ -121,9 +124,32 @@ set(RECURSIONS_CODE_0 "the run ended normally.")
 set(RECURSIONS_CODE_1 [=[a drawing with no window to draw in: with no display to show the window on,
 the first drawing call writes
 .B BGI Error: Graphics not initialized (use InitGraph)
-and ends the run.]=])
+and ends the run.
+When a display is there but the window cannot be opened for another cause,
+one line on standard error says why first, such as
+.B The window could not be opened: Too many open files
+.RB ( "ulimit \-n"
+too small).]=])
 set(RECURSIONS_CODE_2 [=[an environment variable holding a value that cannot be used (see
 .BR ENVIRONMENT ).]=])
+
+# Every program's variable: the tree of its recursion's activations.
+set(RECURSIONS_TRACE_TEXT [=[
+.TP
+.B RECURSIONS_TRACE
+Names a file (or
+.B \-
+for standard error) that receives every activation of the program's
+recursive routine as an indented tree while the program runs: one line for
+each call, the routine with its arguments by name and value, such as
+.BR "Fact(n=3)" ,
+indented two blanks for each call still open around it, and for a routine
+with a result a line such as
+.B = 6
+at the call's indent once it returns.
+The program's own output is the same as without it.
+A file that cannot be written is refused at the start with a one\-line message
+on standard error and exit code 2.]=])
 
 # The drawing programs' variable.
 set(RECURSIONS_ENVIRONMENT_screen [=[
@@ -149,9 +175,32 @@ Unset, the drawing starts at full speed.
 Any other value, an empty one included, is refused as the program starts,
 before its first question, with a one\-line message on standard error and
 exit code 2.]=])
-set(RECURSIONS_CODE_101 "the output could not be written in full (a full disk, a reader that has gone).")
+set(RECURSIONS_CODE_101 "the output could not be written in full (a full disk, a file size limit, a reader that has gone).")
 set(RECURSIONS_CODE_106 "a reply that is not a number (run-time error 106).")
 set(RECURSIONS_CODE_202 "the nesting limit of the recursion (run-time error 202):")
 set(RECURSIONS_CODE_203 "memory ran out (run-time error 203).")
 set(RECURSIONS_CODE_255_streams "Ctrl\\-C.")
 set(RECURSIONS_CODE_255_screen "the break key, or the window closed or lost.")
+# After the exit codes: a run ended by a signal.
+set(RECURSIONS_SIGNALS [=[
+A run ended by a signal ends as that signal ends it, with the terminal put
+back as it was first.
+.B SIGTERM
+and
+.B SIGHUP
+first write out everything held for a redirected output, as a second
+.B Ctrl\-C
+does, each byte once (within 5 seconds; a reader that takes nothing more by
+then gets what it took).
+A crash
+.RB ( SIGSEGV ,
+.BR SIGBUS ,
+.BR SIGILL ,
+.BR SIGFPE ,
+.BR SIGABRT )
+and
+.B SIGQUIT
+end at once, without writing out what is held.
+A file that may grow no further
+.RB ( "ulimit \-f" )
+ends the run with run\-time error 101, as a full disk does.]=])

@@ -76,6 +76,7 @@ function page(title, content, scripts = '') {
 <title>${escape(title)}</title>
 <link rel="stylesheet" href="vendor/xterm.css">
 <link rel="stylesheet" href="page.css">
+<link rel="stylesheet" href="recursion.css">
 </head>
 ${content}
 ${scripts}
@@ -117,6 +118,24 @@ for (const p of PROGRAMS) {
 <button type="button" disabled data-key="slower" title="-">Slower</button>
 <button type="button" disabled data-key="faster" title="+ or =">Faster</button>`
     : '';
+  // The Recursion panel (recursion.js); the console programs' pace is the
+  // panel's, counted in activation events.
+  const eventPace = p.face === 'screen'
+    ? ''
+    : `\n<button id="event-slower" type="button">Slower</button>
+<button id="event-faster" type="button">Faster</button>
+<span id="event-pace">Full speed.</span>`;
+  const recursion = `
+<details id="recursion" open data-depth="0" data-deepest="0" data-activations="0" data-paused="false">
+<summary>Recursion</summary>
+<div class="recursion-controls">
+<button id="pause" type="button" aria-pressed="false">Pause</button>
+<button id="step" type="button">Step</button>${eventPace}
+</div>
+<p id="recursion-numbers">Depth now 0, deepest so far 0, activations so far 0.</p>
+<p id="event"></p>
+<ol id="stack" aria-label="the activations open now, outermost first"></ol>
+</details>`;
   const draws = p.name === 'knighttrip'
     ? `\n<label>Draws (as in <code>KNIGHTTRIP_DRAWS</code>; empty for a random board): <input id="draws" type="text" spellcheck="false" placeholder="2 2 4 6 5 1 7 7 8 3 6 3 3 5"></label>`
     : '';
@@ -131,11 +150,11 @@ for (const p of PROGRAMS) {
 <p id="status" role="status" aria-live="polite">Starting.</p>
 </div>
 <div class="run">
-<div id="terminal" role="application" aria-label="the terminal of ${p.name}"></div>${graphics}
+<div id="terminal" role="application" aria-label="the terminal of ${p.name}"></div>${graphics}${recursion}
 </div>
 <p class="keys">${escape(KEYS[p.face])}</p>
 </body>`;
-  writeFileSync(join(site, `${p.name}.html`), page(p.name, content, '<script src="vendor/xterm.js"></script>\n<script src="shared-numbers.js"></script>\n<script src="page.js"></script>'));
+  writeFileSync(join(site, `${p.name}.html`), page(p.name, content, '<script src="vendor/xterm.js"></script>\n<script src="shared-numbers.js"></script>\n<script src="recursion.js"></script>\n<script src="page.js"></script>'));
   // Its two builds (web/web.cmake): with Asyncify, and plain.
   for (const file of [p.name, `${p.name}-jspi`]) {
     copyFileSync(join(build, 'bin', `${file}.js`), join(site, `${file}.js`));
@@ -144,7 +163,7 @@ for (const p of PROGRAMS) {
   if (p.picture) writeFileSync(join(site, 'pictures', p.picture.file), Compressed(readFileSync(join(here, '..', 'docs', 'pictures', p.picture.file))));
 }
 
-for (const file of ['page.js', 'page.css', 'runner.js']) copyFileSync(join(here, file), join(site, file));
+for (const file of ['page.js', 'page.css', 'runner.js', 'recursion.js', 'recursion.css']) copyFileSync(join(here, file), join(site, file));
 writeFileSync(join(site, 'shared-numbers.js'), SharedNumbersScript(numbers));
 const xterm = join(here, 'node_modules', '@xterm', 'xterm');
 copyFileSync(join(xterm, 'lib', 'xterm.js'), join(site, 'vendor', 'xterm.js'));

@@ -40,4 +40,8 @@ mergeInto(LibraryManager.library, {
   },
   web_canvas_key: function () { return Page.takeKey(); },
   web_program_name: function (buffer, capacity) { stringToUTF8(Page.program, buffer, capacity); },
+  web_recursion_control: function () { return Page.takeRecursionControl(); },
+  web_recursion_show: function (depth, deepest, activations, events, paused, event, rows) {
+    Page.recursionShow(depth, deepest, activations, events, paused !== 0, UTF8ToString(event), UTF8ToString(rows));
+  },
 });

@@ -133,10 +133,10 @@
 
   // A worker, with the way to post to it: in order, its first message (the
   // program to load) once the module is compiled.
-  function launch(type, draws) {
+  function launch(type, draws, recursion) {
     const worker = new Worker('runner.js');
     let chain = compiledProgram().then((module) => {
-      const message = { type, program, build, plain, canvas: context !== null };
+      const message = { type, program, build, plain, canvas: context !== null, recursion };
       if (draws !== null) message.draws = draws;
       if (module !== null) message.module = module;
       worker.postMessage(message);
@@ -159,15 +159,16 @@
   }
 
   // A worker for a run with these draws: the one ready, if it fits.
-  function newWorker(draws) {
+  // recursion: the Recursion panel is open as the run starts.
+  function newWorker(draws, recursion) {
     const ready = spare;
     spare = null;
     if (ready !== null && !ready.failed && ready.draws === drawsKey(draws)) {
-      ready.post({ type: 'go' });
+      ready.post({ type: 'go', recursion });
       return ready;
     }
     if (ready !== null) ready.worker.terminate();
-    return launch('start', draws);
+    return launch('start', draws, recursion);
   }
 
   function start() {
@@ -175,8 +176,15 @@
     terminal.reset();
     clearCanvas();
     const draws = drawsBytes();
-    const { worker, post } = newWorker(draws);
-    const current = {
+    // The Recursion panel (recursion.js), handed the way to post its controls.
+    let current = null;
+    const recursion = window.RecursionPanel
+      ? window.RecursionPanel.start((control) => {
+          if (current !== null && !current.ended) current.post({ type: 'recursion', control });
+        })
+      : { open: false, paused: false };
+    const { worker, post } = newWorker(draws, recursion);
+    current = {
       worker, post, ended: false, breakSent: false, sent: 0, line: [], written: [], writtenLength: 0,
       heard: false, waitingFor: 'reply', graphics: false, pace: null,
     };
@@ -246,6 +254,9 @@
         current.pace = message.pace;
         showStatus(current);
         break;
+      case 'recursion':
+        if (window.RecursionPanel) window.RecursionPanel.show(message);
+        break;
     }
   }
 
@@ -256,6 +267,7 @@
     current.ended = true;
     current.worker.terminate();
     if (current !== run) return;
+    if (window.RecursionPanel) window.RecursionPanel.end();
     stopButton.disabled = true;
     disablePace();
     if (code !== null && code !== undefined) prepareSpare();

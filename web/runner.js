@@ -1,19 +1,22 @@
 // The worker that runs one program of the site, built to WebAssembly.
 //
 // The page starts it with {type: 'start', program, build, plain, draws,
-// canvas, module} (build: the program's build to run, <build>.js and
-// <build>.wasm; plain: it is the build without Asyncify, whose waits and
+// canvas, module, recursion} (build: the program's build to run, <build>.js
+// and <build>.wasm; plain: it is the build without Asyncify, whose waits and
 // main block the engine suspends and resumes (JavaScript promise
 // integration), and which this worker wraps for it; draws: the bytes of
 // KNIGHTTRIP_DRAWS, or none; module: the program's
 // WebAssembly module, compiled once by the page for all its runs, so that
 // the code the engine has optimised in one run serves the next; without
 // it the worker compiles the program itself), or readies it beforehand with
-// {type: 'load', ...the same} and starts it later with {type: 'go'}, and then
+// {type: 'load', ...the same} and starts it later with {type: 'go',
+// recursion} (recursion: {open, paused}, the Recursion panel as the run
+// starts), and then
 // hands it what is typed ({type: 'input', bytes}, {type: 'eof'}), the keys
 // pressed on the canvas ({type: 'key', key}: enter, escape, pause, slower,
-// faster, one-more) and the break and Stop controls ({type: 'break'},
-// {type: 'stop'}). The worker sends back what the program writes ({type:
+// faster, one-more), the Recursion panel's controls ({type: 'recursion',
+// control}: pause, step, go, slower, faster, close) and the break and Stop
+// controls ({type: 'break'}, {type: 'stop'}). The worker sends back what the program writes ({type:
 // 'output', bytes}, the bytes of its standard output and error as written),
 // {type: 'waiting', received, enter} when it waits for input with
 // everything written so far sent (received: how many of the page's messages
@@ -22,7 +25,9 @@
 // count, pixels}, {type: 'canvas-close'}), the drawing's progress line
 // and its pace ({type: 'progress', text, pace: {stage: drawing, complete or
 // stopped, paused, callsPerSecond (0 at full speed), slower, faster (a step
-// either way is left)}}) and at last {type: 'exit', code}, or
+// either way is left)}}), the Recursion panel's view ({type: 'recursion',
+// depth, deepest, activations, events, paused, event, rows}) and at last
+// {type: 'exit', code}, or
 // {type: 'crash', message} if the program could not run on.
 'use strict';
 
@@ -36,6 +41,8 @@ const STOP_SIGNAL = SHARED_NUMBERS.STOP_SIGNAL;
 // program then asks the canvas for it (drawing/canvas.cpp).
 const CANVAS_KEY_SIGNAL = SHARED_NUMBERS.CANVAS_KEY_SIGNAL;
 const CANVAS_KEYS = SHARED_NUMBERS.DRAWING_KEYS;
+// The Recursion panel's controls, as console/web_recursion.cpp numbers them.
+const RECURSION_CONTROLS = { pause: 1, step: 2, go: 3, slower: 4, faster: 5, close: 6 };
 const Page = {
   program: '',
   input: [],  // typed chunks not yet read; an empty one is the end of input
@@ -47,6 +54,8 @@ const Page = {
   sleepTimer: 0,
   ended: false,
   canvas: false,
+  recursionOpen: false,  // the Recursion panel open as the run starts
+  recursionControls: [],  // pressed on the panel, not yet taken
   received: 0,  // messages of the page's input and controls
   channel: new MessageChannel(),
 
@@ -173,6 +182,14 @@ const Page = {
   progress(text, pace) {
     self.postMessage({ type: 'progress', text, pace });
   },
+
+  takeRecursionControl() {
+    return this.recursionControls.length > 0 ? this.recursionControls.shift() : 0;
+  },
+
+  recursionShow(depth, deepest, activations, events, paused, event, rows) {
+    self.postMessage({ type: 'recursion', depth, deepest, activations, events, paused, event, rows });
+  },
 };
 
 // The program's standard output and error: the page's terminal.
@@ -229,6 +246,8 @@ function Promising(exports) {
 function runMain() {
   let result;
   try {
+    // The Recursion panel watches the run if it is open as the run starts.
+    Module._web_recursion_start(Page.recursionOpen ? 1 : 0);
     result = Module.ccall('main', 'number', ['number', 'number'], [0, 0], { async: true });
   } catch (e) {
     Page.caught(e);
@@ -239,11 +258,19 @@ function runMain() {
     (e) => Page.caught(e));
 }
 
+// The Recursion panel as the run starts ({open, paused}): watching it, and
+// holding it at its first event.
+function TakeRecursion(recursion) {
+  Page.recursionOpen = recursion !== undefined && recursion.open === true;
+  Page.recursionControls = recursion !== undefined && recursion.paused === true ? [RECURSION_CONTROLS.pause] : [];
+}
+
 // Loads the program; its main block runs once `go` is set too.
 let loaded = false;
 let go = false;
 function load(message) {
   Page.canvas = message.canvas === true;
+  TakeRecursion(message.recursion);
   Page.program = message.program;
   const build = message.build || message.program;
   Module = {
@@ -281,7 +308,8 @@ function load(message) {
 
 self.onmessage = (event) => {
   const message = event.data;
-  if (!['start', 'load', 'go'].includes(message.type)) Page.received += 1;
+  // The panel's controls are not input: they are not counted.
+  if (!['start', 'load', 'go', 'recursion'].includes(message.type)) Page.received += 1;
   switch (message.type) {
     case 'start':
       go = true;
@@ -292,6 +320,7 @@ self.onmessage = (event) => {
       break;
     case 'go':
       go = true;
+      if (message.recursion !== undefined) TakeRecursion(message.recursion);
       if (loaded) runMain();
       break;
     case 'input':
@@ -309,6 +338,9 @@ self.onmessage = (event) => {
     case 'stop':
       Page.signal = STOP_SIGNAL;
       Page.wake();
+      break;
+    case 'recursion':
+      if (RECURSION_CONTROLS[message.control] !== undefined) Page.recursionControls.push(RECURSION_CONTROLS[message.control]);
       break;
     case 'key':
       if (CANVAS_KEYS[message.key] !== undefined) {

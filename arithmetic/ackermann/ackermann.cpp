@@ -6,16 +6,17 @@ using namespace console;
 
 namespace {
 
+constexpr Routine AckermannCall{"Ackermann", "m", "n"};
 NestingLimit AckermannNesting{1133};
 
 // Both tests compare with 0 only, so a negative argument runs on downward
 // until the nesting limit stops it.
 LongInt Ackermann(Integer m, Integer n) {
-  Activation entry{AckermannNesting};
-  if (m == 0) return Add(n, 1);
-  if (n == 0) return Ackermann(Sub(m, 1), 1);
+  Activation entry{AckermannNesting, AckermannCall, m, n};
+  if (m == 0) return entry.Returns(Add(n, 1));
+  if (n == 0) return entry.Returns(Ackermann(Sub(m, 1), 1));
   const LongInt inner = Ackermann(m, Sub(n, 1));
-  return Ackermann(Sub(m, 1), LowWord(inner));
+  return entry.Returns(Ackermann(Sub(m, 1), LowWord(inner)));
 }
 
 }  // namespace

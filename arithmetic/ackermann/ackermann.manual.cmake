@@ -13,4 +13,4 @@ set(ackermann_PRINTS [=[
 set(ackermann_LIMIT [=[every negative m; a positive m with a negative n; m of 1 with n of 1132 or
 more, 2 with n of 565 or more, 3 with n of 8 or more, 4 with n of 1 or more,
 and every m of 5 or more.]=])
-set(ackermann_CODES 0 101 106 202 203 255)
+set(ackermann_CODES 0 2 101 106 202 203 255)

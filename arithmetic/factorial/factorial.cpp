@@ -6,15 +6,16 @@ using namespace console;
 
 namespace {
 
+constexpr Routine FactCall{"Fact", "n"};
 NestingLimit FactNesting{1586};
 
 // 1 is the only base case: 0 and the negative numbers run on downward
 // until the nesting limit stops them.
 LongInt Fact(Integer n) {
-  Activation entry{FactNesting};
-  if (n == 1) return 1;
+  Activation entry{FactNesting, FactCall, n};
+  if (n == 1) return entry.Returns(1);
   const LongInt rest = Fact(Sub(n, 1));
-  return LongMul(n, rest);
+  return entry.Returns(LongMul(n, rest));
 }
 
 }  // namespace

@@ -11,7 +11,7 @@ set(factorial_ASKS [=[
 set(factorial_PRINTS [=[
 \(lqf=\ \(rq and the result on one line; then it waits for Enter.]=])
 set(factorial_LIMIT "N of 0 or less, and N of 1587 or more.")
-set(factorial_CODES 0 101 106 202 203 255)
+set(factorial_CODES 0 2 101 106 202 203 255)
 set(factorial_EXAMPLE [=[
 .in +4n
 .EX

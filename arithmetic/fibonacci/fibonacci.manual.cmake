@@ -15,4 +15,4 @@ set(fibonacci_PRINTS [=[
 set(fibonacci_LIMIT [=[N of 0 or less, and N of 3173 or more, at once; N from 1135 to 3172 as well,
 but only after a computation that takes seconds near 3100 and longer than
 anyone waits below 3000.]=])
-set(fibonacci_CODES 0 101 106 202 203 255)
+set(fibonacci_CODES 0 2 101 106 202 203 255)

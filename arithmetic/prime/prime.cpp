@@ -7,15 +7,16 @@ using namespace console;
 
 namespace {
 
+constexpr Routine IsPrimeCall{"IsPrime", "d", "n"};
 NestingLimit PrimeNesting{1586};
 
 // d only grows from 2, and the nesting limit stops it long before it could
 // wrap, so the remainder never divides by 0.
 bool IsPrime(Integer d, Integer n) {
-  Activation entry{PrimeNesting};
-  if (d == n) return true;
-  if (n % d == 0) return false;
-  return IsPrime(Add(d, 1), n);
+  Activation entry{PrimeNesting, IsPrimeCall, d, n};
+  if (d == n) return entry.Returns(true);
+  if (n % d == 0) return entry.Returns(false);
+  return entry.Returns(IsPrime(Add(d, 1), n));
 }
 
 }  // namespace

@@ -6,12 +6,13 @@ using namespace console;
 
 namespace {
 
+constexpr Routine WriteInBaseCall{"WriteInBase", "n", "b"};
 NestingLimit RadixNesting{1983};
 
 // The higher digits first, then the lowest one. A negative n is below b, so
 // it never recurses and writes only its remainder, which is 0 or negative.
 void WriteInBase(Integer n, Integer b) {
-  Activation entry{RadixNesting};
+  Activation entry{RadixNesting, WriteInBaseCall, n, b};
   if (n > Sub(b, 1)) WriteInBase(static_cast<Integer>(n / b), b);
   WriteNumber(n % b, 0);
 }

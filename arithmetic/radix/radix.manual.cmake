@@ -18,4 +18,4 @@ written.]=])
 set(radix_PRINTS [=[
 The digits, with no line end; then it waits for Enter.]=])
 set(radix_LIMIT "")
-set(radix_CODES 0 101 106 203 255)
+set(radix_CODES 0 2 101 106 203 255)

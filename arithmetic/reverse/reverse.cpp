@@ -6,12 +6,14 @@ using namespace console;
 
 namespace {
 
+constexpr Routine EchoReversedCall{"EchoReversed"};
 NestingLimit EchoNesting{2644};
 
 void EchoReversed() {
-  Activation entry{EchoNesting};
+  Activation entry{EchoNesting, EchoReversedCall};
   const Integer v = ReadNumber();
   SkipLine();
+  entry.Holds("v", v);
   if (v != 0) EchoReversed();
   WriteNumber(v, 0);
   EndLine();

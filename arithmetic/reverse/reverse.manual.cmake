@@ -14,4 +14,4 @@ set(reverse_PRINTS [=[
 The 0 and then the numbers before it, from the last to the first, each on a
 line of its own; then it waits for Enter.]=])
 set(reverse_LIMIT "more than 2643 numbers other than 0 before the 0; none is written back.")
-set(reverse_CODES 0 101 106 202 203 255)
+set(reverse_CODES 0 2 101 106 202 203 255)

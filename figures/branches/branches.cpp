@@ -23,7 +23,12 @@ Integer BranchLength[6] = {};
 std::vector<double> BranchCos;
 std::vector<double> BranchSin;
 
+constexpr Routine DrawBranchesCall{"DrawBranches", "x", "y", "depth"};
+// Six nested calls at most, far from the stack's end.
+NestingLimit BranchNesting{NestingLimit::kNeverReached};
+
 void DrawBranches(Integer x, Integer y, Integer depth) {
+  Activation entry{BranchNesting, DrawBranchesCall, x, y, depth};
   if (depth <= 0) return;
   const double length = BranchLength[depth];
   for (int i = 1; i <= BranchCount; ++i) {

@@ -24,10 +24,11 @@ double DistanceFactor = 0.0;
 double ChildCos[5] = {};
 double ChildSin[5] = {};
 
+constexpr Routine DrawClusterCall{"DrawCluster", "x", "y", "r", "level"};
 NestingLimit ClusterNesting{793};
 
 void DrawCluster(Integer x, Integer y, Integer r, Integer level) {
-  Activation entry{ClusterNesting};
+  Activation entry{ClusterNesting, DrawClusterCall, x, y, r, level};
   if (level <= 0) return;
   DrawCircle(x, y, static_cast<std::uint16_t>(r));
   const Integer d = Trunc(r * DistanceFactor);

@@ -29,13 +29,15 @@ Integer VertexCount = 0;
 VertexList FirstX{};
 VertexList FirstY{};
 
+constexpr Routine NestPolygonsCall{"NestPolygons", "xs", "ys", "level"};
 NestingLimit PolygonNesting{61};
 
-// Each call has its own copies of the lists.
+// Each call has its own copies of the lists; it is reported with each list
+// shortened to its length and first entry.
 void NestPolygons(VertexList xs, VertexList ys, Integer level) {
-  Activation entry{PolygonNesting};
-  if (level <= 0) return;
   const int n = VertexCount;
+  Activation entry{PolygonNesting, NestPolygonsCall, ShortList{xs.data(), n}, ShortList{ys.data(), n}, level};
+  if (level <= 0) return;
   MovePen(At(xs, n), At(ys, n));
   for (int i = 1; i <= n; ++i) DrawTo(At(xs, i), At(ys, i));
   VertexList nx{};

@@ -16,6 +16,7 @@ Integer Levels = 0;
 std::array<Integer, 4> CornerX{};
 std::array<Integer, 4> CornerY{};
 
+constexpr Routine NestSquaresCall{"NestSquares", "x1", "y1", "x2", "y2", "x3", "y3", "x4", "y4", "level"};
 NestingLimit SquareNesting{396};
 
 // The midpoint of two corner coordinates; an odd sum loses its half.
@@ -23,7 +24,7 @@ Integer Middle(Integer a, Integer b) { return Trunc(Add(a, b) / 2.0); }
 
 void NestSquares(Integer x1, Integer y1, Integer x2, Integer y2, Integer x3, Integer y3, Integer x4, Integer y4,
                  Integer level) {
-  Activation entry{SquareNesting};
+  Activation entry{SquareNesting, NestSquaresCall, x1, y1, x2, y2, x3, y3, x4, y4, level};
   if (level <= 0) return;
   DrawSegment(x1, y1, x2, y2);
   DrawSegment(x2, y2, x3, y3);

@@ -9,6 +9,7 @@
 //   wait        writes "waiting", waits for Enter, writes "done"
 //   trunc X     writes Trunc(X)
 //   print       writes numbered lines for ever
+//   fault       writes "faulting", then writes to memory it may only read
 //   opened F    opens the file F for writing, as a library opening a
 //               descriptor of its own would, then reads a number
 //   hold HOW    (screen console) attaches a stand-in for a window, then reads
@@ -16,6 +17,7 @@
 //               error, writes "held" once, and after a few polls hands over
 //               Enter (HOW "enter"), or is gone (HOW "gone"), or neither
 #include <fcntl.h>
+#include <sys/mman.h>
 #include <unistd.h>
 
 #include <cstdlib>
@@ -31,9 +33,10 @@ using namespace console;
 namespace {
 
 NestingLimit ProbeNesting{0};
+constexpr Routine NestCall{"Nest", "depth"};
 
 void Nest(int depth) {
-  Activation entry{ProbeNesting};
+  Activation entry{ProbeNesting, NestCall, depth};
   if (depth > 1) Nest(depth - 1);
 }
 
@@ -108,6 +111,11 @@ int main(int argc, char** argv) {
       WriteNumber(line, 0);
       EndLine();
     }
+  } else if (mode == "fault") {
+    WriteText("faulting");
+    EndLine();
+    void* page = mmap(nullptr, 4096, PROT_READ, MAP_PRIVATE | MAP_ANONYMOUS, -1, 0);
+    if (page != MAP_FAILED) *static_cast<volatile char*>(page) = 1;
   } else if (mode == "opened") {
     const int fd = open(argv[2], O_WRONLY | O_CLOEXEC);
     WriteText("? ");

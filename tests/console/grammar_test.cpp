@@ -165,10 +165,11 @@ TEST(CodePage, EveryByteRoundTripsThroughUtf8) {
     if (byte == 127) continue;
     char utf8[3];
     const std::size_t n = console::Cp866ToUtf8(static_cast<unsigned char>(byte), utf8);
+    const auto at = [&](std::size_t i) { return char32_t{static_cast<unsigned char>(utf8[i])}; };
     char32_t c = 0;
-    if (n == 1) c = static_cast<unsigned char>(utf8[0]);
-    if (n == 2) c = ((utf8[0] & 0x1Fu) << 6) | (utf8[1] & 0x3Fu);
-    if (n == 3) c = ((utf8[0] & 0x0Fu) << 12) | ((utf8[1] & 0x3Fu) << 6) | (utf8[2] & 0x3Fu);
+    if (n == 1) c = at(0);
+    if (n == 2) c = ((at(0) & 0x1Fu) << 6) | (at(1) & 0x3Fu);
+    if (n == 3) c = ((at(0) & 0x0Fu) << 12) | ((at(1) & 0x3Fu) << 6) | (at(2) & 0x3Fu);
     EXPECT_EQ(console::Cp866FromCodePoint(c), byte) << "byte " << byte;
   }
 }

@@ -2,6 +2,7 @@
 // editor, the break key, and the terminal put back on every way out.
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/resource.h>
 #include <termios.h>
 
 #include <chrono>
@@ -159,7 +160,11 @@ class ScreenRestore : public testing::TestWithParam<WayOut> {};
 
 TEST_P(ScreenRestore, TerminalPutBack) {
   const WayOut& w = GetParam();
-  PtySession s(ScreenProbe(), {}, {}, {w.mode, "1"});
+  // A crash leaves no core file behind, and in a sanitizer build the
+  // sanitizer leaves the crash signals to the program and the system.
+  const rlimit no_core{0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
+  PtySession s(ScreenProbe(), {{"ASAN_OPTIONS", "handle_segv=0:handle_sigbus=0:handle_sigfpe=0"}}, {}, {w.mode, "1"});
   ASSERT_TRUE(s.WaitFor(std::string(w.mode) == "wait" ? "waiting" : "? "));
   ASSERT_FALSE(support::SameTerminalMode(s.Settings(), s.InitialSettings()));
   if (w.signo != 0) {
@@ -175,13 +180,29 @@ TEST_P(ScreenRestore, TerminalPutBack) {
   EXPECT_TRUE(support::SameTerminalMode(s.Settings(), s.InitialSettings()));
 }
 
-INSTANTIATE_TEST_SUITE_P(WaysOut, ScreenRestore,
-                         testing::Values(WayOut{"normal_end", "wait", "\r", 0, 0},
-                                         WayOut{"runtime_error", "read", "x\r", 0, 106},
-                                         WayOut{"break", "read", "\x03", 0, 255},
-                                         WayOut{"sigterm", "read", "", SIGTERM, 0},
-                                         WayOut{"sighup", "read", "", SIGHUP, 0}),
-                         [](const testing::TestParamInfo<WayOut>& p) { return std::string(p.param.name); });
+INSTANTIATE_TEST_SUITE_P(
+    WaysOut, ScreenRestore,
+    testing::Values(WayOut{"normal_end", "wait", "\r", 0, 0}, WayOut{"runtime_error", "read", "x\r", 0, 106},
+                    WayOut{"break", "read", "\x03", 0, 255}, WayOut{"sigterm", "read", "", SIGTERM, 0},
+                    WayOut{"sighup", "read", "", SIGHUP, 0}, WayOut{"sigsegv", "read", "", SIGSEGV, 0},
+                    WayOut{"sigbus", "read", "", SIGBUS, 0}, WayOut{"sigill", "read", "", SIGILL, 0},
+                    WayOut{"sigfpe", "read", "", SIGFPE, 0}, WayOut{"sigabrt", "read", "", SIGABRT, 0},
+                    WayOut{"sigquit", "read", "", SIGQUIT, 0}, WayOut{"sigsegv_while_waiting", "wait", "", SIGSEGV, 0}),
+    [](const testing::TestParamInfo<WayOut>& p) { return std::string(p.param.name); });
+
+// A real fault in the screen console's run: the terminal put back, then
+// the fault's own end, with nothing written after it.
+TEST(ScreenTerminal, AFaultPutsTheTerminalBack) {
+  const rlimit no_core{0, 0};
+  setrlimit(RLIMIT_CORE, &no_core);
+  PtySession s(ScreenProbe(), {{"ASAN_OPTIONS", "handle_segv=0"}}, {}, {"fault"});
+  ASSERT_TRUE(s.WaitFor("faulting"));
+  s.Wait();
+  EXPECT_EQ(s.TerminatingSignal(), SIGSEGV);
+  EXPECT_TRUE(support::SameTerminalMode(s.Settings(), s.InitialSettings()));
+  s.Drain();
+  EXPECT_EQ(s.Output().substr(s.Output().find("faulting")), "faulting\r\n");
+}
 
 // With the standard input a file and the output the terminal, the break key
 // still comes from the terminal, which echoes it: "^C" shows once.

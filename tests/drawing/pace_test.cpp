@@ -66,8 +66,20 @@ TEST(TitleText, TellsTheProgressAndTheKeysOfEachStage) {
   EXPECT_EQ(TitleText(p), "circles: 174763 of 349525 drawn (50%), 8192 calls/s | Space pause, - slower, + faster");
   p.calls = 349524;  // one call short is not all of it
   EXPECT_EQ(TitleText(p), "circles: 349524 of 349525 drawn (99%), 8192 calls/s | Space pause, - slower, + faster");
+  // The recursion's depth while it draws.
+  p.depth = 7;
+  EXPECT_EQ(TitleText(p),
+            "circles: 349524 of 349525 drawn (99%), depth 7, 8192 calls/s | Space pause, - slower, + faster");
+  p.paused = true;
+  EXPECT_EQ(TitleText(p),
+            "circles: 349524 of 349525 drawn (99%), depth 7, paused, 8192 calls/s | Space go on, . one "
+            "more, - slower, + faster");
+  p.paused = false;
   p.calls = 349525;
+  p.depth = 0;
   p.stage = Stage::kComplete;
+  EXPECT_EQ(TitleText(p), "circles: 349525 of 349525 drawn (100%), complete | Enter ends");
+  p.depth = 1;  // told only while the recursion draws
   EXPECT_EQ(TitleText(p), "circles: 349525 of 349525 drawn (100%), complete | Enter ends");
   p.stage = Stage::kStopped;
   p.calls = 793;

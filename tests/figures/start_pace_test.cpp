@@ -8,11 +8,19 @@
 #include <string>
 #include <vector>
 
+#include "program_table.hpp"
 #include "support/process.hpp"
 
 namespace {
 
-const std::vector<std::string> kFigures = {"polygons", "circles", "branches", "squares"};
+// The figure programs of the table (programs.json).
+const std::vector<std::string> kFigures = [] {
+  std::vector<std::string> figures;
+  for (const support::TableEntry& p : support::ProgramTable()) {
+    if (p.screen) figures.push_back(p.name);
+  }
+  return figures;
+}();
 
 const std::string kTakes =
     "; it takes paused, or the calls a second: 4, 8, 16, 32, 64, 128, 256, 512, 1024, 2048, 4096 or 8192";

@@ -43,6 +43,20 @@ std::uint64_t CallsIn(const std::string& title) {
   return std::strtoull(title.c_str() + colon + 2, nullptr, 10);
 }
 
+// The depth of the recursion at the `call`-th circle of the 12 levels,
+// drawn depth first: the first circle at depth 1, each of its four clusters
+// below it, one after the other.
+std::uint64_t DepthAtCircle(std::uint64_t call) {
+  std::uint64_t depth = 1;
+  std::uint64_t below = (std::uint64_t{1} << 22) / 3;  // the circles of a cluster of 11 levels: (4^11 - 1) / 3
+  while (call > 1) {
+    call = (call - 2) % below + 1;
+    below = (below - 1) / 4;
+    ++depth;
+  }
+  return depth;
+}
+
 // The pace the title tells (", 64 calls/s"); 0 at full speed.
 std::uint64_t RateIn(const std::string& title) {
   const auto end = title.find(" calls/s");
@@ -169,6 +183,10 @@ TEST(WindowPace, SpacePausesWithThePenShownAndDotStepsOneCall) {
   const std::uint64_t paused_at = CallsIn(drawing.X().Title(drawing.Window()));
   ASSERT_GT(paused_at, 0u);
   ASSERT_LT(static_cast<double>(paused_at), kTotal) << "the drawing was complete before the pause";
+  // The title tells the depth of the circle last drawn.
+  const std::string depth = ", depth " + std::to_string(DepthAtCircle(paused_at)) + ", paused";
+  EXPECT_NE(drawing.X().Title(drawing.Window()).find(depth), std::string::npos)
+      << drawing.X().Title(drawing.Window()) << " for " << depth;
 
   // The picture stands still, the last circle drawn in yellow.
   std::this_thread::sleep_for(milliseconds(300));

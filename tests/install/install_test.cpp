@@ -172,10 +172,10 @@ TEST_P(ManualPage, ManShowsItsSectionsAndQuotesTheProgram) {
   quoted.insert(quoted.end(), GetParam().texts.begin(), GetParam().texts.end());
   EXPECT_FALSE(quoted.empty()) << "programs.json gives no text of " << GetParam().name;
   for (const std::string& text : quoted) EXPECT_NE(r.out.find("“" + text + "”"), std::string::npos) << text;
-  const bool has_environment = r.out.find("\nENVIRONMENT\n") != std::string::npos;
-  const std::string name = GetParam().name;
-  const bool figure = name == "polygons" || name == "circles" || name == "branches" || name == "squares";
-  EXPECT_EQ(has_environment, figure || name == "knighttrip");
+  // Every program's page tells the variable of the tree of activations.
+  EXPECT_NE(r.out.find("\nENVIRONMENT\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("RECURSIONS_TRACE\n"), std::string::npos) << r.out;
+  EXPECT_NE(r.out.find("exit code 2"), std::string::npos) << r.out;
 }
 
 INSTANTIATE_TEST_SUITE_P(Programs, ManualPage, testing::ValuesIn(Programs()), ProgramName);
@@ -188,7 +188,9 @@ TEST(ManualPageOfKnighttrip, TellsItsVariable) {
 }
 
 TEST(ManualPageOfAFigure, TellsThePaceItStartsAt) {
-  for (const char* figure : {"polygons", "circles", "branches", "squares"}) {
+  for (const Program& p : Programs()) {
+    if (!p.screen) continue;
+    const std::string figure = p.name;
     const RunResult r =
         Tool(RECURSIONS_MAN, {"-l", std::string(RECURSIONS_MAN_DIR) + "/" + figure + ".6"}, ManOptions());
     EXPECT_NE(r.out.find("\n       RECURSIONS_PACE\n"), std::string::npos) << figure << r.out;
@@ -298,7 +300,13 @@ TEST(Package, InstallsTheSameFilesUnderUsrAndDeclaresTheRuntimeLibraries) {
   // Every tag, the pedantic and informational ones included. lintian warns
   // on its standard error when it runs as root; its findings come on the
   // standard output.
-  const RunResult lintian = Tool(RECURSIONS_LINTIAN, {"--pedantic", "-I", deb});
+  std::vector<std::string> args = {"--pedantic", "-I"};
+  // A build that is not packaged for use (the sanitizers' build, a debug
+  // build) goes without the hardening flags: all else is checked the same.
+  if (!RECURSIONS_HARDENED)
+    args.insert(args.end(), {"--suppress-tags", "hardening-no-fortify-functions,hardening-no-bindnow"});
+  args.push_back(deb);
+  const RunResult lintian = Tool(RECURSIONS_LINTIAN, args);
   EXPECT_EQ(lintian.exit_code, 0) << lintian.out << lintian.err;
   EXPECT_EQ(lintian.out, "");
 }

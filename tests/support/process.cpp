@@ -216,8 +216,8 @@ RunResult Run(const std::string& path, const std::vector<std::string>& args, con
   return result;
 }
 
-PtySession::PtySession(const std::string& path, std::vector<std::pair<std::string, std::string>> env,
-                       std::vector<std::string> unset_env, std::vector<std::string> args, Job job) {
+PtySession::PtySession(const std::string& path, const std::vector<std::pair<std::string, std::string>>& env,
+                       const std::vector<std::string>& unset_env, const std::vector<std::string>& args, Job job) {
   winsize size{};
   size.ws_row = 25;
   size.ws_col = 80;
@@ -368,7 +368,7 @@ std::string ReadFile(const std::string& path) {
 }
 
 std::string LongLineFile(std::string_view head, std::uint64_t blanks) {
-  const std::string path = TempPath("long-line");
+  std::string path = TempPath("long-line");
   const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   if (fd < 0) Fail("open " + path);
   const bool ok = write(fd, head.data(), head.size()) == static_cast<ssize_t>(head.size()) &&

@@ -55,8 +55,8 @@ enum class Job { kSessionLeader, kUnderShell };
 // terminal and its standard streams.
 class PtySession {
  public:
-  explicit PtySession(const std::string& path, std::vector<std::pair<std::string, std::string>> env = {},
-                      std::vector<std::string> unset_env = {}, std::vector<std::string> args = {},
+  explicit PtySession(const std::string& path, const std::vector<std::pair<std::string, std::string>>& env = {},
+                      const std::vector<std::string>& unset_env = {}, const std::vector<std::string>& args = {},
                       Job job = Job::kSessionLeader);
   ~PtySession();
   PtySession(const PtySession&) = delete;

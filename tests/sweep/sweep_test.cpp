@@ -2,14 +2,18 @@
 // written, input that ends at any prompt, a gigabyte line, binary garbage,
 // the break key at every prompt, and signals while the screen console waits.
 // No program may crash, hang, lose the error or leave the terminal broken.
+#include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
+#include <sys/wait.h>
+#include <unistd.h>
 
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
 #include <random>
 #include <set>
+#include <stdexcept>
 #include <string>
 #include <thread>
 #include <vector>
@@ -50,6 +54,13 @@ std::string AllAnswers(const Program& p) {
 // the run-time errors.
 const std::set<int> kEndings = {0, 1, 101, 106, 200, 201, 202, 205, 207};
 
+std::vector<Program> ScreenPrograms() {
+  std::vector<Program> screen;
+  for (const Program& p : Programs())
+    if (p.screen) screen.push_back(p);
+  return screen;
+}
+
 class Sweep : public testing::TestWithParam<Program> {
  protected:
   std::string Path() const { return support::ProgramPath(GetParam().name); }
@@ -60,6 +71,19 @@ TEST_P(Sweep, FullDiskEndsWith101) {
   o.input = AllAnswers(GetParam());
   o.stdout_file = "/dev/full";
   const auto r = support::Run(Path(), o);
+  EXPECT_FALSE(r.timed_out);
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.exit_code, 101);
+}
+
+// A file that may grow no further (ulimit -f) is output that cannot be
+// written in full, like a full disk: error 101, not death by SIGXFSZ.
+TEST_P(Sweep, FileSizeLimitEndsWith101) {
+  const std::string out = support::TempPath("file-size");
+  auto o = Options();
+  o.input = AllAnswers(GetParam());
+  const auto r = support::Run(support::TestToolPath("limited"), {"--file-size", "0", "--stdout", out, "--", Path()}, o);
+  std::remove(out.c_str());
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.signal, 0);
   EXPECT_EQ(r.exit_code, 101);
@@ -250,6 +274,180 @@ INSTANTIATE_TEST_SUITE_P(NestingLimits, SmallStackSweep,
                                          SmallStack{"polygons_61", "polygons_traced", "61\r\n4\r\n", "64"}),
                          [](const testing::TestParamInfo<SmallStack>& p) { return std::string(p.param.name); });
 
+// knighttour writing into a pipe whose reader takes 1000 bytes every 3 ms,
+// broken twice: the first break waits for the next console operation, the
+// second ends the run at once and writes out what was held. Whenever the
+// breaks land, in the middle of a long write included, the reader gets the
+// program's usual output or a beginning of it: no byte twice, none skipped.
+class SlowReader {
+ public:
+  // Starts the program in a session of its own, its standard input
+  // /dev/null and its standard output the pipe read here.
+  explicit SlowReader(const std::string& path) {
+    int ends[2];
+    if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
+    pid_ = fork();
+    if (pid_ == 0) {
+      setsid();
+      signal(SIGPIPE, SIG_DFL);
+      signal(SIGINT, SIG_DFL);
+      sigset_t none;
+      sigemptyset(&none);
+      sigprocmask(SIG_SETMASK, &none, nullptr);
+      const int in = open("/dev/null", O_RDONLY);
+      dup2(in, 0);
+      dup2(ends[1], 1);
+      execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(ends[1]);
+    out_ = ends[0];
+  }
+  ~SlowReader() {
+    if (out_ >= 0) close(out_);
+    if (pid_ > 0 && !reaped_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  SlowReader(const SlowReader&) = delete;
+  SlowReader& operator=(const SlowReader&) = delete;
+
+  // Reads slowly until `count` bytes have come (or the output ends).
+  void ReadUntil(std::size_t count) {
+    while (received_.size() < count && ReadSome()) {
+    }
+  }
+  // Reads slowly for `time`.
+  void ReadFor(std::chrono::milliseconds time) {
+    const auto until = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < until && ReadSome()) {
+    }
+  }
+  // Reads the rest at full speed and waits for the end; the exit code, or
+  // 128 and the signal's number.
+  int Finish() {
+    char block[65536];
+    ssize_t n;
+    while ((n = read(out_, block, sizeof block)) > 0 || (n < 0 && errno == EINTR))
+      if (n > 0) received_.append(block, static_cast<std::size_t>(n));
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    reaped_ = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  void Signal(int signo) { kill(pid_, signo); }
+  const std::string& Received() const { return received_; }
+
+ private:
+  bool ReadSome() {
+    char block[1000];
+    const ssize_t n = read(out_, block, sizeof block);
+    if (n > 0) received_.append(block, static_cast<std::size_t>(n));
+    std::this_thread::sleep_for(3ms);
+    return n > 0 || (n < 0 && errno == EINTR);
+  }
+
+  pid_t pid_ = -1;
+  int out_ = -1;
+  bool reaped_ = false;
+  std::string received_;
+};
+
+TEST(SlowReader, SecondBreakWritesNothingTwice) {
+  support::RunOptions o;
+  o.stdin_file = "/dev/null";
+  const std::string usual = support::Run(support::ProgramPath("knighttour"), o).out;
+  ASSERT_GT(usual.size(), 150000u);
+  int broken = 0;
+  int wrong = 0;
+  constexpr int kTries = 60;
+  for (int i = 0; i < kTries; ++i) {
+    SlowReader reader(support::ProgramPath("knighttour"));
+    // The first break at a different place of the output each time, the
+    // second from 1 to 50 ms after it.
+    reader.ReadUntil(2000 + static_cast<std::size_t>(i) * 1300);
+    reader.Signal(SIGINT);
+    reader.ReadFor(std::chrono::milliseconds(1 + i * 49 / (kTries - 1)));
+    reader.Signal(SIGINT);
+    const int code = reader.Finish();
+    const std::string& got = reader.Received();
+    EXPECT_TRUE(code == 255 || code == 0) << "try " << i << ": " << code;
+    if (code == 255) ++broken;
+    const bool prefix = got.size() <= usual.size() && usual.compare(0, got.size(), got) == 0;
+    if (!prefix) ++wrong;
+    EXPECT_TRUE(prefix) << "try " << i << ": " << got.size() << " bytes, not the beginning of the usual "
+                        << usual.size();
+  }
+  EXPECT_GT(broken, kTries / 2) << "most runs ended by the breaks";
+  std::printf("slow reader: %d of %d runs broken, %d not a beginning of the usual output\n", broken, kTries, wrong);
+}
+
+// The output of knighttour as a file of 64 KiB at most holds: its first
+// 64 KiB, and the run ends with error 101.
+TEST(FileSizeLimit, OutputCutAtTheLimitEndsWith101) {
+  support::RunOptions o;
+  o.stdin_file = "/dev/null";
+  const std::string usual = support::Run(support::ProgramPath("knighttour"), o).out;
+  ASSERT_GT(usual.size(), 65536u);
+  const std::string out = support::TempPath("file-size");
+  const auto r = support::Run(
+      support::TestToolPath("limited"),
+      {"--file-size", "64", "--stdin", "/dev/null", "--stdout", out, "--", support::ProgramPath("knighttour")}, {});
+  EXPECT_EQ(r.signal, 0);
+  EXPECT_EQ(r.exit_code, 101);
+  EXPECT_TRUE(support::ReadFile(out) == usual.substr(0, 65536)) << support::ReadFile(out).size() << " bytes";
+  std::remove(out.c_str());
+}
+
+// A run asked to end (SIGTERM; timeout(1) sends it twice, to the program
+// and to its group) or hung up (SIGHUP) writes out the output held for a
+// file first, then ends as the signal does.
+struct EndRequest {
+  const char* name;
+  int signo;
+  int times;
+};
+
+void PrintTo(const EndRequest& c, std::ostream* os) { *os << c.name; }
+
+class HeldOutput : public testing::TestWithParam<EndRequest> {};
+
+// The bytes a process has read so far, system calls' worth.
+unsigned long long BytesRead(pid_t pid) {
+  const std::string io = support::ReadFile("/proc/" + std::to_string(pid) + "/io");
+  const auto at = io.find("rchar: ");
+  return at == std::string::npos ? 0 : std::stoull(io.substr(at + 7));
+}
+
+TEST_P(HeldOutput, WrittenOutBeforeTheSignalEndsTheRun) {
+  const EndRequest& c = GetParam();
+  support::RunOptions o;
+  o.stdin_file = "/dev/null";
+  const std::string usual = support::Run(support::ProgramPath("knighttour"), o).out;
+  const std::string out = support::TempPath("held");
+  // With /dev/zero as its input, knighttour finishes its search and its
+  // output, then waits for Enter for ever, reading blanks.
+  support::PtySession s(support::TestToolPath("limited"), {}, {},
+                        {"--stdin", "/dev/zero", "--stdout", out, "--", support::ProgramPath("knighttour")});
+  for (int i = 0; i < 6000 && BytesRead(s.Pid()) < (1u << 20); ++i) std::this_thread::sleep_for(10ms);
+  ASSERT_GE(BytesRead(s.Pid()), 1u << 20) << "knighttour never came to its wait for Enter";
+  const std::size_t before = support::ReadFile(out).size();
+  EXPECT_LT(before, usual.size()) << "nothing held back";
+  for (int i = 0; i < c.times; ++i) s.Signal(c.signo);
+  s.Wait();
+  EXPECT_EQ(s.TerminatingSignal(), c.signo);
+  const std::string written = support::ReadFile(out);
+  EXPECT_TRUE(written == usual) << written.size() << " of " << usual.size() << " bytes, " << before
+                                << " before the signal";
+  std::remove(out.c_str());
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, HeldOutput,
+                         testing::Values(EndRequest{"sigterm", SIGTERM, 1}, EndRequest{"sigterm_twice", SIGTERM, 2},
+                                         EndRequest{"sighup", SIGHUP, 1}),
+                         [](const testing::TestParamInfo<EndRequest>& p) { return std::string(p.param.name); });
+
 // The screen console puts the terminal into raw mode, and back on a
 // termination signal; the standard streams leave its settings alone.
 class ScreenSweep : public Sweep {};
@@ -296,6 +494,79 @@ TEST_P(WindowSweep, ClosingTheWindowEndsWith255) {
   EXPECT_TRUE(support::SameTerminalMode(s.Settings(), s.InitialSettings()));
 }
 
+#if !RECURSIONS_SWEEP_SANITIZED
+// The window's start with too little memory, on a terminal as a person runs
+// it: every address space size, in steps of 256 KiB, from one the program
+// cannot be loaded in, through those where the window's libraries run out
+// halfway, to ones it runs in. Each run is refused by the loader, ends with
+// the report of memory run out (203), or runs as usual; never a crash, a
+// library's own report or the wrong cause, and the terminal is put back.
+class WindowMemorySweep : public testing::TestWithParam<Program> {};
+
+// Waits for the prompt while the program runs; false once it has ended
+// without showing it.
+bool PromptShown(support::PtySession& s, const std::string& prompt, std::size_t from) {
+  for (int i = 0; i < 300; ++i) {
+    if (s.WaitFor(prompt, 100ms, from)) return true;
+    if (!s.Running()) return s.WaitFor(prompt, 100ms, from);
+  }
+  return false;
+}
+
+TEST_P(WindowMemorySweep, MemoryRunningOutAtTheWindowEndsWith203) {
+  if (!support::XServerAvailable()) {
+    if (std::getenv("CI") != nullptr) FAIL() << "no X server in CI";
+    GTEST_SKIP() << "no X server";
+  }
+  const Program& p = GetParam();
+  int at_the_window = 0;  // 203 after the dialogue
+  int fine_in_a_row = 0;
+  int kib = 16 * 1024;
+  for (; kib < 128 * 1024 && fine_in_a_row < 4; kib += 256) {
+    support::PtySession s(support::TestToolPath("limited"), {}, {},
+                          {"--memory", std::to_string(kib), "--", support::ProgramPath(p.name)});
+    std::size_t from = 0;
+    bool answered = true;
+    for (std::size_t i = 0; i < p.answers.size() && answered; ++i) {
+      answered = PromptShown(s, p.prompts[i], from);
+      from = s.Output().size();
+      if (answered) s.Send(p.answers[i] + "\r" + (i + 1 == p.answers.size() ? "\r" : ""));
+    }
+    const int code = s.Wait(60s);
+    s.Drain(50ms, 500ms);
+    const std::string& shown = s.Output();
+    ASSERT_NE(code, -1) << kib << " KiB: no end: " << shown;
+    EXPECT_EQ(s.TerminatingSignal(), 0) << kib << " KiB: " << shown;
+    EXPECT_TRUE(support::SameTerminalMode(s.Settings(), s.InitialSettings())) << kib << " KiB";
+    if (code == 127) {
+      EXPECT_NE(shown.find("error while loading shared libraries"), std::string::npos) << kib << " KiB: " << shown;
+      fine_in_a_row = 0;
+      continue;
+    }
+    if (code == 203) {
+      const auto at = shown.find("Runtime error 203 at ");
+      ASSERT_NE(at, std::string::npos) << kib << " KiB: " << shown;
+      // The report last, alone on its line (the terminal may add a CR).
+      const std::size_t end = at + std::string("Runtime error 203 at 0000:0000.").size();
+      EXPECT_TRUE(shown.size() >= end && shown[end - 1] == '.' &&
+                  shown.find_first_not_of("\r\n", end) == std::string::npos)
+          << kib << " KiB: " << shown.substr(at);
+      if (answered) ++at_the_window;
+      fine_in_a_row = 0;
+      continue;
+    }
+    EXPECT_EQ(code, 0) << kib << " KiB: " << shown;
+    EXPECT_TRUE(answered) << kib << " KiB: " << shown;
+    ++fine_in_a_row;
+  }
+  EXPECT_EQ(fine_in_a_row, 4) << "no size up to " << kib << " KiB ran";
+  EXPECT_GT(at_the_window, 0) << "memory never ran out at the window";
+}
+
+INSTANTIATE_TEST_SUITE_P(FigurePrograms, WindowMemorySweep, testing::ValuesIn(ScreenPrograms()),
+                         [](const testing::TestParamInfo<Program>& p) { return std::string(p.param.name); });
+#endif
+
 INSTANTIATE_TEST_SUITE_P(FigurePrograms, WindowSweep,
                          testing::Values(LongDrawing{"polygons", {"60", "30"}}, LongDrawing{"circles", {"12", "100"}},
                                          LongDrawing{"branches", {"30"}}, LongDrawing{"squares", {"395"}}),
@@ -303,13 +574,6 @@ INSTANTIATE_TEST_SUITE_P(FigurePrograms, WindowSweep,
 
 INSTANTIATE_TEST_SUITE_P(AllPrograms, Sweep, testing::ValuesIn(Programs()),
                          [](const testing::TestParamInfo<Program>& p) { return std::string(p.param.name); });
-
-std::vector<Program> ScreenPrograms() {
-  std::vector<Program> screen;
-  for (const Program& p : Programs())
-    if (p.screen) screen.push_back(p);
-  return screen;
-}
 
 INSTANTIATE_TEST_SUITE_P(FigurePrograms, ScreenSweep, testing::ValuesIn(ScreenPrograms()),
                          [](const testing::TestParamInfo<Program>& p) { return std::string(p.param.name); });

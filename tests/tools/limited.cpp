@@ -4,6 +4,8 @@
 //                   or a shell's background job leaves it
 //   --stack KIB     the stack limit (ulimit -s)
 //   --memory KIB    the address space limit (ulimit -v)
+//   --file-size KIB the size a file may be written to (ulimit -f, in KiB)
+//   --files N       the number of descriptors the program may hold (ulimit -n)
 //   --close FD      the descriptor closed
 //   --stdin PATH    standard input read from the file
 //   --stdout PATH   standard output written to the file
@@ -28,9 +30,9 @@ int SignalNamed(const std::string& name) {
   return -1;
 }
 
-bool Limit(int resource, const char* kib) {
-  const rlim_t bytes = static_cast<rlim_t>(std::strtoull(kib, nullptr, 10)) * 1024;
-  const rlimit limit{bytes, bytes};
+bool Limit(int resource, const char* count, rlim_t unit = 1024) {
+  const rlim_t value = static_cast<rlim_t>(std::strtoull(count, nullptr, 10)) * unit;
+  const rlimit limit{value, value};
   return setrlimit(resource, &limit) == 0;
 }
 
@@ -59,6 +61,10 @@ int main(int argc, char** argv) {
       ok = Limit(RLIMIT_STACK, value);
     } else if (option == "--memory") {
       ok = Limit(RLIMIT_AS, value);
+    } else if (option == "--file-size") {
+      ok = Limit(RLIMIT_FSIZE, value);
+    } else if (option == "--files") {
+      ok = Limit(RLIMIT_NOFILE, value, 1);
     } else if (option == "--close") {
       ok = close(std::atoi(value)) == 0;
     } else if (option == "--stdin") {

@@ -16,6 +16,7 @@ import { CASES } from './cases.mjs';
 import { ScreenRows } from './screen_model.mjs';
 import { Browse, ForeignRequests, Serve } from './browser.mjs';
 import { PROGRAMS } from '../../web/programs.mjs';
+import { RecursionControls } from './recursion.mjs';
 
 const root = resolve(new URL('../..', import.meta.url).pathname);
 const webBuild = resolve(process.argv[2] || join(root, 'build-web'));
@@ -543,7 +544,7 @@ const CONTROLS = [
     await Type(page, '60\n');
     await page.waitForFunction(() => document.getElementById('screen').dataset.graphics === 'open', { polling: 20 });
     // The progress line of a drawing at full speed: the share of the whole.
-    let progress = await WaitProgress(page, (text) => / of 89478485 drawn \(0%\) \| Space pause, - slower, \+ faster$/.test(text));
+    let progress = await WaitProgress(page, (text) => / of 89478485 drawn \(0%\)(, depth \d+)? \| Space pause, - slower, \+ faster$/.test(text));
     // Paused: nothing more is drawn.
     await CanvasKey(page, 'Space');
     progress = await WaitProgress(page, (text) => text.includes(', paused |'));
@@ -597,6 +598,8 @@ const CONTROLS = [
     return page;
   }],
 ];
+
+CONTROLS.push(...RecursionControls({ Open, Type, Settle, Ended, Compare, CanvasPicture, CanvasKey, NativePicture }));
 
 // --- the page as a person meets it ---------------------------------------
 

@@ -1,0 +1,152 @@
+// The reporting of the activations, and the nesting of every limit.
+#include "console/recursion.hpp"
+
+#include <algorithm>
+#include <charconv>
+#include <vector>
+
+#include "console/console.hpp"
+
+namespace console {
+
+namespace {
+
+// Every nesting limit of the program; a program has one or two.
+constexpr std::size_t kMostLimits = 8;
+const NestingLimit* g_limits[kMostLimits] = {};
+std::size_t g_limit_count = 0;
+
+recursion::Watcher* g_watcher = nullptr;
+
+void AppendNumber(std::string& text, std::int32_t number) {
+  char digits[16];
+  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
+  text.append(digits, end);
+}
+
+void Count(const NestingLimit* limit) {
+  if (g_limit_count < kMostLimits) g_limits[g_limit_count++] = limit;
+}
+
+}  // namespace
+
+NestingLimit::NestingLimit(std::int32_t limit) : limit_(limit) { Count(this); }
+
+NestingLimit::NestingLimit(const NestingLimit& other) : limit_(other.limit_), used_(other.used_) { Count(this); }
+
+NestingLimit::~NestingLimit() {
+  const auto end = g_limits + g_limit_count;
+  const auto gone = std::remove(g_limits, end, this);
+  g_limit_count = static_cast<std::size_t>(gone - g_limits);
+}
+
+std::int64_t NestingNow() {
+  std::int64_t used = 0;
+  for (std::size_t i = 0; i < g_limit_count; ++i) used += g_limits[i]->Used();
+  return used;
+}
+
+namespace recursion {
+
+std::string Shown(const Value& value) {
+  std::string text;
+  switch (value.kind) {
+    case Value::Kind::kNumber:
+      AppendNumber(text, value.number);
+      break;
+    case Value::Kind::kTruth:
+      text = value.number != 0 ? "true" : "false";
+      break;
+    case Value::Kind::kList:
+      // Its length, then its first entry: "[5: 419, ...]".
+      text = "[";
+      if (value.length > 0) {
+        AppendNumber(text, value.length);
+        text += ": ";
+        AppendNumber(text, value.number);
+        if (value.length > 1) text += ", ...";
+      }
+      text += "]";
+      break;
+  }
+  return text;
+}
+
+std::string Label(std::string_view routine, std::span<const Argument> arguments) {
+  std::string text(routine);
+  text += '(';
+  for (std::size_t i = 0; i < arguments.size(); ++i) {
+    if (i > 0) text += ", ";
+    text += arguments[i].name;
+    text += '=';
+    text += Shown(arguments[i].value);
+  }
+  text += ')';
+  return text;
+}
+
+std::string Label(const Frame& frame) {
+  Argument arguments[Frame::kMostArguments];
+  for (std::size_t i = 0; i < frame.count; ++i) arguments[i] = {frame.names[i], frame.values[i]};
+  std::string text = Label(frame.routine, std::span<const Argument>(arguments, frame.count));
+  if (frame.holds) {
+    text += ' ';
+    text += frame.held;
+    text += '=';
+    text += Shown(frame.values[frame.count]);
+  }
+  return text;
+}
+
+void Watch(Watcher* watcher) {
+  g_watcher = watcher;
+  if (watcher != nullptr && detail::g_capacity == 0) detail::Grow();
+  detail::g_watched = watcher != nullptr;
+  TakeEvents(1);
+}
+
+void TakeEvents(std::uint32_t every) {
+  detail::g_every = std::max<std::uint32_t>(every, 1);
+  detail::g_countdown = detail::g_every;
+}
+
+namespace detail {
+
+// Made on first use: a watcher may start watching before the program's
+// own globals are made.
+void Grow() {
+  static std::vector<Frame> stack;
+  stack.resize(std::max<std::size_t>(1024, 2 * stack.size()));
+  g_frames = stack.data();
+  g_capacity = stack.size();
+}
+
+void Entered() {
+  if (g_watcher != nullptr) g_watcher->Entered();
+}
+
+void Holds(std::string_view name, const Value& value) {
+  if (g_counts.depth <= 0) return;
+  Frame& frame = g_frames[g_counts.depth - 1];
+  frame.holds = true;
+  frame.held = name;
+  frame.values[frame.count] = value;
+  if (g_watcher != nullptr) g_watcher->Holds(name, value);
+}
+
+// The watcher sees the activation still open as it returns.
+void Returned(const Value* result) {
+  if (g_watcher != nullptr) g_watcher->Returned(result);
+}
+
+void Skipped(std::uint64_t activations, std::int64_t depth) {
+  g_counts.activations += activations;
+  g_counts.deepest = std::max(g_counts.deepest, g_counts.depth + depth);
+  if (g_watcher != nullptr) g_watcher->Skipped(activations);
+}
+
+}  // namespace detail
+
+}  // namespace recursion
+
+}  // namespace console

@@ -1,0 +1,201 @@
+// The activations of a program's recursive routines, as they happen.
+//
+// A program names each recursive routine and its arguments once:
+//     constexpr Routine FactCall{"Fact", "n"};
+// and each activation reports itself through the Activation that counts it
+// against the routine's nesting limit (console.hpp):
+//     Activation entry{FactNesting, FactCall, n};
+//     ...
+//     return entry.Returns(result);
+// Its entry is reported with the argument values, its return with the
+// result where the routine returns one; a routine without a result returns
+// when its Activation goes. A value that an activation comes to hold while
+// it runs (one number read) is reported with Holds.
+//
+// Nothing is reported, and an activation costs one test of a flag, while
+// no Watcher watches. Built with RECURSIONS_UNREPORTED defined, the
+// reporting compiles to nothing at all (the benchmarks' yardstick).
+#pragma once
+
+#include <algorithm>
+#include <array>
+#include <cstddef>
+#include <cstdint>
+#include <span>
+#include <string>
+#include <string_view>
+#include <type_traits>
+
+#include "console/integer.hpp"
+
+namespace console {
+
+// A recursive routine: its name and the names of its arguments, in order.
+template <std::size_t N>
+struct Routine {
+  template <typename... Names>
+  constexpr Routine(std::string_view routine_name, Names... argument_names)
+      : name(routine_name), arguments{std::string_view(argument_names)...} {}
+
+  std::string_view name;
+  std::array<std::string_view, N> arguments;
+};
+template <typename... Names>
+Routine(std::string_view, Names...) -> Routine<sizeof...(Names)>;
+template <typename... Names>
+Routine(const char*, Names...) -> Routine<sizeof...(Names)>;
+
+// A list of numbers shown by its length and first entry, such as a
+// polygon's vertex list: the first `length` entries from `first` on.
+struct ShortList {
+  const Integer* first;
+  int length;
+};
+
+namespace recursion {
+
+// An argument, result or held value as it is reported.
+struct Value {
+  enum class Kind : std::uint8_t { kNumber, kTruth, kList };
+  Kind kind = Kind::kNumber;
+  std::int32_t number = 0;  // the number; the truth as 0 or 1; a list's first entry
+  std::int32_t length = 0;  // a list's length
+};
+
+constexpr Value Reported(std::int32_t number) { return {Value::Kind::kNumber, number, 0}; }
+constexpr Value Reported(bool truth) { return {Value::Kind::kTruth, truth ? 1 : 0, 0}; }
+constexpr Value Reported(ShortList list) {
+  return {Value::Kind::kList, list.length > 0 ? std::int32_t{*list.first} : 0, list.length};
+}
+
+// The value as it is written: 5, -3, true, a list as its length and first
+// entry, [5: 419, ...], an empty one as [].
+std::string Shown(const Value& value);
+
+struct Argument {
+  std::string_view name;
+  Value value;
+};
+
+// "Fib(n=7)": a routine with its arguments by name and value.
+std::string Label(std::string_view routine, std::span<const Argument> arguments);
+
+// An open activation: its routine, its arguments, and a value it holds.
+struct Frame {
+  static constexpr std::size_t kMostArguments = 9;
+  std::string_view routine;
+  const std::string_view* names = nullptr;  // the arguments' names, `count` of them
+  std::uint8_t count = 0;
+  bool holds = false;  // a value held, named `held`, in values[count]
+  std::string_view held;
+  Value values[kMostArguments + 1];
+};
+
+// "Fib(n=7)", or "EchoReversed() v=5" once it holds its value.
+std::string Label(const Frame& frame);
+
+// The open activations now, the most open at once so far, and the
+// activations entered so far, counted while a watcher watches.
+struct Counts {
+  std::int64_t depth = 0;
+  std::int64_t deepest = 0;
+  std::uint64_t activations = 0;
+};
+
+// Told of the activation events of the program, in order: of each one, or
+// of one in so many (TakeEvents). The activations open, the innermost last,
+// are Stack()'s.
+class Watcher {
+ public:
+  // An activation has entered: it is the innermost open one now.
+  virtual void Entered() = 0;
+  // The innermost activation holds `value` under `name` from now on (told
+  // of each such event).
+  virtual void Holds(std::string_view name, const Value& value) = 0;
+  // The innermost activation returns, with its result if it has one; it is
+  // still on the stack.
+  virtual void Returned(const Value* result) = 0;
+  // The innermost activation has run `activations` activations below it
+  // without reporting them (only while the watcher takes one event in many,
+  // see EachEvent).
+  virtual void Skipped(std::uint64_t /*activations*/) {}
+
+ protected:
+  ~Watcher() = default;
+};
+
+// Starts telling `watcher` of the events, each of them, or stops with
+// nullptr. One watcher at a time.
+void Watch(Watcher* watcher);
+
+// Tells the watcher of one entry in `every` from now on, and of no return
+// but the outermost activation's (1: of each entry and return). A watcher that looks at the run only now and then (the
+// page's panel at full speed) lets a routine run whole computations below an activation plainly, counted but not
+// reported one by one (Activation::CountsBelow).
+void TakeEvents(std::uint32_t every);
+
+namespace detail {
+
+inline bool g_watched = false;
+inline std::uint32_t g_every = 1;
+inline std::uint32_t g_countdown = 1;  // events until the watcher is told
+inline Counts g_counts;
+inline Frame* g_frames = nullptr;
+inline std::size_t g_capacity = 0;
+
+void Grow();
+void Entered();
+void Holds(std::string_view name, const Value& value);
+void Returned(const Value* result);
+void Skipped(std::uint64_t activations, std::int64_t depth);
+
+// The activation's frame on the stack, kept while it is open.
+template <std::size_t N, typename... Values>
+inline void Push(std::string_view routine, const std::string_view* names, const Values&... values) {
+  static_assert(N <= Frame::kMostArguments);
+  ++g_counts.activations;
+  const auto depth = static_cast<std::size_t>(g_counts.depth++);
+  if (g_counts.depth > g_counts.deepest) g_counts.deepest = g_counts.depth;
+  if (depth >= g_capacity) [[unlikely]]
+    Grow();
+  Frame& frame = g_frames[depth];
+  frame.routine = routine;
+  frame.names = names;
+  frame.count = static_cast<std::uint8_t>(N);
+  frame.holds = false;
+  std::size_t i = 0;
+  ((frame.values[i++] = Reported(values)), ...);
+}
+inline void Pop() { --g_counts.depth; }
+
+// Whether this entry is one to tell the watcher of.
+inline bool Told() {
+  if (--g_countdown != 0) [[likely]]
+    return false;
+  g_countdown = g_every;
+  return true;
+}
+// Whether this return is: each one, when the watcher is told of each; the
+// outermost one always.
+inline bool ToldReturn() { return g_every == 1 || g_counts.depth == 1; }
+
+}  // namespace detail
+
+#ifdef RECURSIONS_UNREPORTED
+constexpr bool Watched() { return false; }
+#else
+inline bool Watched() { return detail::g_watched; }
+#endif
+// Whether the watcher is told of each event.
+inline bool EachEvent() { return detail::g_every == 1; }
+
+inline Counts Counted() { return detail::g_counts; }
+
+// The open activations, the outermost first.
+inline std::span<const Frame> Stack() {
+  return {detail::g_frames, static_cast<std::size_t>(std::max<std::int64_t>(detail::g_counts.depth, 0))};
+}
+
+}  // namespace recursion
+
+}  // namespace console
