@@ -113,10 +113,16 @@
   // The program's WebAssembly module, compiled once for every run of the
   // page: what the engine optimises while one run runs, the next has at
   // once. Null when it cannot be had here (the worker then compiles it).
+  //
+  // Where the engine can suspend WebAssembly at a wait itself, the program's
+  // plain build runs (<program>-jspi: no Asyncify checks in its recursion);
+  // elsewhere its Asyncify build (web/web.cmake).
+  const plain = typeof WebAssembly.Suspending === 'function' && typeof WebAssembly.promising === 'function';
+  const build = plain ? `${program}-jspi` : program;
   let compiled = null;
   function compiledProgram() {
     if (compiled === null) {
-      const address = `${program}.wasm`;
+      const address = `${build}.wasm`;
       // A server that does not name the file's type gets it compiled whole.
       compiled = WebAssembly.compileStreaming(fetch(address))
         .catch(() => fetch(address).then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)))
@@ -130,7 +136,7 @@
   function launch(type, draws, recursion) {
     const worker = new Worker('runner.js');
     let chain = compiledProgram().then((module) => {
-      const message = { type, program, canvas: context !== null, recursion };
+      const message = { type, program, build, plain, canvas: context !== null, recursion };
       if (draws !== null) message.draws = draws;
       if (module !== null) message.module = module;
       worker.postMessage(message);
