@@ -72,7 +72,9 @@
     const pace = current.graphics ? current.pace : null;
     const drawing = body.dataset.state === 'running' && pace !== null && pace.stage === 'drawing';
     let text;
-    if (body.dataset.state === 'waiting') {
+    if (current.heldAtCall) {
+      text = 'Paused at a call: Step goes one event on, Go on runs on.';
+    } else if (body.dataset.state === 'waiting') {
       if (pace !== null && pace.stage === 'stopped') text = 'Stopped by a run-time error. Press Enter to end.';
       else if (current.waitingFor === 'enter') text = 'Press Enter to end.';
       else text = 'Waiting for your reply: type it and press Enter.';
@@ -256,6 +258,9 @@
         break;
       case 'recursion':
         if (window.RecursionPanel) window.RecursionPanel.show(message);
+        // Held at an activation's event (not at a prompt, before the first).
+        current.heldAtCall = message.paused && message.event !== '';
+        showStatus(current);
         break;
     }
   }

@@ -705,6 +705,15 @@ const STATUS_RUNS = [
     [(page) => Type(page, '60\n'), /^Computing\.$/],
     [(page) => page.click('#stop'), /^The run ended with exit code 255\.$/],
   ]],
+  ['fibonacci: held at a call by the Recursion panel, stepped, then going on', 'fibonacci', [
+    [(page) => page.click('#pause'), /^Waiting for your reply/],
+    [async (page) => {
+      await page.evaluate(() => window.recursions.terminal.focus());
+      await Type(page, '20\n');
+    }, /^Paused at a call: Step goes one event on, Go on runs on\.$/],
+    [(page) => page.click('#step'), /^Paused at a call/],
+    [(page) => page.click('#pause'), /^Press Enter to end\.$/],
+  ]],
   ['knighttrip: Enter to end after the trip', 'knighttrip.html?draws=2+2+4+6+5+1+7+7+8+3+6+3+3+5', [
     [null, /^Press Enter to end\.$/],
     [(page) => Type(page, '\n'), /^The run ended with exit code 0\.$/],
