@@ -14,7 +14,9 @@
 //
 // While a program writes for a long time without reading (knighttour), the
 // page's messages are let in every kYieldMs, so that a break is acted on at
-// the next write, as on a terminal.
+// the next write, as on a terminal, and what it wrote is handed to the page
+// every kShowMs in between, so that the page's terminal takes it in while
+// the program goes on rather than all at the end.
 #include "console/web.hpp"
 
 #include <emscripten.h>
@@ -53,6 +55,7 @@ namespace {
 using shared::kBreakSignal;
 using shared::kStopSignal;
 constexpr double kYieldMs = 20;
+constexpr double kShowMs = 4;
 constexpr unsigned kOperationsPerLook = 64;
 
 bool g_no_more_yields = false;
@@ -81,10 +84,15 @@ void ShowOutput();
 void MaybeYield() {
   static unsigned calls = 0;
   static double last = 0;
+  static double shown = 0;
   if (g_no_more_yields || ++calls < kOperationsPerLook) [[likely]]
     return;
   calls = 0;
   const double now = emscripten_get_now();
+  if (now - shown >= kShowMs) {
+    ShowOutput();
+    shown = now;
+  }
   if (now - last < kYieldMs) return;
   ShowOutput();
   ActOn(web_wait(0));
@@ -156,8 +164,8 @@ class WebDevice final : public Device, KeyFeed {
 // terminal does; the break then adds the line end.
 //
 // The output is held in the console's block and handed to the page when
-// the program waits for input, when the page's messages are let in (every
-// kYieldMs while it writes), and at the end: what a person sees is the same
+// the program waits for input, every kShowMs while it writes (and when the
+// page's messages are let in), and at the end: what a person sees is the same
 // as with every write handed over, and a program that writes thousands of
 // short lines (knighttour) does not cross into the page for each.
 class WebDevice final : public Device {

@@ -303,7 +303,7 @@ class WindowSurface final : public PacedSurface {
     char keys[32] = {};
     XQueryKeymap(display, keys);
     for (std::size_t code = 0; code < keys_held_.size(); ++code)
-      keys_held_[code] = (static_cast<unsigned char>(keys[code / 8]) >> (code % 8) & 1u) != 0;
+      keys_held_[code] = ((static_cast<unsigned>(static_cast<unsigned char>(keys[code / 8])) >> (code % 8)) & 1u) != 0;
   }
 
   void Key(const SDL_Keysym& key) {

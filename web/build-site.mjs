@@ -159,8 +159,11 @@ for (const p of PROGRAMS) {
 ${ProgramSideHtml(join(here, '..'), p)}
 </body>`;
   writeFileSync(join(site, `${p.name}.html`), page(p.name, content, '<script src="vendor/xterm.js"></script>\n<script src="shared-numbers.js"></script>\n<script src="recursion.js"></script>\n<script src="page.js"></script>'));
-  copyFileSync(join(build, 'bin', `${p.name}.js`), join(site, `${p.name}.js`));
-  copyFileSync(join(build, 'bin', `${p.name}.wasm`), join(site, `${p.name}.wasm`));
+  // Its two builds (web/web.cmake): with Asyncify, and plain.
+  for (const file of [p.name, `${p.name}-jspi`]) {
+    copyFileSync(join(build, 'bin', `${file}.js`), join(site, `${file}.js`));
+    copyFileSync(join(build, 'bin', `${file}.wasm`), join(site, `${file}.wasm`));
+  }
   if (p.picture) writeFileSync(join(site, 'pictures', p.picture.file), Compressed(readFileSync(join(here, '..', 'docs', 'pictures', p.picture.file))));
 }
 

@@ -1,14 +1,28 @@
 // The imports of the browser builds of console (console/web.cpp) and drawing
 // (drawing/canvas.cpp). They run in the program's worker and hand their work
 // to its Page (web/runner.js), which talks to the page.
+//
+// The two waits hand the program's result back once it is there: through
+// the asynchronous-call transform in the program's Asyncify build, and as a
+// promise that the engine waits for, the program suspended, in its plain
+// build (web/web.cmake; runner.js wraps these imports).
 mergeInto(LibraryManager.library, {
+  $WebWaitFor: function (start) {
+#if ASYNCIFY
+    return Asyncify.handleSleep(start);
+#else
+    return new Promise(start);
+#endif
+  },
+  web_wait_input__deps: ['$WebWaitFor'],
   web_wait_input: function (buffer, capacity, enter) {
-    return Asyncify.handleSleep(function (wakeUp) {
+    return WebWaitFor(function (wakeUp) {
       Page.whenInput(enter !== 0, function () { wakeUp(Page.takeInput(buffer, capacity)); });
     });
   },
+  web_wait__deps: ['$WebWaitFor'],
   web_wait: function (ms) {
-    return Asyncify.handleSleep(function (wakeUp) {
+    return WebWaitFor(function (wakeUp) {
       Page.sleep(ms, function () { wakeUp(Page.takeSignal()); });
     });
   },

@@ -72,7 +72,9 @@
     const pace = current.graphics ? current.pace : null;
     const drawing = body.dataset.state === 'running' && pace !== null && pace.stage === 'drawing';
     let text;
-    if (body.dataset.state === 'waiting') {
+    if (current.heldAtCall) {
+      text = 'Paused at a call: Step goes one event on, Go on runs on.';
+    } else if (body.dataset.state === 'waiting') {
       if (pace !== null && pace.stage === 'stopped') text = 'Stopped by a run-time error. Press Enter to end.';
       else if (current.waitingFor === 'enter') text = 'Press Enter to end.';
       else text = 'Waiting for your reply: type it and press Enter.';
@@ -113,10 +115,16 @@
   // The program's WebAssembly module, compiled once for every run of the
   // page: what the engine optimises while one run runs, the next has at
   // once. Null when it cannot be had here (the worker then compiles it).
+  //
+  // Where the engine can suspend WebAssembly at a wait itself, the program's
+  // plain build runs (<program>-jspi: no Asyncify checks in its recursion);
+  // elsewhere its Asyncify build (web/web.cmake).
+  const plain = typeof WebAssembly.Suspending === 'function' && typeof WebAssembly.promising === 'function';
+  const build = plain ? `${program}-jspi` : program;
   let compiled = null;
   function compiledProgram() {
     if (compiled === null) {
-      const address = `${program}.wasm`;
+      const address = `${build}.wasm`;
       // A server that does not name the file's type gets it compiled whole.
       compiled = WebAssembly.compileStreaming(fetch(address))
         .catch(() => fetch(address).then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)))
@@ -129,7 +137,7 @@
   // program to load) once the module is compiled.
   function launch(type, draws, recursion) {
     const worker = new Worker('runner.js');
-    const first = { type, program, canvas: context !== null, recursion };
+    const first = { type, program, build, plain, canvas: context !== null, recursion };
     if (draws !== null) first.draws = draws;
     if (window.Timeline) window.Timeline.launching(first);
     let chain = compiledProgram().then((module) => {
@@ -255,6 +263,9 @@
         break;
       case 'recursion':
         if (window.RecursionPanel) window.RecursionPanel.show(message);
+        // Held at an activation's event (not at a prompt, before the first).
+        current.heldAtCall = message.paused && message.event !== '';
+        showStatus(current);
         break;
     }
   }

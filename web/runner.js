@@ -1,8 +1,11 @@
 // The worker that runs one program of the site, built to WebAssembly.
 //
-// The page starts it with {type: 'start', program, draws, canvas, module,
-// recursion}
-// (draws: the bytes of KNIGHTTRIP_DRAWS, or none; module: the program's
+// The page starts it with {type: 'start', program, build, plain, draws,
+// canvas, module, recursion} (build: the program's build to run, <build>.js
+// and <build>.wasm; plain: it is the build without Asyncify, whose waits and
+// main block the engine suspends and resumes (JavaScript promise
+// integration), and which this worker wraps for it; draws: the bytes of
+// KNIGHTTRIP_DRAWS, or none; module: the program's
 // WebAssembly module, compiled once by the page for all its runs, so that
 // the code the engine has optimised in one run serves the next; without
 // it the worker compiles the program itself), or readies it beforehand with
@@ -220,6 +223,25 @@ function EnvironmentValue(bytes) {
   return value;
 }
 
+// The plain build's waits (web/library.js), each returning a promise, as
+// imports at which the engine suspends the program until it settles.
+function Suspending(imports) {
+  for (const module of Object.values(imports)) {
+    for (const [name, value] of Object.entries(module)) {
+      if (value === self._web_wait_input || value === self._web_wait) module[name] = new WebAssembly.Suspending(value);
+    }
+  }
+}
+
+// The plain build's exports, its main block as one that may be suspended
+// (returning a promise of its result). Under their short names, main's is
+// the one that the runtime's Module._main stands for.
+function Promising(exports) {
+  const main = /Module\["asm"\]\["([^"]+)"\]/.exec(String(Module._main));
+  if (main === null || typeof exports[main[1]] !== 'function') throw new Error('the plain build names no main block');
+  return { ...exports, [main[1]]: WebAssembly.promising(exports[main[1]]) };
+}
+
 // main, allowed to wait; when it returns, the run ends as after any main.
 function runMain() {
   let result;
@@ -259,6 +281,7 @@ function load(message) {
   Page.canvas = message.canvas === true;
   TakeRecursion(message.recursion);
   Page.program = message.program;
+  const build = message.build || message.program;
   Module = {
     noInitialRun: true,
     preRun: [() => {
@@ -274,14 +297,22 @@ function load(message) {
       throw toThrow;
     },
     onAbort(what) { Page.caught(what); },
-    instantiateWasm: message.module instanceof WebAssembly.Module ? (imports, receive) => {
-      WebAssembly.instantiate(message.module, imports).then((instance) => receive(instance, message.module), (e) => Page.caught(e));
+    instantiateWasm: (imports, receive) => {
+      if (message.plain) Suspending(imports);
+      const address = `${build}.wasm`;
+      const compiled = message.module instanceof WebAssembly.Module
+        ? Promise.resolve(message.module)
+        : WebAssembly.compileStreaming(fetch(address))
+          .catch(() => fetch(address).then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
+      compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => {
+        receive(message.plain ? { exports: Promising(instance.exports) } : instance, module);
+      })).catch((e) => Page.caught(e));
       return {};
-    } : undefined,
+    },
     print() {},
     printErr() {},
   };
-  importScripts(message.program + '.js');
+  importScripts(`${build}.js`);
 }
 
 self.onmessage = (event) => {

@@ -15,10 +15,20 @@ include_directories(SYSTEM ${PROJECT_SOURCE_DIR}/web/compat)
 add_compile_options(-mnontrapping-fptoint -mbulk-memory -msign-ext)
 add_link_options(-mnontrapping-fptoint -mbulk-memory -msign-ext)
 
-# The programs wait for keys inside their recursion: the asynchronous-call
-# transform lets those waits return to the browser. Its stack holds the
-# frames of the deepest recursion a program allows (reverse: 2644 nested
-# reads) many times over.
+# The programs wait for keys inside their recursion, and each is built
+# twice, in bin/:
+#   <name>.js, <name>.wasm            through the asynchronous-call transform
+#       (Asyncify), which lets those waits return to the browser, for every
+#       browser; every routine that may be on the stack at a wait carries
+#       the transform's checks, the recursive routines too
+#   <name>-jspi.js, <name>-jspi.wasm  plain, for the browsers that suspend
+#       WebAssembly themselves at a wait (JavaScript promise integration:
+#       WebAssembly.Suspending and WebAssembly.promising); the page picks
+#       this one where it can (web/page.js) and the worker wraps its waits
+#       and its main block (web/runner.js). The recursion runs without the
+#       transform's checks: circles 12 took about 30 % less time.
+# The transform's stack holds the frames of the deepest recursion a program
+# allows (reverse: 2644 nested reads) many times over.
 #
 # The browser runs WebAssembly on its own machine stack, which the deepest
 # recursion must fit in as well: the optimiser is kept from pulling whole
@@ -27,12 +37,27 @@ add_link_options(-mnontrapping-fptoint -mbulk-memory -msign-ext)
 add_link_options(
   -sENVIRONMENT=worker
   -sBINARYEN_EXTRA_PASSES=--one-caller-inline-max-function-size=20
-  -sASYNCIFY
-  -sASYNCIFY_IMPORTS=web_wait_input,web_wait
-  -sASYNCIFY_STACK_SIZE=4194304
   -sTOTAL_STACK=8388608
   -sINITIAL_MEMORY=67108864
   -sEXIT_RUNTIME=1
   -sFORCE_FILESYSTEM=1
   -sEXPORTED_RUNTIME_METHODS=ccall
   --js-library=${PROJECT_SOURCE_DIR}/web/library.js)
+set(RECURSIONS_WEB_ASYNCIFY_OPTIONS -sASYNCIFY -sASYNCIFY_IMPORTS=web_wait_input,web_wait
+                                    -sASYNCIFY_STACK_SIZE=4194304)
+
+# Once every program is defined: the Asyncify options on each, and its
+# plain twin <name>-jspi from the same sources and libraries.
+function(recursions_add_plain_web_builds)
+  foreach(name IN LISTS RECURSIONS_PROGRAMS)
+    target_link_options(${name} PRIVATE ${RECURSIONS_WEB_ASYNCIFY_OPTIONS})
+    get_target_property(sources ${name} SOURCES)
+    get_target_property(folder ${name} SOURCE_DIR)
+    get_target_property(libraries ${name} LINK_LIBRARIES)
+    list(TRANSFORM sources PREPEND ${folder}/ REGEX "^[^/]")
+    add_executable(${name}-jspi ${sources})
+    target_link_libraries(${name}-jspi PRIVATE ${libraries})
+    set_target_properties(${name}-jspi PROPERTIES RUNTIME_OUTPUT_DIRECTORY ${RECURSIONS_BIN_DIR})
+  endforeach()
+endfunction()
+cmake_language(DEFER DIRECTORY ${PROJECT_SOURCE_DIR} CALL recursions_add_plain_web_builds)

@@ -43,7 +43,7 @@ class HeldReturn {
 // The window's title once the drawing is complete; empty if it never is.
 std::string TitleOnceComplete(support::XScreen& x, unsigned long window) {
   for (int i = 0; i < 500; ++i) {
-    const std::string title = x.Title(window);
+    std::string title = x.Title(window);
     if (title.find(", complete") != std::string::npos) return title;
     std::this_thread::sleep_for(20ms);
   }

@@ -612,7 +612,7 @@ TEST_P(SameWithTheTrace, OutputDrawingAndExitCode) {
       options.unset_env = {"RECURSIONS_TRACE"};
     options.timeout = std::chrono::minutes(5);
     result = support::Run(path, options);
-    const std::string drawn = support::ReadFile(drawing);
+    std::string drawn = support::ReadFile(drawing);
     std::remove(drawing.c_str());
     return drawn;
   };

@@ -270,10 +270,34 @@ function Address(origin, testCase) {
   return `${origin}/${testCase.program}.html${query}`;
 }
 
+// Every program has two builds (web/web.cmake): the plain one, which the
+// page runs where the engine suspends WebAssembly itself at a wait (as this
+// Chromium does), and the Asyncify one, for every other browser. A page
+// opened with `asyncify` has that suspension hidden from it, so that it
+// runs the Asyncify build.
+async function NewPage(browser, asyncify) {
+  const page = await browser.Page();
+  if (asyncify) {
+    await page.evaluateOnNewDocument(() => {
+      delete WebAssembly.Suspending;
+      delete WebAssembly.promising;
+    });
+  }
+  return page;
+}
+
+// The build the page ran: the program's module it fetched.
+async function CheckBuild(failures, page, program, asyncify) {
+  const fetched = await page.evaluate(() => performance.getEntriesByType('resource').map((entry) => new URL(entry.name).pathname));
+  const expected = `/${program}${asyncify ? '' : '-jspi'}.wasm`;
+  const other = `/${program}${asyncify ? '-jspi' : ''}.wasm`;
+  if (!fetched.includes(expected) || fetched.includes(other)) failures.push(`the page fetched ${JSON.stringify(fetched.filter((name) => name.endsWith('.wasm')))}, not ${expected}`);
+}
+
 async function RunCase(browser, origin, testCase) {
   const native = RunNative(testCase);
   const picture = testCase.pixels ? NativePicture(testCase) : null;
-  const page = await browser.Page();
+  const page = await NewPage(browser, testCase.asyncify === true);
   try {
     await page.goto(Address(origin, testCase));
     const failures = [];
@@ -301,6 +325,7 @@ async function RunCase(browser, origin, testCase) {
     CompareRows(failures, "the terminal's rows", shown.rows, ScreenRows(pieces.join('')));
     CompareRows(failures, "the accessible rows", shown.tree, shown.viewport);
     CompareRows(failures, "the rows in the document", shown.drawn, shown.viewport);
+    await CheckBuild(failures, page, testCase.program, testCase.asyncify === true);
     return failures;
   } finally {
     await page.close();
@@ -316,13 +341,16 @@ function Describe(testCase) {
   let draws = testCase.draws !== undefined ? ` draws ${JSON.stringify(testCase.draws)}` : '';
   if (testCase.query !== undefined) draws = ` ?draws=${testCase.query}`;
   const shown = keys.length > 60 ? `${keys.slice(0, 60)}...` : keys;
-  return `${testCase.program}${draws} ${JSON.stringify(shown)}`;
+  return `${testCase.program}${draws} ${JSON.stringify(shown)}${testCase.asyncify ? ' (Asyncify build)' : ''}`;
 }
 
 // --- the controls ------------------------------------------------------------
 
+// The controls run once on each build; this is the build of the round.
+let controlsOnAsyncify = false;
+
 async function Open(browser, origin, program) {
-  const page = await browser.Page();
+  const page = await NewPage(browser, controlsOnAsyncify);
   await page.goto(`${origin}/${program}.html`);
   await Settle(page);
   return page;
@@ -437,7 +465,7 @@ const CONTROLS = [
     return page;
   }],
   ['Ctrl-C ends knighttour at its next write', async (browser, origin, failures) => {
-    const page = await browser.Page();
+    const page = await NewPage(browser, controlsOnAsyncify);
     // The break pressed as the run starts: the program, which never reads,
     // sees it when it next lets the page's messages in, after its first
     // writes, and ends at the write after that.
@@ -681,6 +709,15 @@ const STATUS_RUNS = [
     [(page) => Type(page, '60\n'), /^Computing\.$/],
     [(page) => page.click('#stop'), /^The run ended with exit code 255\.$/],
   ]],
+  ['fibonacci: held at a call by the Recursion panel, stepped, then going on', 'fibonacci', [
+    [(page) => page.click('#pause'), /^Waiting for your reply/],
+    [async (page) => {
+      await page.evaluate(() => window.recursions.terminal.focus());
+      await Type(page, '20\n');
+    }, /^Paused at a call: Step goes one event on, Go on runs on\.$/],
+    [(page) => page.click('#step'), /^Paused at a call/],
+    [(page) => page.click('#pause'), /^Press Enter to end\.$/],
+  ]],
   ['knighttrip: Enter to end after the trip', 'knighttrip.html?draws=2+2+4+6+5+1+7+7+8+3+6+3+3+5', [
     [null, /^Press Enter to end\.$/],
     [(page) => Type(page, '\n'), /^The run ended with exit code 0\.$/],
@@ -891,7 +928,12 @@ async function Main() {
     // WEB_TEST_CONTROLS=<words> the controls whose names hold the words.
     const only = process.env.WEB_TEST_ONLY;
     const controls = process.env.WEB_TEST_CONTROLS;
-    const queue = controls ? [] : CASES.filter((testCase) => !only || testCase.program === only);
+    // Every case on the plain build, and each program's first and last
+    // cases on the Asyncify build too.
+    const cases = CASES.filter((testCase) => !only || testCase.program === only);
+    const ends = cases.filter((testCase, i) => cases.findIndex((c) => c.program === testCase.program) === i
+      || cases.findLastIndex((c) => c.program === testCase.program) === i);
+    const queue = controls ? [] : [...cases, ...ends.map((testCase) => ({ ...testCase, asyncify: true }))];
     const worker = async () => {
       while (queue.length > 0) {
         const testCase = queue.shift();
@@ -905,9 +947,14 @@ async function Main() {
       }
     };
     await Promise.all(Array.from({ length: PARALLEL }, worker));
-    for (const [name, test] of only ? [] : [...CONTROLS, ...PAGE_CHECKS].filter(([named]) => !controls || named.includes(controls))) {
+    const rounds = [
+      ...[...CONTROLS, ...PAGE_CHECKS].map(([name, test]) => [name, test, false]),
+      ...CONTROLS.map(([name, test]) => [`${name} (Asyncify build)`, test, true]),
+    ];
+    for (const [name, test, asyncify] of only ? [] : rounds.filter(([named]) => !controls || named.includes(controls))) {
       const failures = [];
       let page = null;
+      controlsOnAsyncify = asyncify;
       try {
         page = await test(browser, server.origin, failures);
       } catch (e) {
