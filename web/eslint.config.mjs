@@ -29,6 +29,15 @@ export default [
     files: ['web/recursion.js'],
     languageOptions: { sourceType: 'script', globals: { ...globals.browser } },
   },
+  // The page's call tree, its record of a run, its timeline and the
+  // program's source; the first two are also Node modules for their tests.
+  {
+    files: ['web/calltree.js', 'web/backintime.js', 'web/timeline.js', 'web/source.js'],
+    languageOptions: {
+      sourceType: 'script',
+      globals: { ...globals.browser, module: 'readonly', CallTree: 'readonly', BackInTime: 'readonly' },
+    },
+  },
   // The worker that runs a program; it loads the program's emscripten output,
   // which defines the runtime's names.
   {
@@ -36,23 +45,6 @@ export default [
     languageOptions: {
       sourceType: 'script',
       globals: { ...globals.worker, HEAPU8: 'readonly', FS: 'readonly', ENV: 'readonly' },
-    },
-  },
-  // The imports of the WebAssembly builds, merged by emscripten into each
-  // program's JavaScript, where these names are defined.
-  {
-    files: ['web/library.js'],
-    languageOptions: {
-      sourceType: 'script',
-      globals: {
-        mergeInto: 'readonly',
-        LibraryManager: 'readonly',
-        Asyncify: 'readonly',
-        Page: 'readonly',
-        HEAPU8: 'readonly',
-        UTF8ToString: 'readonly',
-        stringToUTF8: 'readonly',
-      },
     },
   },
   // The site's build script, the tests and the benchmark run in Node.
@@ -67,6 +59,7 @@ export default [
     languageOptions: { globals: { ...globals.node, ...globals.browser } },
   },
   // Only the project's own scripts: the dependencies and the build outputs are
-  // not read.
-  { ignores: ['**/node_modules/**', 'build*/**', '**/compat/**'] },
+  // not read. Nor is web/library.js, the imports of the WebAssembly builds:
+  // emscripten runs its preprocessor (#if) over it before it is JavaScript.
+  { ignores: ['**/node_modules/**', 'build*/**', '**/compat/**', 'web/library.js'] },
 ];
