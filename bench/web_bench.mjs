@@ -41,7 +41,15 @@ const clangBuild = join(webBuild, 'native-clang');
 const WORKS = [
   { name: 'knighttour whole run', program: 'knighttour', input: '\n', typed: [], env: {}, against: 'gcc', goal: 2 },
   { name: 'fibonacci 40', program: 'fibonacci', input: '40\n\n', typed: ['40'], env: {}, against: 'clang', goal: 1.3 },
-  { name: 'circles 12 drawn', program: 'circles', input: '12\n60\n\n', typed: ['12', '60'], env: { SDL_VIDEODRIVER: 'offscreen' }, against: 'gcc', goal: 2 },
+  {
+    name: 'circles 12 drawn',
+    program: 'circles',
+    input: '12\n60\n\n',
+    typed: ['12', '60'],
+    env: { SDL_VIDEODRIVER: 'offscreen' },
+    against: 'gcc',
+    goal: 2,
+  },
 ];
 
 // The program built natively with clang, as the site's build is (optimised
@@ -50,9 +58,21 @@ const WORKS = [
 // compiler.
 function BuildWithClang(program) {
   const steps = [
-    ['cmake', ['-S', root, '-B', clangBuild, '-DCMAKE_C_COMPILER=clang', '-DCMAKE_CXX_COMPILER=clang++',
-      '-DCMAKE_BUILD_TYPE=Release', `-DCMAKE_CXX_FLAGS=-isystem ${join(root, 'web', 'compat')}`,
-      '-DRECURSIONS_TESTS=OFF', '-DRECURSIONS_BENCH=OFF']],
+    [
+      'cmake',
+      [
+        '-S',
+        root,
+        '-B',
+        clangBuild,
+        '-DCMAKE_C_COMPILER=clang',
+        '-DCMAKE_CXX_COMPILER=clang++',
+        '-DCMAKE_BUILD_TYPE=Release',
+        `-DCMAKE_CXX_FLAGS=-isystem ${join(root, 'web', 'compat')}`,
+        '-DRECURSIONS_TESTS=OFF',
+        '-DRECURSIONS_BENCH=OFF',
+      ],
+    ],
     ['cmake', ['--build', clangBuild, '--target', program, '-j', '8']],
   ];
   for (const [command, args] of steps) {
@@ -68,7 +88,10 @@ const median = (values) => values.slice().sort((a, b) => a - b)[Math.floor(value
 function NativeOnce(work, binary) {
   const started = process.hrtime.bigint();
   const run = spawnSync(binary, [], {
-    input: work.input, env: { ...process.env, ...work.env }, detached: true, maxBuffer: 1 << 28,
+    input: work.input,
+    env: { ...process.env, ...work.env },
+    detached: true,
+    maxBuffer: 1 << 28,
   });
   const ms = Number(process.hrtime.bigint() - started) / 1e6;
   if (run.status !== 0) throw new Error(`${work.program} ended with ${run.status}: ${run.stderr}`);
@@ -133,8 +156,11 @@ async function Measure(browser, origin, work) {
   const range = (values) => `${Math.min(...values).toFixed(0)}-${Math.max(...values).toFixed(0)}`;
   const spread = `runs from ${range(times.gcc)} (gcc)${times.clang.length > 0 ? `, ${range(times.clang)} (clang)` : ''}, ${range(times.web)} (web) ms`;
   return {
-    gcc: median(times.gcc), clang: times.clang.length > 0 ? median(times.clang) : null, web: median(times.web),
-    open: median(times.open), spread: `${spread}, ${range(times.open)} (web, the panel open) ms`,
+    gcc: median(times.gcc),
+    clang: times.clang.length > 0 ? median(times.clang) : null,
+    web: median(times.web),
+    open: median(times.open),
+    spread: `${spread}, ${range(times.open)} (web, the panel open) ms`,
   };
 }
 
@@ -155,11 +181,15 @@ try {
     const ratio = web / (work.against === 'clang' ? viaClang : gcc);
     const met = ratio <= work.goal;
     const goal = `web/${work.against} at most ${work.goal}: ${met ? 'met' : 'NOT met'}`;
-    console.log(`${work.name.padEnd(22)} ${column(gcc)} ${column(viaClang)} ${column(web)}   ${(web / gcc).toFixed(2).padStart(7)}  ${viaClang === null ? '        -' : (web / viaClang).toFixed(2).padStart(9)}   ${goal}`);
+    console.log(
+      `${work.name.padEnd(22)} ${column(gcc)} ${column(viaClang)} ${column(web)}   ${(web / gcc).toFixed(2).padStart(7)}  ${viaClang === null ? '        -' : (web / viaClang).toFixed(2).padStart(9)}   ${goal}`,
+    );
     console.log(`${''.padEnd(22)} ${spread}`);
     if (!met) missed.push(`${work.name} (web/${work.against} ${ratio.toFixed(2)}, goal ${work.goal})`);
     const panel = open / web;
-    console.log(`${''.padEnd(22)} the Recursion panel open: ${open.toFixed(1)} ms, open/closed ${panel.toFixed(2)}, at most 1.5: ${panel <= 1.5 ? 'met' : 'NOT met'}`);
+    console.log(
+      `${''.padEnd(22)} the Recursion panel open: ${open.toFixed(1)} ms, open/closed ${panel.toFixed(2)}, at most 1.5: ${panel <= 1.5 ? 'met' : 'NOT met'}`,
+    );
     if (panel > 1.5) missed.push(`${work.name} (the panel open/closed ${panel.toFixed(2)}, goal 1.5)`);
   }
 } finally {

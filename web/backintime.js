@@ -19,7 +19,7 @@
     // start: the start message of the run ({program, draws, clock, ...}).
     constructor(start) {
       this.start = { ...start };
-      this.inputs = [];  // {at, message, echo}
+      this.inputs = []; // {at, message, echo}
     }
 
     // The page handed the program `message` ({type: 'input', bytes} or
@@ -35,7 +35,13 @@
 
     // The messages that start a fresh run and hand it the same input.
     replay() {
-      return { start: { ...this.start }, inputs: this.inputs.map((input) => ({ ...input.message, bytes: input.message.bytes ? input.message.bytes.slice() : undefined })) };
+      return {
+        start: { ...this.start },
+        inputs: this.inputs.map((input) => ({
+          ...input.message,
+          bytes: input.message.bytes ? input.message.bytes.slice() : undefined,
+        })),
+      };
     }
 
     // What the terminal showed once the program had written `written` (its

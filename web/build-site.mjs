@@ -38,7 +38,11 @@ function Compressed(png) {
     chunks.push({ type, whole: png.subarray(at, at + 12 + length) });
     at += 12 + length;
   }
-  const image = deflateSync(inflateSync(Buffer.concat(data)), { level: 9, memLevel: 9, strategy: constants.Z_DEFAULT_STRATEGY });
+  const image = deflateSync(inflateSync(Buffer.concat(data)), {
+    level: 9,
+    memLevel: 9,
+    strategy: constants.Z_DEFAULT_STRATEGY,
+  });
   const idat = Buffer.alloc(12 + image.length);
   idat.writeUInt32BE(image.length, 0);
   idat.write('IDAT', 4, 'latin1');
@@ -94,7 +98,11 @@ const items = PROGRAMS.map((p) => {
   return `<li><a class="name" href="${p.name}.html">${p.name}</a><br>${escape(p.about)}.${picture}</li>`;
 }).join('\n');
 
-writeFileSync(join(site, 'index.html'), page('Recursions', `<body>
+writeFileSync(
+  join(site, 'index.html'),
+  page(
+    'Recursions',
+    `<body>
 <header>
 <h1>Recursions</h1>
 <p>Twelve small programs, each running one recursive algorithm for a person at the keyboard. They talk Russian, read the whole numbers typed in reply, show the result, and end. Pick one: it runs in this browser, in a terminal of its own.</p>
@@ -102,30 +110,37 @@ writeFileSync(join(site, 'index.html'), page('Recursions', `<body>
 <ul class="programs">
 ${items}
 </ul>
-</body>`));
+</body>`,
+  ),
+);
 
 const KEYS = {
-  streams: 'Type a reply and press Enter; Backspace erases. Ctrl-D at the start of a line ends the input; Ctrl-C is the break (twice ends a long computation at once).',
-  screen: 'Type a reply and press Enter (on the terminal or on the picture); Backspace erases a character, Esc the line, a line holds at most 126 characters. Ctrl-C or Ctrl+Pause is the break. On the picture while it is drawn: Space pauses and goes on, - slows the pace, + (or =) speeds it up, and while paused . (or Right arrow) draws one more line or circle. After a run-time error the picture stays until Enter or Esc.',
+  streams:
+    'Type a reply and press Enter; Backspace erases. Ctrl-D at the start of a line ends the input; Ctrl-C is the break (twice ends a long computation at once).',
+  screen:
+    'Type a reply and press Enter (on the terminal or on the picture); Backspace erases a character, Esc the line, a line holds at most 126 characters. Ctrl-C or Ctrl+Pause is the break. On the picture while it is drawn: Space pauses and goes on, - slows the pace, + (or =) speeds it up, and while paused . (or Right arrow) draws one more line or circle. After a run-time error the picture stays until Enter or Esc.',
 };
 
 for (const p of PROGRAMS) {
-  const graphics = p.face === 'screen'
-    ? `\n<div class="graphics"><canvas id="screen" width="${numbers.SCREEN_WIDTH}" height="${numbers.SCREEN_HEIGHT}" tabindex="0" aria-label="the graphics screen of ${p.name}"></canvas>
+  const graphics =
+    p.face === 'screen'
+      ? `\n<div class="graphics"><canvas id="screen" width="${numbers.SCREEN_WIDTH}" height="${numbers.SCREEN_HEIGHT}" tabindex="0" aria-label="the graphics screen of ${p.name}"></canvas>
 <p id="progress" aria-live="off"></p></div>`
-    : '';
+      : '';
   // The drawing's keys, as buttons too.
-  const pace = p.face === 'screen'
-    ? `\n<button type="button" disabled data-key="pause" title="Space">Pause / go on</button>
+  const pace =
+    p.face === 'screen'
+      ? `\n<button type="button" disabled data-key="pause" title="Space">Pause / go on</button>
 <button type="button" disabled data-key="one-more" title=". or Right arrow">One more</button>
 <button type="button" disabled data-key="slower" title="-">Slower</button>
 <button type="button" disabled data-key="faster" title="+ or =">Faster</button>`
-    : '';
+      : '';
   // The Recursion panel (recursion.js); the console programs' pace is the
   // panel's, counted in activation events.
-  const eventPace = p.face === 'screen'
-    ? ''
-    : `\n<button id="event-slower" type="button">Slower</button>
+  const eventPace =
+    p.face === 'screen'
+      ? ''
+      : `\n<button id="event-slower" type="button">Slower</button>
 <button id="event-faster" type="button">Faster</button>
 <span id="event-pace">Full speed.</span>`;
   const recursion = `
@@ -139,9 +154,10 @@ for (const p of PROGRAMS) {
 <p id="event"></p>
 <ol id="stack" aria-label="the activations open now, outermost first"></ol>
 </details>`;
-  const draws = p.name === 'knighttrip'
-    ? `\n<label>Draws (as in <code>KNIGHTTRIP_DRAWS</code>; empty for a random board): <input id="draws" type="text" spellcheck="false" placeholder="2 2 4 6 5 1 7 7 8 3 6 3 3 5"></label>`
-    : '';
+  const draws =
+    p.name === 'knighttrip'
+      ? `\n<label>Draws (as in <code>KNIGHTTRIP_DRAWS</code>; empty for a random board): <input id="draws" type="text" spellcheck="false" placeholder="2 2 4 6 5 1 7 7 8 3 6 3 3 5"></label>`
+      : '';
   const content = `<body class="program" data-program="${p.name}" data-face="${p.face}" data-state="starting">
 <header>
 <h1>${p.name}</h1>
@@ -158,18 +174,31 @@ for (const p of PROGRAMS) {
 <p class="keys">${escape(KEYS[p.face])}</p>
 ${ProgramSideHtml(join(here, '..'), p)}
 </body>`;
-  writeFileSync(join(site, `${p.name}.html`), page(p.name, content, '<script src="vendor/xterm.js"></script>\n<script src="shared-numbers.js"></script>\n<script src="recursion.js"></script>\n<script src="page.js"></script>'));
+  writeFileSync(
+    join(site, `${p.name}.html`),
+    page(
+      p.name,
+      content,
+      '<script src="vendor/xterm.js"></script>\n<script src="shared-numbers.js"></script>\n<script src="recursion.js"></script>\n<script src="page.js"></script>',
+    ),
+  );
   // Its two builds (web/web.cmake): with Asyncify, and plain.
   for (const file of [p.name, `${p.name}-jspi`]) {
     copyFileSync(join(build, 'bin', `${file}.js`), join(site, `${file}.js`));
     copyFileSync(join(build, 'bin', `${file}.wasm`), join(site, `${file}.wasm`));
   }
-  if (p.picture) writeFileSync(join(site, 'pictures', p.picture.file), Compressed(readFileSync(join(here, '..', 'docs', 'pictures', p.picture.file))));
+  if (p.picture)
+    writeFileSync(
+      join(site, 'pictures', p.picture.file),
+      Compressed(readFileSync(join(here, '..', 'docs', 'pictures', p.picture.file))),
+    );
 }
 
-for (const file of ['page.js', 'page.css', 'runner.js', 'recursion.js', 'recursion.css']) copyFileSync(join(here, file), join(site, file));
+for (const file of ['page.js', 'page.css', 'runner.js', 'recursion.js', 'recursion.css'])
+  copyFileSync(join(here, file), join(site, file));
 // The program's source and its texts in English (source.mjs), the tree of its calls, going back in a run.
-for (const file of ['source.js', 'source.css', 'calltree.js', 'calltree.css', 'backintime.js', 'timeline.js']) copyFileSync(join(here, file), join(site, file));
+for (const file of ['source.js', 'source.css', 'calltree.js', 'calltree.css', 'backintime.js', 'timeline.js'])
+  copyFileSync(join(here, file), join(site, file));
 writeFileSync(join(site, 'shared-numbers.js'), SharedNumbersScript(numbers));
 const xterm = join(here, 'node_modules', '@xterm', 'xterm');
 copyFileSync(join(xterm, 'lib', 'xterm.js'), join(site, 'vendor', 'xterm.js'));

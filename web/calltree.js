@@ -36,11 +36,11 @@
 
 (function (global) {
   const DEFAULT_CAP = 5000;
-  const ROW = 20;  // the height of a row
-  const INDENT = 16;  // each depth, this much to the right
+  const ROW = 20; // the height of a row
+  const INDENT = 16; // each depth, this much to the right
   const LEFT = 6;
-  const CHAR = 7.83;  // the advance of a character of the labels' font (13px monospace)
-  const NODES_PER_FRAME = 100;  // drawn in one frame at most, so the page answers meanwhile
+  const CHAR = 7.83; // the advance of a character of the labels' font (13px monospace)
+  const NODES_PER_FRAME = 100; // drawn in one frame at most, so the page answers meanwhile
   const SVG = 'http://www.w3.org/2000/svg';
 
   const grouped = (n) => Math.round(n).toLocaleString('en-US');
@@ -56,13 +56,13 @@
     }
 
     reset() {
-      this.nodes = [];  // {id, event, parent, depth, routine, args, holds, result, returned, children}
-      this.stack = [];  // the open nodes, outermost first
-      this.events = 0;  // events taken
+      this.nodes = []; // {id, event, parent, depth, routine, args, holds, result, returned, children}
+      this.stack = []; // the open nodes, outermost first
+      this.events = 0; // events taken
       this.activations = 0;
-      this.depth = 0;  // open activations now, drawn or not
+      this.depth = 0; // open activations now, drawn or not
       this.tooLarge = false;
-      this.changed = [];  // ids of nodes made or changed since the last take
+      this.changed = []; // ids of nodes made or changed since the last take
     }
 
     // Takes the next event of the run.
@@ -106,7 +106,7 @@
         args: (event.args || []).map(([name, value]) => [String(name), String(value)]),
         holds: [],
         result: undefined,
-        returned: -1,  // the event of its return
+        returned: -1, // the event of its return
         children: [],
       };
       if (parent !== null) parent.children.push(node.id);
@@ -192,20 +192,26 @@
     const note = document.createElement('p');
     note.className = 'calltree-note';
     note.setAttribute('aria-live', 'polite');
-    const svg = element('svg', { class: 'calltree', role: 'tree', 'aria-label': 'the tree of calls', width: 0, height: 0 });
+    const svg = element('svg', {
+      class: 'calltree',
+      role: 'tree',
+      'aria-label': 'the tree of calls',
+      width: 0,
+      height: 0,
+    });
     const edges = element('g', { class: 'edges' });
     const nodes = element('g', { class: 'nodes' });
     svg.append(edges, nodes);
     container.replaceChildren(note, svg);
     container.dataset.nodes = '0';
-    let drawn = [];  // per node: {g, rect, text, edge, label, state}
+    let drawn = []; // per node: {g, rect, text, edge, label, state}
     let width = 0;
-    let shownAt = null;  // the event shown, or null: the latest
-    let focused = -1;  // the node that takes the focus (tabindex 0)
+    let shownAt = null; // the event shown, or null: the latest
+    let focused = -1; // the node that takes the focus (tabindex 0)
     let frame = 0;
-    let queue = [];  // nodes made or changed, not drawn yet
-    let queued = 0;  // the first of them still to draw
-    const drawnWaiters = [];  // called once everything is drawn
+    let queue = []; // nodes made or changed, not drawn yet
+    let queued = 0; // the first of them still to draw
+    const drawnWaiters = []; // called once everything is drawn
 
     function x(node) {
       return LEFT + node.depth * INDENT;
@@ -216,7 +222,14 @@
     }
 
     function draw(node) {
-      const g = element('g', { class: 'node', 'data-event': node.event, transform: `translate(${x(node)},${y(node)})`, tabindex: -1, role: 'treeitem', 'aria-level': node.depth + 1 });
+      const g = element('g', {
+        class: 'node',
+        'data-event': node.event,
+        transform: `translate(${x(node)},${y(node)})`,
+        tabindex: -1,
+        role: 'treeitem',
+        'aria-level': node.depth + 1,
+      });
       const rect = element('rect', { x: 0, y: 2, height: ROW - 4, rx: 3 });
       const text = element('text', { x: 5, y: ROW / 2 + 4.5 });
       g.append(rect, text);
@@ -322,7 +335,8 @@
         svg.style.display = 'none';
       } else {
         delete container.dataset.tooLarge;
-        note.textContent = activations === 0 ? 'No calls yet.' : `${count} ${activations === 1 ? 'activation' : 'activations'}.`;
+        note.textContent =
+          activations === 0 ? 'No calls yet.' : `${count} ${activations === 1 ? 'activation' : 'activations'}.`;
         svg.style.display = '';
       }
     }
@@ -367,13 +381,26 @@
           event.preventDefault();
           onSelect(node.event);
           return;
-        case 'ArrowDown': to = node.id + 1; break;
-        case 'ArrowUp': to = node.id - 1; break;
-        case 'ArrowLeft': to = node.parent; break;
-        case 'ArrowRight': to = node.children.length > 0 ? node.children[0] : -1; break;
-        case 'Home': to = 0; break;
-        case 'End': to = drawn.length - 1; break;
-        default: return;
+        case 'ArrowDown':
+          to = node.id + 1;
+          break;
+        case 'ArrowUp':
+          to = node.id - 1;
+          break;
+        case 'ArrowLeft':
+          to = node.parent;
+          break;
+        case 'ArrowRight':
+          to = node.children.length > 0 ? node.children[0] : -1;
+          break;
+        case 'Home':
+          to = 0;
+          break;
+        case 'End':
+          to = drawn.length - 1;
+          break;
+        default:
+          return;
       }
       event.preventDefault();
       focusNode(to);

@@ -127,7 +127,11 @@
       const address = `${build}.wasm`;
       // A server that does not name the file's type gets it compiled whole.
       compiled = WebAssembly.compileStreaming(fetch(address))
-        .catch(() => fetch(address).then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)))
+        .catch(() =>
+          fetch(address)
+            .then((response) => response.arrayBuffer())
+            .then((bytes) => WebAssembly.compile(bytes)),
+        )
         .catch(() => null);
     }
     return compiled;
@@ -190,8 +194,18 @@
       : { open: false, paused: false };
     const { worker, post, first } = newWorker(draws, recursion);
     current = {
-      worker, post, ended: false, breakSent: false, sent: 0, line: [], written: [], writtenLength: 0,
-      heard: false, waitingFor: 'reply', graphics: false, pace: null,
+      worker,
+      post,
+      ended: false,
+      breakSent: false,
+      sent: 0,
+      line: [],
+      written: [],
+      writtenLength: 0,
+      heard: false,
+      waitingFor: 'reply',
+      graphics: false,
+      pace: null,
     };
     run = current;
     worker.onmessage = (event) => receive(current, event.data);
@@ -423,16 +437,24 @@
   // types its keys, a line break as Enter.
   // (Noted on the way down to the field, before the terminal takes the key.)
   const field = terminal.textarea;
-  window.addEventListener('keydown', (event) => {
-    if (event.target !== field) return;
-    keyDown = true;
-    keyGaveText = event.keyCode === 229;
-  }, true);
-  window.addEventListener('keyup', (event) => {
-    if (event.target !== field) return;
-    keyDown = false;
-    keyGaveText = false;
-  }, true);
+  window.addEventListener(
+    'keydown',
+    (event) => {
+      if (event.target !== field) return;
+      keyDown = true;
+      keyGaveText = event.keyCode === 229;
+    },
+    true,
+  );
+  window.addEventListener(
+    'keyup',
+    (event) => {
+      if (event.target !== field) return;
+      keyDown = false;
+      keyGaveText = false;
+    },
+    true,
+  );
   // (Before the field takes it: the field's own input events split a line
   // break from the text before it.)
   field.addEventListener('beforeinput', (event) => {
@@ -552,7 +574,7 @@
       canvas.style.height = `${(canvasWidth * HEIGHT) / WIDTH}px`;
       graphics.style.width = `${canvasWidth}px`;
     };
-    for (let scale = Math.floor((Math.min(width / WIDTH, height / HEIGHT)) * ratio); scale >= 1; scale -= 1) {
+    for (let scale = Math.floor(Math.min(width / WIDTH, height / HEIGHT) * ratio); scale >= 1; scale -= 1) {
       const canvasWidth = (WIDTH * scale) / ratio;
       const canvasHeight = (HEIGHT * scale) / ratio;
       if (canvasHeight + below > height) continue;

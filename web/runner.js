@@ -45,18 +45,18 @@ const CANVAS_KEYS = SHARED_NUMBERS.DRAWING_KEYS;
 const RECURSION_CONTROLS = { pause: 1, step: 2, go: 3, slower: 4, faster: 5, close: 6 };
 const Page = {
   program: '',
-  input: [],  // typed chunks not yet read; an empty one is the end of input
+  input: [], // typed chunks not yet read; an empty one is the end of input
   signal: 0,
-  keys: [],  // keys pressed on the canvas, not yet taken
-  keyArrived: false,  // a key came since the last wait for input saw one
+  keys: [], // keys pressed on the canvas, not yet taken
+  keyArrived: false, // a key came since the last wait for input saw one
   waiter: null,
-  sleeper: null,  // a wait of the drawing, ended by the next message
+  sleeper: null, // a wait of the drawing, ended by the next message
   sleepTimer: 0,
   ended: false,
   canvas: false,
-  recursionOpen: false,  // the Recursion panel open as the run starts
-  recursionControls: [],  // pressed on the panel, not yet taken
-  received: 0,  // messages of the page's input and controls
+  recursionOpen: false, // the Recursion panel open as the run starts
+  recursionControls: [], // pressed on the panel, not yet taken
+  received: 0, // messages of the page's input and controls
   channel: new MessageChannel(),
 
   // Each write as it comes: the program's console holds its output and
@@ -198,7 +198,9 @@ function attachTerminal() {
   FS.registerDevice(device, {
     open() {},
     close() {},
-    read() { return 0; },
+    read() {
+      return 0;
+    },
     write(stream, buffer, offset, length) {
       Page.write(buffer.subarray(offset, offset + length));
       return length;
@@ -255,7 +257,8 @@ function runMain() {
   }
   Promise.resolve(result).then(
     (code) => Page.resume(() => Module._web_exit(code)),
-    (e) => Page.caught(e));
+    (e) => Page.caught(e),
+  );
 }
 
 // The Recursion panel as the run starts ({open, paused}): watching it, and
@@ -284,9 +287,11 @@ function load(message) {
   const build = message.build || message.program;
   Module = {
     noInitialRun: true,
-    preRun: [() => {
-      if (message.draws instanceof Uint8Array) ENV.KNIGHTTRIP_DRAWS = EnvironmentValue(message.draws);
-    }],
+    preRun: [
+      () => {
+        if (message.draws instanceof Uint8Array) ENV.KNIGHTTRIP_DRAWS = EnvironmentValue(message.draws);
+      },
+    ],
     onRuntimeInitialized() {
       attachTerminal();
       loaded = true;
@@ -296,17 +301,27 @@ function load(message) {
       Page.end(code);
       throw toThrow;
     },
-    onAbort(what) { Page.caught(what); },
+    onAbort(what) {
+      Page.caught(what);
+    },
     instantiateWasm: (imports, receive) => {
       if (message.plain) Suspending(imports);
       const address = `${build}.wasm`;
-      const compiled = message.module instanceof WebAssembly.Module
-        ? Promise.resolve(message.module)
-        : WebAssembly.compileStreaming(fetch(address))
-          .catch(() => fetch(address).then((response) => response.arrayBuffer()).then((bytes) => WebAssembly.compile(bytes)));
-      compiled.then((module) => WebAssembly.instantiate(module, imports).then((instance) => {
-        receive(message.plain ? { exports: Promising(instance.exports) } : instance, module);
-      })).catch((e) => Page.caught(e));
+      const compiled =
+        message.module instanceof WebAssembly.Module
+          ? Promise.resolve(message.module)
+          : WebAssembly.compileStreaming(fetch(address)).catch(() =>
+              fetch(address)
+                .then((response) => response.arrayBuffer())
+                .then((bytes) => WebAssembly.compile(bytes)),
+            );
+      compiled
+        .then((module) =>
+          WebAssembly.instantiate(module, imports).then((instance) => {
+            receive(message.plain ? { exports: Promising(instance.exports) } : instance, module);
+          }),
+        )
+        .catch((e) => Page.caught(e));
       return {};
     },
     print() {},
@@ -349,7 +364,8 @@ self.onmessage = (event) => {
       Page.wake();
       break;
     case 'recursion':
-      if (RECURSION_CONTROLS[message.control] !== undefined) Page.recursionControls.push(RECURSION_CONTROLS[message.control]);
+      if (RECURSION_CONTROLS[message.control] !== undefined)
+        Page.recursionControls.push(RECURSION_CONTROLS[message.control]);
       break;
     case 'key':
       if (CANVAS_KEYS[message.key] !== undefined) {

@@ -27,8 +27,9 @@ function integer(text, name) {
 // entries, each the list of its fields as written.
 function table(text, type, name, field) {
   const found = one(text, new RegExp(`std::array<${type}, (\\d+)> ${name} = \\{\\{([^;]*)\\}\\};`), name);
-  const rows = [...found[2].matchAll(new RegExp(`\\{\\s*(${field}(?:,\\s*${field})*)\\s*\\}`, 'g'))]
-    .map((row) => row[1].split(/,\s*/));
+  const rows = [...found[2].matchAll(new RegExp(`\\{\\s*(${field}(?:,\\s*${field})*)\\s*\\}`, 'g'))].map((row) =>
+    row[1].split(/,\s*/),
+  );
   if (rows.length !== Number(found[1])) fail(`all ${found[1]} entries of ${name}`);
   return rows;
 }
@@ -40,7 +41,12 @@ export function ReadSharedNumbers(headerPath) {
   const codes = Object.fromEntries([...enumBody.matchAll(/(k\w+) = (\d+)/g)].map((m) => [m[1], Number(m[2])]));
   const keys = {};
   const keyNames = {};
-  for (const [key, name, characters, named] of table(text, 'DrawingKeyPress', 'kDrawingKeys', '(?:DrawingKey::k\\w+|"[^"\\\\]*")')) {
+  for (const [key, name, characters, named] of table(
+    text,
+    'DrawingKeyPress',
+    'kDrawingKeys',
+    '(?:DrawingKey::k\\w+|"[^"\\\\]*")',
+  )) {
     const code = codes[key.replace('DrawingKey::', '')];
     if (code === undefined) fail(`the number of ${key}`);
     const unquote = (quoted) => quoted.slice(1, -1);
@@ -68,7 +74,9 @@ export function SharedNumbersScript(numbers) {
 // and names the programs and the page share.
 'use strict';
 var SHARED_NUMBERS = Object.freeze({
-${Object.entries(numbers).map(([name, value]) => `  ${name}: ${JSON.stringify(value)},`).join('\n')}
+${Object.entries(numbers)
+  .map(([name, value]) => `  ${name}: ${JSON.stringify(value)},`)
+  .join('\n')}
 });
 `;
 }

@@ -56,14 +56,18 @@ function LineAt(text, at) {
 
 // A C++ string literal's characters, its escapes undone.
 function Unescaped(body) {
-  return body.replace(/\\(["'\\?abfnrtv])/g, (_, c) => ({ a: '\x07', b: '\b', f: '\f', n: '\n', r: '\r', t: '\t', v: '\v' })[c] ?? c);
+  return body.replace(
+    /\\(["'\\?abfnrtv])/g,
+    (_, c) => ({ a: '\x07', b: '\b', f: '\f', n: '\n', r: '\r', t: '\t', v: '\v' })[c] ?? c,
+  );
 }
 
 // The texts the program writes in its own words: [{text, line}], in order.
 export function Texts(text) {
   const texts = [];
   const pattern = /"((?:[^"\\\n]|\\.)*)"_cp866/g;
-  for (let found; (found = pattern.exec(text)) !== null;) texts.push({ text: Unescaped(found[1]), line: LineAt(text, found.index) });
+  for (let found; (found = pattern.exec(text)) !== null;)
+    texts.push({ text: Unescaped(found[1]), line: LineAt(text, found.index) });
   return texts;
 }
 
@@ -124,7 +128,8 @@ export function RoutineLines(text, routine) {
     const activation = new RegExp(`\\bActivation\\b[^;]*\\b${named[1]}\\b`).exec(code);
     if (activation !== null) {
       for (const f of functions) {
-        if (f.open < activation.index && activation.index < f.close && (chosen === null || f.open > chosen.open)) chosen = f;
+        if (f.open < activation.index && activation.index < f.close && (chosen === null || f.open > chosen.open))
+          chosen = f;
       }
     }
   }
@@ -152,7 +157,9 @@ export function ProgramSources(root, program) {
   let defined = RoutineLines(files[0].text, program.routine);
   files[0].routine = defined;
   if (defined === null) {
-    for (const name of readdirSync(join(root, program.folder)).filter((file) => file.endsWith('.cpp')).sort()) {
+    for (const name of readdirSync(join(root, program.folder))
+      .filter((file) => file.endsWith('.cpp'))
+      .sort()) {
       const path = join(program.folder, name);
       if (path === main) continue;
       const text = readFileSync(join(root, path), 'utf8');
@@ -163,7 +170,8 @@ export function ProgramSources(root, program) {
       }
     }
   }
-  if (defined === null) throw new Error(`${program.name}: its routine ${program.routine} is defined in no file of ${program.folder}`);
+  if (defined === null)
+    throw new Error(`${program.name}: its routine ${program.routine} is defined in no file of ${program.folder}`);
   return files;
 }
 
@@ -180,7 +188,8 @@ export function ProgramTexts(files) {
   return texts;
 }
 
-const escape = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
+const escape = (text) =>
+  text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;').replace(/"/g, '&quot;');
 
 // A file's lines, one element each (its number in data-line), the
 // routine's marked: class routine on its every line, header on its header,
@@ -198,7 +207,10 @@ function FileHtml(file) {
     return names;
   };
   // Each line's end inside its element, so that the lines are blocks.
-  const rows = lines.map((line, i) => `<span class="${marks(i + 1)}" data-line="${i + 1}">${escape(line)}${i + 1 < lines.length || ends ? '\n' : ''}</span>`);
+  const rows = lines.map(
+    (line, i) =>
+      `<span class="${marks(i + 1)}" data-line="${i + 1}">${escape(line)}${i + 1 < lines.length || ends ? '\n' : ''}</span>`,
+  );
   const routine = file.routine ? ` data-routine="${escape(file.routine.name)}"` : '';
   return `<figure class="file" data-path="${escape(file.path)}"${routine}><figcaption><code>${escape(file.path)}</code></figcaption>
 <pre tabindex="0" aria-label="${escape(file.path)}"><code>${rows.join('')}</code></pre></figure>`;
@@ -210,8 +222,10 @@ function FileHtml(file) {
 // going back in time, which join the Recursion panel.
 export function ProgramSideHtml(root, program) {
   const files = ProgramSources(root, program);
-  const glosses = (program.gloss || []).map(({ text, english }) =>
-    `<tr data-text="${escape(text)}"><td lang="ru"><code>“${escape(text)}”</code></td><td>“${escape(english)}”</td></tr>`);
+  const glosses = (program.gloss || []).map(
+    ({ text, english }) =>
+      `<tr data-text="${escape(text)}"><td lang="ru"><code>“${escape(text)}”</code></td><td>“${escape(english)}”</td></tr>`,
+  );
   const defining = files.find((file) => file.routine);
   const where = files.length > 1 ? ` (in <code>${escape(defining.path)}</code>)` : '';
   return `<div class="beside">

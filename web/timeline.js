@@ -34,9 +34,10 @@ window.Timeline = (function () {
   const controls = document.createElement('div');
   controls.id = 'going-back';
   controls.hidden = true;
-  controls.innerHTML = '<button id="back" type="button">Back</button> '
-    + '<label>Event <input id="timeline" type="range" min="1" max="1" value="1" step="1"></label> '
-    + '<output id="timeline-at" for="timeline"></output> <span id="going" aria-live="polite"></span>';
+  controls.innerHTML =
+    '<button id="back" type="button">Back</button> ' +
+    '<label>Event <input id="timeline" type="range" min="1" max="1" value="1" step="1"></label> ' +
+    '<output id="timeline-at" for="timeline"></output> <span id="going" aria-live="polite"></span>';
   const treeBox = document.createElement('div');
   treeBox.id = 'tree';
   panel.append(controls, treeBox);
@@ -46,12 +47,12 @@ window.Timeline = (function () {
   const going = controls.querySelector('#going');
 
   const tree = CallTree.create(treeBox, { first: 1, onSelect: (event) => goTo(event) });
-  let record = null;  // of the run being shown, and of those started again from it
-  let last = 0;  // the last event reached
-  let shown = 0;  // the event shown while paused or gone back to; 0 while running
-  let heldAt = 0;  // the event the run is held at now, 0 when it is not held
-  let pending = null;  // {target, began}: a going back asked for, the run to start
-  let trip = null;  // {target, began, run}: under way
+  let record = null; // of the run being shown, and of those started again from it
+  let last = 0; // the last event reached
+  let shown = 0; // the event shown while paused or gone back to; 0 while running
+  let heldAt = 0; // the event the run is held at now, 0 when it is not held
+  let pending = null; // {target, began}: a going back asked for, the run to start
+  let trip = null; // {target, began, run}: under way
   let goingTimer = 0;
   let sliding = 0;
 
@@ -95,7 +96,8 @@ window.Timeline = (function () {
     message.clock = again.start.clock;
     message.target = pending.target;
     // Held at the target, not at its first event as a run started paused is.
-    if (message.recursion && typeof message.recursion === 'object') message.recursion = { ...message.recursion, paused: false };
+    if (message.recursion && typeof message.recursion === 'object')
+      message.recursion = { ...message.recursion, paused: false };
     if (again.start.draws !== undefined) message.draws = again.start.draws;
     else delete message.draws;
     pending.message = message;
@@ -151,9 +153,14 @@ window.Timeline = (function () {
     const rest = line.slice(2);
     if (kind === 'E') {
       const [routine, ...args] = rest.split('\t');
-      return { type: 'enter', routine, args: args.map((arg) => [arg.slice(0, arg.indexOf('=')), arg.slice(arg.indexOf('=') + 1)]) };
+      return {
+        type: 'enter',
+        routine,
+        args: args.map((arg) => [arg.slice(0, arg.indexOf('=')), arg.slice(arg.indexOf('=') + 1)]),
+      };
     }
-    if (kind === 'H') return { type: 'hold', name: rest.slice(0, rest.indexOf('=')), value: rest.slice(rest.indexOf('=') + 1) };
+    if (kind === 'H')
+      return { type: 'hold', name: rest.slice(0, rest.indexOf('=')), value: rest.slice(rest.indexOf('=') + 1) };
     if (kind === 'R') return line.length > 1 ? { type: 'return', result: rest } : { type: 'return' };
     // X: one entry more than the tree draws.
     return { type: 'enter', routine: '', args: [] };
@@ -202,7 +209,8 @@ window.Timeline = (function () {
     showTreeAt(shown);
     if (message !== null) highlight(message.event);
     const took = performance.now() - began;
-    going.textContent = took > TELL_HOW_LONG_AFTER_MS ? `Went back to event ${grouped(target)} in ${(took / 1000).toFixed(1)} s.` : '';
+    going.textContent =
+      took > TELL_HOW_LONG_AFTER_MS ? `Went back to event ${grouped(target)} in ${(took / 1000).toFixed(1)} s.` : '';
     panel.dataset.wentBackMs = String(Math.round(took));
     showControls(true);
   }
@@ -221,7 +229,8 @@ window.Timeline = (function () {
     // timeline): the fresh run does not take it to the terminal.
     const focused = document.activeElement;
     window.recursions.start();
-    if (focused && focused !== document.body && typeof focused.focus === 'function') focused.focus({ preventScroll: true });
+    if (focused && focused !== document.body && typeof focused.focus === 'function')
+      focused.focus({ preventScroll: true });
   }
 
   backButton.addEventListener('click', () => {
@@ -240,7 +249,11 @@ window.Timeline = (function () {
 
   // Done, or waiting for a reply: the run so far on the timeline.
   new MutationObserver(() => {
-    if (['ended', 'waiting'].includes(document.body.dataset.state) && trip === null && panel.dataset.paused !== 'true') {
+    if (
+      ['ended', 'waiting'].includes(document.body.dataset.state) &&
+      trip === null &&
+      panel.dataset.paused !== 'true'
+    ) {
       heldAt = 0;
       shown = shown || last;
       showTreeAt(shown === last ? null : shown);

@@ -10,7 +10,8 @@ const require = createRequire(import.meta.url);
 const { Record, Echo } = require('../../web/backintime.js');
 
 const bytes = (text) => new TextEncoder().encode(text);
-const text = (pieces) => pieces.map((piece) => (typeof piece === 'string' ? piece : new TextDecoder().decode(piece))).join('');
+const text = (pieces) =>
+  pieces.map((piece) => (typeof piece === 'string' ? piece : new TextDecoder().decode(piece))).join('');
 
 test("a line's echo: its characters, control characters as ^X, a line end for Enter", () => {
   assert.equal(Echo(bytes('12\n')), '12\r\n');
@@ -31,7 +32,10 @@ test('the terminal at a moment: the echoes where the lines were typed, none of t
   // Handed over again, in order, as they were.
   const again = record.replay();
   assert.equal(again.start.program, 'reverse');
-  assert.deepEqual(again.inputs.map((input) => input.type), ['input', 'input', 'input', 'eof']);
+  assert.deepEqual(
+    again.inputs.map((input) => input.type),
+    ['input', 'input', 'input', 'eof'],
+  );
   assert.equal(new TextDecoder().decode(again.inputs[1].bytes), '7\n');
 });
 

@@ -15,8 +15,9 @@ export const CHROMIUM = process.env.CHROMIUM || '/usr/bin/chromium';
 // Serves the folder on a free port of 127.0.0.1.
 export function Serve(folder) {
   return new Promise((resolve, reject) => {
-    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', folder],
-      { stdio: ['ignore', 'pipe', 'ignore'] });
+    const server = spawn('python3', ['-u', '-m', 'http.server', '0', '--bind', '127.0.0.1', '--directory', folder], {
+      stdio: ['ignore', 'pipe', 'ignore'],
+    });
     let said = '';
     server.on('error', reject);
     server.on('exit', (code) => reject(new Error(`the file server ended with ${code}`)));
@@ -32,10 +33,23 @@ export function Serve(folder) {
 // request its pages and their workers make is noted.
 export async function Browse(origin) {
   const profile = mkdtempSync(join(tmpdir(), 'web-chromium-'));
-  const args = ['--headless', '--disable-gpu', '--disable-quic', '--no-first-run', '--disable-background-networking',
-    '--disable-component-update', '--disable-sync', `--user-data-dir=${profile}`];
+  const args = [
+    '--headless',
+    '--disable-gpu',
+    '--disable-quic',
+    '--no-first-run',
+    '--disable-background-networking',
+    '--disable-component-update',
+    '--disable-sync',
+    `--user-data-dir=${profile}`,
+  ];
   if (process.getuid?.() === 0) args.push('--no-sandbox');
-  const browser = await puppeteer.launch({ executablePath: CHROMIUM, headless: false, args, defaultViewport: { width: 1500, height: 900 } });
+  const browser = await puppeteer.launch({
+    executablePath: CHROMIUM,
+    headless: false,
+    args,
+    defaultViewport: { width: 1500, height: 900 },
+  });
   const control = await browser.target().createCDPSession();
   const requests = [];
   const foreign = [];

@@ -11,7 +11,14 @@ export function FibEvents(n, events = []) {
 }
 
 export function AckermannEvents(m, n, events = []) {
-  events.push({ type: 'enter', routine: 'Ackermann', args: [['m', String(m)], ['n', String(n)]] });
+  events.push({
+    type: 'enter',
+    routine: 'Ackermann',
+    args: [
+      ['m', String(m)],
+      ['n', String(n)],
+    ],
+  });
   let result;
   if (m === 0) result = n + 1;
   else if (n === 0) result = AckermannEvents(m - 1, 1, events).result;

@@ -17,7 +17,9 @@ function Built(events, cap) {
 
 // The tree as lines: each node's label indented two blanks a level.
 function Outline(model, k = null) {
-  return model.nodes.filter((node) => model.entered(node, k)).map((node) => `${'  '.repeat(node.depth)}${model.label(node, k)}`);
+  return model.nodes
+    .filter((node) => model.entered(node, k))
+    .map((node) => `${'  '.repeat(node.depth)}${model.label(node, k)}`);
 }
 
 test('fibonacci 6: 15 nodes, every repeated call a node of its own', () => {
@@ -77,7 +79,11 @@ test('the tree as it stood after each event: the stack then, the later calls not
   events.forEach((event, k) => {
     growing.add(event);
     const labels = (nodes, model, at) => nodes.map((node) => model.label(node, at));
-    assert.deepEqual(labels(whole.stackAt(k), whole, k), labels(growing.stack, growing, null), `the stack after event ${k}`);
+    assert.deepEqual(
+      labels(whole.stackAt(k), whole, k),
+      labels(growing.stack, growing, null),
+      `the stack after event ${k}`,
+    );
     assert.deepEqual(Outline(whole, k), Outline(growing), `the tree after event ${k}`);
   });
   // After the first return: Fib(n=2) = 1 under the two open ones.
@@ -85,7 +91,7 @@ test('the tree as it stood after each event: the stack then, the later calls not
 });
 
 test('beyond the cap no nodes are made, the activations still counted, and the stack below still followed', () => {
-  const events = FibEvents(12);  // 287 activations
+  const events = FibEvents(12); // 287 activations
   const model = Built(events, 100);
   assert.equal(model.tooLarge, true);
   assert.equal(model.nodes.length, 100);
@@ -102,13 +108,32 @@ test('beyond the cap no nodes are made, the activations still counted, and the s
 
 test('a program whose first activation is not its only outermost one: each is a root', () => {
   const events = [
-    { type: 'enter', routine: 'SearchTour', args: [['row', '1'], ['column', '1'], ['step', '1']] },
+    {
+      type: 'enter',
+      routine: 'SearchTour',
+      args: [
+        ['row', '1'],
+        ['column', '1'],
+        ['step', '1'],
+      ],
+    },
     { type: 'return' },
-    { type: 'enter', routine: 'SearchTour', args: [['row', '1'], ['column', '2'], ['step', '1']] },
+    {
+      type: 'enter',
+      routine: 'SearchTour',
+      args: [
+        ['row', '1'],
+        ['column', '2'],
+        ['step', '1'],
+      ],
+    },
     { type: 'return' },
   ];
   const model = Built(events);
-  assert.deepEqual(model.nodes.map((node) => node.parent), [-1, -1]);
+  assert.deepEqual(
+    model.nodes.map((node) => node.parent),
+    [-1, -1],
+  );
   assert.deepEqual(Outline(model), ['SearchTour(row=1, column=1, step=1)', 'SearchTour(row=1, column=2, step=1)']);
   assert.throws(() => model.add({ type: 'jump' }));
 });

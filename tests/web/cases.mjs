@@ -51,8 +51,18 @@ export const CASES = [
   { program: 'knighttrip', query: '2+%FF+2', nativeDraws: Buffer.from([0x32, 0x20, 0xff, 0x20, 0x32]) },
   // A NUL, which no environment variable can hold: refused as natively a
   // control byte is, quoted as \x00.
-  { program: 'knighttrip', draws: '2 2\x004', nativeDraws: Buffer.from('2 2\x014', 'latin1'), nativeOutput: (text) => text.replace('\\x01', '\\x00') },
-  { program: 'knighttrip', draws: '\x00' , nativeDraws: Buffer.from('\x01', 'latin1'), nativeOutput: (text) => text.replace('\\x01', '\\x00') },
+  {
+    program: 'knighttrip',
+    draws: '2 2\x004',
+    nativeDraws: Buffer.from('2 2\x014', 'latin1'),
+    nativeOutput: (text) => text.replace('\\x01', '\\x00'),
+  },
+  {
+    program: 'knighttrip',
+    draws: '\x00',
+    nativeDraws: Buffer.from('\x01', 'latin1'),
+    nativeOutput: (text) => text.replace('\\x01', '\\x00'),
+  },
   { program: 'factorial', keys: lines('10', '') },
   { program: 'factorial', keys: lines('17', '') },
   { program: 'factorial', keys: lines('$1F', '') },

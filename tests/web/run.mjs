@@ -32,7 +32,9 @@ const PARALLEL = 4;
 
 function NativeProgram(program) {
   // The figures' traced build draws nowhere and writes what the program does.
-  return FIGURES.has(program) ? join(nativeBuild, 'tests', 'tools', `${program}_traced`) : join(nativeBuild, 'bin', program);
+  return FIGURES.has(program)
+    ? join(nativeBuild, 'tests', 'tools', `${program}_traced`)
+    : join(nativeBuild, 'bin', program);
 }
 
 // The text of a typed, pasted or inserted item of a case.
@@ -83,7 +85,7 @@ function RunNative(testCase) {
   const run = spawnSync(command, args, {
     input: Buffer.from(NativeInput(testCase), 'utf8'),
     env,
-    detached: true,  // no controlling terminal: the screen console reads its standard input
+    detached: true, // no controlling terminal: the screen console reads its standard input
     maxBuffer: 1 << 28,
     timeout: 300000,
   });
@@ -99,8 +101,12 @@ function NativePicture(testCase) {
   try {
     const png = join(directory, 'picture.png');
     const lines = NativeInput(testCase).split('\r');
-    lines.pop();  // the final Enter, which figure_picture adds
-    const run = spawnSync(join(nativeBuild, 'tests', 'tools', 'figure_picture'), [NativeProgram(testCase.program), png, ...lines], { detached: true });
+    lines.pop(); // the final Enter, which figure_picture adds
+    const run = spawnSync(
+      join(nativeBuild, 'tests', 'tools', 'figure_picture'),
+      [NativeProgram(testCase.program), png, ...lines],
+      { detached: true },
+    );
     if (run.status !== 0) throw new Error(`figure_picture: ${run.stderr}`);
     return DecodePicture(readFileSync(png));
   } finally {
@@ -191,13 +197,19 @@ async function Type(page, item) {
 
 // Waits until the program waits for input or has ended; returns which.
 async function Settle(page, timeout = 300000) {
-  await page.waitForFunction(() => ['waiting', 'ended'].includes(document.body.dataset.state), { timeout, polling: 20 });
+  await page.waitForFunction(() => ['waiting', 'ended'].includes(document.body.dataset.state), {
+    timeout,
+    polling: 20,
+  });
   return page.evaluate(() => document.body.dataset.state);
 }
 
 async function Ended(page, timeout = 300000) {
   await page.waitForFunction(() => document.body.dataset.state === 'ended', { timeout, polling: 20 });
-  return page.evaluate(() => ({ code: document.body.dataset.exitCode, status: document.getElementById('status').textContent }));
+  return page.evaluate(() => ({
+    code: document.body.dataset.exitCode,
+    status: document.getElementById('status').textContent,
+  }));
 }
 
 // The terminal's rows, from its buffer and from the page's document: the
@@ -216,13 +228,20 @@ async function TerminalRows(page) {
       const line = buffer.getLine(i);
       viewport.push(line ? trimmed(line.translateToString(true)) : '');
     }
-    const tree = Array.from(document.querySelectorAll('.xterm-accessibility-tree > div'), (row) => trimmed(row.textContent));
+    const tree = Array.from(document.querySelectorAll('.xterm-accessibility-tree > div'), (row) =>
+      trimmed(row.textContent),
+    );
     const drawn = Array.from(document.querySelectorAll('.xterm-rows > div'), (row) => trimmed(row.textContent));
     return { rows, viewport, tree, drawn };
   };
   const same = (a, b) => a.join('\n') === b.join('\n');
-  await page.waitForFunction(`(() => { const read = ${read.toString()}; const shown = read(); const same = ${same.toString()};
-    return same(shown.tree, shown.viewport) && same(shown.drawn, shown.viewport); })()`, { timeout: 5000, polling: 50 }).catch(() => {});
+  await page
+    .waitForFunction(
+      `(() => { const read = ${read.toString()}; const shown = read(); const same = ${same.toString()};
+    return same(shown.tree, shown.viewport) && same(shown.drawn, shown.viewport); })()`,
+      { timeout: 5000, polling: 50 },
+    )
+    .catch(() => {});
   return page.evaluate(read);
 }
 
@@ -251,7 +270,9 @@ function Compare(failures, what, actual, expected) {
   if (actual === expected) return;
   if (typeof actual === 'string' && typeof expected === 'string') {
     const at = FirstDifference(actual, expected);
-    failures.push(`${what} differ at ${at}: page ${JSON.stringify(actual.slice(at, at + 60))}, native ${JSON.stringify(expected.slice(at, at + 60))}`);
+    failures.push(
+      `${what} differ at ${at}: page ${JSON.stringify(actual.slice(at, at + 60))}, native ${JSON.stringify(expected.slice(at, at + 60))}`,
+    );
   } else {
     failures.push(`${what}: page ${JSON.stringify(actual)}, native ${JSON.stringify(expected)}`);
   }
@@ -288,10 +309,15 @@ async function NewPage(browser, asyncify) {
 
 // The build the page ran: the program's module it fetched.
 async function CheckBuild(failures, page, program, asyncify) {
-  const fetched = await page.evaluate(() => performance.getEntriesByType('resource').map((entry) => new URL(entry.name).pathname));
+  const fetched = await page.evaluate(() =>
+    performance.getEntriesByType('resource').map((entry) => new URL(entry.name).pathname),
+  );
   const expected = `/${program}${asyncify ? '' : '-jspi'}.wasm`;
   const other = `/${program}${asyncify ? '-jspi' : ''}.wasm`;
-  if (!fetched.includes(expected) || fetched.includes(other)) failures.push(`the page fetched ${JSON.stringify(fetched.filter((name) => name.endsWith('.wasm')))}, not ${expected}`);
+  if (!fetched.includes(expected) || fetched.includes(other))
+    failures.push(
+      `the page fetched ${JSON.stringify(fetched.filter((name) => name.endsWith('.wasm')))}, not ${expected}`,
+    );
 }
 
 async function RunCase(browser, origin, testCase) {
@@ -313,7 +339,8 @@ async function RunCase(browser, origin, testCase) {
       const at = await page.evaluate(() => window.recursions.writtenLength());
       pieces.push(native.output.slice(from, at), Echo(testCase, keys[k], line));
       from = at;
-      if (picture !== null && k === keys.length - 1) Compare(failures, 'the pixels', await CanvasPicture(page), picture);
+      if (picture !== null && k === keys.length - 1)
+        Compare(failures, 'the pixels', await CanvasPicture(page), picture);
       await Type(page, keys[k]);
     }
     pieces.push(native.output.slice(from));
@@ -323,8 +350,8 @@ async function RunCase(browser, origin, testCase) {
     Compare(failures, 'the bytes written', await page.evaluate(() => window.recursions.written()), native.output);
     const shown = await TerminalRows(page);
     CompareRows(failures, "the terminal's rows", shown.rows, ScreenRows(pieces.join('')));
-    CompareRows(failures, "the accessible rows", shown.tree, shown.viewport);
-    CompareRows(failures, "the rows in the document", shown.drawn, shown.viewport);
+    CompareRows(failures, 'the accessible rows', shown.tree, shown.viewport);
+    CompareRows(failures, 'the rows in the document', shown.drawn, shown.viewport);
     await CheckBuild(failures, page, testCase.program, testCase.asyncify === true);
     return failures;
   } finally {
@@ -333,11 +360,13 @@ async function RunCase(browser, origin, testCase) {
 }
 
 function Describe(testCase) {
-  const keys = (testCase.keys || []).map((item) => {
-    if (typeof item === 'string') return item;
-    if (item.insert !== undefined) return `(inserted ${JSON.stringify(item.insert)})`;
-    return `(${item.paste.split('\n').length - 1} lines pasted)`;
-  }).join('');
+  const keys = (testCase.keys || [])
+    .map((item) => {
+      if (typeof item === 'string') return item;
+      if (item.insert !== undefined) return `(inserted ${JSON.stringify(item.insert)})`;
+      return `(${item.paste.split('\n').length - 1} lines pasted)`;
+    })
+    .join('');
   let draws = testCase.draws !== undefined ? ` draws ${JSON.stringify(testCase.draws)}` : '';
   if (testCase.query !== undefined) draws = ` ?draws=${testCase.query}`;
   const shown = keys.length > 60 ? `${keys.slice(0, 60)}...` : keys;
@@ -369,7 +398,6 @@ async function Responsive(page) {
   return Date.now() - started;
 }
 
-
 // The canvas's progress line, and the drawing calls it counts.
 async function Progress(page) {
   return page.evaluate(() => document.getElementById('progress').textContent);
@@ -395,7 +423,8 @@ async function PenPixels(page) {
   return page.evaluate(() => {
     const pixels = document.getElementById('screen').getContext('2d').getImageData(0, 0, 640, 480).data;
     let count = 0;
-    for (let j = 0; j < pixels.length; j += 4) if (pixels[j] === 255 && pixels[j + 1] === 255 && pixels[j + 2] === 0x55) count += 1;
+    for (let j = 0; j < pixels.length; j += 4)
+      if (pixels[j] === 255 && pixels[j + 1] === 255 && pixels[j + 2] === 0x55) count += 1;
     return count;
   });
 }
@@ -410,10 +439,13 @@ async function HeldCircles(browser, origin, failures) {
   await Type(page, '3\n');
   await Settle(page);
   await sleep(300);
-  if (await page.evaluate(() => document.body.dataset.state) !== 'waiting') failures.push('the run did not wait with the picture held');
-  if (!(await page.evaluate(() => window.recursions.written())).includes('Runtime error 202 at ')) failures.push('no report before the hold');
+  if ((await page.evaluate(() => document.body.dataset.state)) !== 'waiting')
+    failures.push('the run did not wait with the picture held');
+  if (!(await page.evaluate(() => window.recursions.written())).includes('Runtime error 202 at '))
+    failures.push('no report before the hold');
   const progress = await Progress(page);
-  if (!progress.includes('stopped by a run-time error | Enter ends')) failures.push(`the progress line says ${JSON.stringify(progress)}`);
+  if (!progress.includes('stopped by a run-time error | Enter ends'))
+    failures.push(`the progress line says ${JSON.stringify(progress)}`);
   if (!(await CanvasPicture(page)).includes('1')) failures.push('no picture held');
   return page;
 }
@@ -441,179 +473,245 @@ async function BreakAtPrompt(browser, origin, failures, program, prompt) {
 }
 
 const CONTROLS = [
-  ['Ctrl-C at a prompt of a standard-streams program', async (browser, origin, failures) => {
-    const page = await BreakAtPrompt(browser, origin, failures, 'fibonacci', 'Введите целое число: ');
-    Compare(failures, 'the bytes written', await page.evaluate(() => window.recursions.written()),
-      Buffer.from('Введите целое число: \r\n', 'utf8').toString('latin1'));
-    return page;
-  }],
-  ['Ctrl-C at a prompt of a figure', (browser, origin, failures) =>
-    BreakAtPrompt(browser, origin, failures, 'polygons', 'Введите количество уровней: ')],
-  ['two Ctrl-C end fibonacci 60 at once', async (browser, origin, failures) => {
-    const page = await Open(browser, origin, 'fibonacci');
-    await Type(page, '60\n');
-    await new Promise((done) => setTimeout(done, 500));
-    if ((await Responsive(page)) > 5000) failures.push('the page did not answer while fibonacci computed');
-    await PressBreak(page);
-    await new Promise((done) => setTimeout(done, 300));
-    if (await page.evaluate(() => document.body.dataset.state) !== 'running') failures.push('one Ctrl-C ended a computation that writes nothing');
-    await PressBreak(page);
-    const end = await Ended(page, 10000);
-    Compare(failures, 'the exit codes', end.code, '255');
-    const shown = await TerminalRows(page);
-    CompareRows(failures, 'the rows', shown.rows, ['Введите целое число: 60', '^C^C']);
-    return page;
-  }],
-  ['Ctrl-C ends knighttour at its next write', async (browser, origin, failures) => {
-    const page = await NewPage(browser, controlsOnAsyncify);
-    // The break pressed as the run starts: the program, which never reads,
-    // sees it when it next lets the page's messages in, after its first
-    // writes, and ends at the write after that.
-    await page.goto(`${origin}/knighttour.html`);
-    await PressBreak(page);
-    const end = await Ended(page, 10000);
-    Compare(failures, 'the exit codes', end.code, '255');
-    const written = await page.evaluate(() => window.recursions.written());
-    const full = RunNative({ program: 'knighttour', keys: ['\n'] }).output;
-    if (!written.endsWith('\r\n') || !full.startsWith(written.slice(0, -2))) failures.push(`the output before the break is not the native one's start: ...${JSON.stringify(written.slice(-80))}`);
-    if (written.length >= full.length) failures.push('the break was not acted on before the end');
-    if (written.length <= 2) failures.push('nothing was written before the break');
-    return page;
-  }],
-  ['Stop ends circles 14 while it draws', async (browser, origin, failures) => {
-    const page = await Open(browser, origin, 'circles');
-    await Type(page, '14\n');
-    await Settle(page);
-    await Type(page, '60\n');
-    await page.waitForFunction(() => document.getElementById('screen').dataset.graphics === 'open', { polling: 20 });
-    await new Promise((done) => setTimeout(done, 1000));
-    if ((await Responsive(page)) > 5000) failures.push('the page did not answer while circles drew');
-    await page.click('#stop');
-    const end = await Ended(page, 10000);
-    Compare(failures, 'the exit codes', end.code, '255');
-    if (!end.status.includes('exit code 255.')) failures.push(`the page says ${JSON.stringify(end.status)}`);
-    const picture = await CanvasPicture(page);
-    if (!picture.includes('1')) failures.push('nothing was drawn before Stop');
-    return page;
-  }],
-  ['two Ctrl-C end branches 60 while it draws', async (browser, origin, failures) => {
-    const page = await Open(browser, origin, 'branches');
-    await Type(page, '60\n');
-    await page.waitForFunction(() => document.getElementById('screen').dataset.graphics === 'open', { polling: 20 });
-    await new Promise((done) => setTimeout(done, 500));
-    if ((await Responsive(page)) > 5000) failures.push('the page did not answer while branches drew');
-    await PressBreak(page);
-    await PressBreak(page);
-    const end = await Ended(page, 10000);
-    Compare(failures, 'the exit codes', end.code, '255');
-    const shown = await TerminalRows(page);
-    CompareRows(failures, 'the rows', shown.rows, ['Введите количество ветвей (3..14):60', '^C']);
-    return page;
-  }],
-  ...LET_GO.map(([how, letGo]) => [`after a run-time error while drawing the picture stays until ${how}`, async (browser, origin, failures) => {
-    const page = await HeldCircles(browser, origin, failures);
-    await letGo(page);
-    const end = await Ended(page, 10000);
-    Compare(failures, 'the exit codes', end.code, '202');
-    const progress = await Progress(page);
-    if (progress.includes('|')) failures.push(`the ended run's progress line still offers keys: ${JSON.stringify(progress)}`);
-    return page;
-  }]),
-  ['keys typed on the terminal before the hold do not end it', async (browser, origin, failures) => {
-    const page = await Open(browser, origin, 'circles');
-    await Type(page, '793\n');
-    await Settle(page);
-    // In one piece: the program has the Enter and Esc before its error.
-    await Type(page, { paste: '3\r\r\x1b' });
-    await sleep(500);
-    if (await page.evaluate(() => document.body.dataset.state) === 'ended') failures.push('keys typed ahead ended the hold');
-    await CanvasKey(page, 'Enter');
-    Compare(failures, 'the exit codes', (await Ended(page, 10000)).code, '202');
-    return page;
-  }],
-  ['Enter on the canvas ends the wait once the drawing is complete', async (browser, origin, failures) => {
-    const page = await Open(browser, origin, 'squares');
-    await Type(page, '12\n');
-    await Settle(page);
-    const progress = await Progress(page);
-    if (!/^squares: (\d+) of \1 drawn \(100%\), complete \| Enter ends$/.test(progress)) failures.push(`the progress line says ${JSON.stringify(progress)}`);
-    await CanvasKey(page, 'Enter');
-    Compare(failures, 'the exit codes', (await Ended(page, 10000)).code, '0');
-    return page;
-  }],
-  ['pause, one more, slower and faster on the canvas', async (browser, origin, failures) => {
-    const page = await Open(browser, origin, 'circles');
-    await Type(page, '14\n');
-    await Settle(page);
-    await Type(page, '60\n');
-    await page.waitForFunction(() => document.getElementById('screen').dataset.graphics === 'open', { polling: 20 });
-    // The progress line of a drawing at full speed: the share of the whole.
-    let progress = await WaitProgress(page, (text) => / of 89478485 drawn \(0%\)(, depth \d+)? \| Space pause, - slower, \+ faster$/.test(text));
-    // Paused: nothing more is drawn.
-    await CanvasKey(page, 'Space');
-    progress = await WaitProgress(page, (text) => text.includes(', paused |'));
-    const paused = Drawn(progress);
-    const picture = await CanvasPicture(page);
-    await sleep(600);
-    Compare(failures, 'the calls drawn while paused', Drawn(await Progress(page)), paused);
-    Compare(failures, 'the picture while paused', await CanvasPicture(page), picture);
-    if ((await PenPixels(page)) === 0) failures.push('the last call is not marked while paused');
-    // One more call for each of ".", Right arrow and the button.
-    const steps = [() => CanvasKey(page, 'Period'), () => CanvasKey(page, 'ArrowRight'), () => page.click('button[data-key="one-more"]')];
-    for (let i = 0; i < steps.length; i += 1) {
-      await steps[i]();
-      await WaitProgress(page, `(text) => text.startsWith('circles: ${paused + i + 1} ')`);
-      await sleep(300);
-      Compare(failures, `the calls drawn after ${i + 1} more`, Drawn(await Progress(page)), paused + i + 1);
-    }
-    // Twelve steps slower: a few calls a second once going on.
-    for (let i = 0; i < 12; i += 1) await CanvasKey(page, 'Minus');
-    await CanvasKey(page, 'Minus');  // no slower than the slowest
-    await WaitProgress(page, (text) => text.includes(', paused, 4 calls/s |'));
-    await page.click('button[data-key="pause"]');
-    await WaitProgress(page, `(text) => !text.includes('paused') && text.startsWith('circles: ${paused + 4} ')`);
-    const slowFrom = Drawn(await Progress(page));
-    await sleep(1500);
-    const slowTo = Drawn(await Progress(page));
-    if (slowTo - slowFrom > 20) failures.push(`at 4 calls a second, ${slowTo - slowFrom} calls in 1.5 s`);
-    // Back to full speed with "+" and "=": thousands of calls again.
-    for (let i = 0; i < 6; i += 1) await CanvasKey(page, 'Equal');
-    for (let i = 0; i < 7; i += 1) await CanvasKey(page, 'NumpadAdd');
-    await WaitProgress(page, `(text) => !text.includes('calls/s') && ${'Number(/: (\\d+) /.exec(text)[1]) > ' }${slowTo + 20000}`, 60000)
-      .catch(() => failures.push(`full speed again did not draw 20000 calls: ${JSON.stringify(progress)}`));
-    await page.click('#stop');
-    Compare(failures, 'the exit codes', (await Ended(page, 10000)).code, '255');
-    return page;
-  }],
-  ['Run again', async (browser, origin, failures) => {
-    const page = await Open(browser, origin, 'fibonacci');
-    await Type(page, '10\n');
-    await Settle(page);
-    await Type(page, '\n');
-    Compare(failures, 'the first exit code', (await Ended(page)).code, '0');
-    await page.click('#again');
-    await page.waitForFunction(() => document.body.dataset.state === 'waiting', { polling: 20 });
-    CompareRows(failures, 'the rows of the second run', (await TerminalRows(page)).rows, ['Введите целое число:']);
-    await Type(page, '20\n');
-    await Settle(page);
-    await Type(page, '\n');
-    Compare(failures, 'the second exit code', (await Ended(page)).code, '0');
-    CompareRows(failures, 'the rows of the second run', (await TerminalRows(page)).rows, ['Введите целое число: 20', 'f= 6765']);
-    return page;
-  }],
+  [
+    'Ctrl-C at a prompt of a standard-streams program',
+    async (browser, origin, failures) => {
+      const page = await BreakAtPrompt(browser, origin, failures, 'fibonacci', 'Введите целое число: ');
+      Compare(
+        failures,
+        'the bytes written',
+        await page.evaluate(() => window.recursions.written()),
+        Buffer.from('Введите целое число: \r\n', 'utf8').toString('latin1'),
+      );
+      return page;
+    },
+  ],
+  [
+    'Ctrl-C at a prompt of a figure',
+    (browser, origin, failures) => BreakAtPrompt(browser, origin, failures, 'polygons', 'Введите количество уровней: '),
+  ],
+  [
+    'two Ctrl-C end fibonacci 60 at once',
+    async (browser, origin, failures) => {
+      const page = await Open(browser, origin, 'fibonacci');
+      await Type(page, '60\n');
+      await new Promise((done) => setTimeout(done, 500));
+      if ((await Responsive(page)) > 5000) failures.push('the page did not answer while fibonacci computed');
+      await PressBreak(page);
+      await new Promise((done) => setTimeout(done, 300));
+      if ((await page.evaluate(() => document.body.dataset.state)) !== 'running')
+        failures.push('one Ctrl-C ended a computation that writes nothing');
+      await PressBreak(page);
+      const end = await Ended(page, 10000);
+      Compare(failures, 'the exit codes', end.code, '255');
+      const shown = await TerminalRows(page);
+      CompareRows(failures, 'the rows', shown.rows, ['Введите целое число: 60', '^C^C']);
+      return page;
+    },
+  ],
+  [
+    'Ctrl-C ends knighttour at its next write',
+    async (browser, origin, failures) => {
+      const page = await NewPage(browser, controlsOnAsyncify);
+      // The break pressed as the run starts: the program, which never reads,
+      // sees it when it next lets the page's messages in, after its first
+      // writes, and ends at the write after that.
+      await page.goto(`${origin}/knighttour.html`);
+      await PressBreak(page);
+      const end = await Ended(page, 10000);
+      Compare(failures, 'the exit codes', end.code, '255');
+      const written = await page.evaluate(() => window.recursions.written());
+      const full = RunNative({ program: 'knighttour', keys: ['\n'] }).output;
+      if (!written.endsWith('\r\n') || !full.startsWith(written.slice(0, -2)))
+        failures.push(
+          `the output before the break is not the native one's start: ...${JSON.stringify(written.slice(-80))}`,
+        );
+      if (written.length >= full.length) failures.push('the break was not acted on before the end');
+      if (written.length <= 2) failures.push('nothing was written before the break');
+      return page;
+    },
+  ],
+  [
+    'Stop ends circles 14 while it draws',
+    async (browser, origin, failures) => {
+      const page = await Open(browser, origin, 'circles');
+      await Type(page, '14\n');
+      await Settle(page);
+      await Type(page, '60\n');
+      await page.waitForFunction(() => document.getElementById('screen').dataset.graphics === 'open', { polling: 20 });
+      await new Promise((done) => setTimeout(done, 1000));
+      if ((await Responsive(page)) > 5000) failures.push('the page did not answer while circles drew');
+      await page.click('#stop');
+      const end = await Ended(page, 10000);
+      Compare(failures, 'the exit codes', end.code, '255');
+      if (!end.status.includes('exit code 255.')) failures.push(`the page says ${JSON.stringify(end.status)}`);
+      const picture = await CanvasPicture(page);
+      if (!picture.includes('1')) failures.push('nothing was drawn before Stop');
+      return page;
+    },
+  ],
+  [
+    'two Ctrl-C end branches 60 while it draws',
+    async (browser, origin, failures) => {
+      const page = await Open(browser, origin, 'branches');
+      await Type(page, '60\n');
+      await page.waitForFunction(() => document.getElementById('screen').dataset.graphics === 'open', { polling: 20 });
+      await new Promise((done) => setTimeout(done, 500));
+      if ((await Responsive(page)) > 5000) failures.push('the page did not answer while branches drew');
+      await PressBreak(page);
+      await PressBreak(page);
+      const end = await Ended(page, 10000);
+      Compare(failures, 'the exit codes', end.code, '255');
+      const shown = await TerminalRows(page);
+      CompareRows(failures, 'the rows', shown.rows, ['Введите количество ветвей (3..14):60', '^C']);
+      return page;
+    },
+  ],
+  ...LET_GO.map(([how, letGo]) => [
+    `after a run-time error while drawing the picture stays until ${how}`,
+    async (browser, origin, failures) => {
+      const page = await HeldCircles(browser, origin, failures);
+      await letGo(page);
+      const end = await Ended(page, 10000);
+      Compare(failures, 'the exit codes', end.code, '202');
+      const progress = await Progress(page);
+      if (progress.includes('|'))
+        failures.push(`the ended run's progress line still offers keys: ${JSON.stringify(progress)}`);
+      return page;
+    },
+  ]),
+  [
+    'keys typed on the terminal before the hold do not end it',
+    async (browser, origin, failures) => {
+      const page = await Open(browser, origin, 'circles');
+      await Type(page, '793\n');
+      await Settle(page);
+      // In one piece: the program has the Enter and Esc before its error.
+      await Type(page, { paste: '3\r\r\x1b' });
+      await sleep(500);
+      if ((await page.evaluate(() => document.body.dataset.state)) === 'ended')
+        failures.push('keys typed ahead ended the hold');
+      await CanvasKey(page, 'Enter');
+      Compare(failures, 'the exit codes', (await Ended(page, 10000)).code, '202');
+      return page;
+    },
+  ],
+  [
+    'Enter on the canvas ends the wait once the drawing is complete',
+    async (browser, origin, failures) => {
+      const page = await Open(browser, origin, 'squares');
+      await Type(page, '12\n');
+      await Settle(page);
+      const progress = await Progress(page);
+      if (!/^squares: (\d+) of \1 drawn \(100%\), complete \| Enter ends$/.test(progress))
+        failures.push(`the progress line says ${JSON.stringify(progress)}`);
+      await CanvasKey(page, 'Enter');
+      Compare(failures, 'the exit codes', (await Ended(page, 10000)).code, '0');
+      return page;
+    },
+  ],
+  [
+    'pause, one more, slower and faster on the canvas',
+    async (browser, origin, failures) => {
+      const page = await Open(browser, origin, 'circles');
+      await Type(page, '14\n');
+      await Settle(page);
+      await Type(page, '60\n');
+      await page.waitForFunction(() => document.getElementById('screen').dataset.graphics === 'open', { polling: 20 });
+      // The progress line of a drawing at full speed: the share of the whole.
+      let progress = await WaitProgress(page, (text) =>
+        / of 89478485 drawn \(0%\)(, depth \d+)? \| Space pause, - slower, \+ faster$/.test(text),
+      );
+      // Paused: nothing more is drawn.
+      await CanvasKey(page, 'Space');
+      progress = await WaitProgress(page, (text) => text.includes(', paused |'));
+      const paused = Drawn(progress);
+      const picture = await CanvasPicture(page);
+      await sleep(600);
+      Compare(failures, 'the calls drawn while paused', Drawn(await Progress(page)), paused);
+      Compare(failures, 'the picture while paused', await CanvasPicture(page), picture);
+      if ((await PenPixels(page)) === 0) failures.push('the last call is not marked while paused');
+      // One more call for each of ".", Right arrow and the button.
+      const steps = [
+        () => CanvasKey(page, 'Period'),
+        () => CanvasKey(page, 'ArrowRight'),
+        () => page.click('button[data-key="one-more"]'),
+      ];
+      for (let i = 0; i < steps.length; i += 1) {
+        await steps[i]();
+        await WaitProgress(page, `(text) => text.startsWith('circles: ${paused + i + 1} ')`);
+        await sleep(300);
+        Compare(failures, `the calls drawn after ${i + 1} more`, Drawn(await Progress(page)), paused + i + 1);
+      }
+      // Twelve steps slower: a few calls a second once going on.
+      for (let i = 0; i < 12; i += 1) await CanvasKey(page, 'Minus');
+      await CanvasKey(page, 'Minus'); // no slower than the slowest
+      await WaitProgress(page, (text) => text.includes(', paused, 4 calls/s |'));
+      await page.click('button[data-key="pause"]');
+      await WaitProgress(page, `(text) => !text.includes('paused') && text.startsWith('circles: ${paused + 4} ')`);
+      const slowFrom = Drawn(await Progress(page));
+      await sleep(1500);
+      const slowTo = Drawn(await Progress(page));
+      if (slowTo - slowFrom > 20) failures.push(`at 4 calls a second, ${slowTo - slowFrom} calls in 1.5 s`);
+      // Back to full speed with "+" and "=": thousands of calls again.
+      for (let i = 0; i < 6; i += 1) await CanvasKey(page, 'Equal');
+      for (let i = 0; i < 7; i += 1) await CanvasKey(page, 'NumpadAdd');
+      await WaitProgress(
+        page,
+        `(text) => !text.includes('calls/s') && ${'Number(/: (\\d+) /.exec(text)[1]) > '}${slowTo + 20000}`,
+        60000,
+      ).catch(() => failures.push(`full speed again did not draw 20000 calls: ${JSON.stringify(progress)}`));
+      await page.click('#stop');
+      Compare(failures, 'the exit codes', (await Ended(page, 10000)).code, '255');
+      return page;
+    },
+  ],
+  [
+    'Run again',
+    async (browser, origin, failures) => {
+      const page = await Open(browser, origin, 'fibonacci');
+      await Type(page, '10\n');
+      await Settle(page);
+      await Type(page, '\n');
+      Compare(failures, 'the first exit code', (await Ended(page)).code, '0');
+      await page.click('#again');
+      await page.waitForFunction(() => document.body.dataset.state === 'waiting', { polling: 20 });
+      CompareRows(failures, 'the rows of the second run', (await TerminalRows(page)).rows, ['Введите целое число:']);
+      await Type(page, '20\n');
+      await Settle(page);
+      await Type(page, '\n');
+      Compare(failures, 'the second exit code', (await Ended(page)).code, '0');
+      CompareRows(failures, 'the rows of the second run', (await TerminalRows(page)).rows, [
+        'Введите целое число: 20',
+        'f= 6765',
+      ]);
+      return page;
+    },
+  ],
 ];
 
 CONTROLS.push(...RecursionControls({ Open, Type, Settle, Ended, Compare, CanvasPicture, CanvasKey, NativePicture }));
 
 // --- the page as a person meets it ---------------------------------------
 
-const DESKTOPS = [[1280, 720], [1366, 768], [1920, 1080]];
+const DESKTOPS = [
+  [1280, 720],
+  [1366, 768],
+  [1920, 1080],
+];
 
 // The viewport, the program, and the canvas's scale expected there (the
 // largest whole number that fits); phone: a narrow screen, where the page
 // must not scroll sideways.
 const LAYOUTS = [
-  ...DESKTOPS.flatMap(([width, height]) => ['circles', 'fibonacci', 'knighttrip'].map((program) => ({ program, width, height, scale: program === 'circles' ? 1 : null }))),
+  ...DESKTOPS.flatMap(([width, height]) =>
+    ['circles', 'fibonacci', 'knighttrip'].map((program) => ({
+      program,
+      width,
+      height,
+      scale: program === 'circles' ? 1 : null,
+    })),
+  ),
   { program: 'squares', width: 2560, height: 1440, scale: 2 },
   { program: 'circles', width: 390, height: 844, phone: true },
   { program: 'knighttrip', width: 390, height: 844, phone: true },
@@ -651,10 +749,15 @@ function Inside(failures, what, box, view) {
 }
 
 function CheckLayout(failures, layout, shown) {
-  if (shown.pageWidth > shown.view.width) failures.push(`the page is ${shown.pageWidth} px wide in a ${shown.view.width} px view`);
+  if (shown.pageWidth > shown.view.width)
+    failures.push(`the page is ${shown.pageWidth} px wide in a ${shown.view.width} px view`);
   if (layout.phone) {
-    for (const [what, box] of [['the terminal', shown.terminal], ['the canvas', shown.canvas]]) {
-      if (box !== null && (box.left < 0 || box.right > shown.view.width + 0.5)) failures.push(`${what} ${JSON.stringify(box)} leaves the view sideways`);
+    for (const [what, box] of [
+      ['the terminal', shown.terminal],
+      ['the canvas', shown.canvas],
+    ]) {
+      if (box !== null && (box.left < 0 || box.right > shown.view.width + 0.5))
+        failures.push(`${what} ${JSON.stringify(box)} leaves the view sideways`);
     }
     if (shown.fontSize < 11) failures.push(`the terminal's font is ${shown.fontSize} px`);
     return;
@@ -690,7 +793,9 @@ async function PictureFiles(origin) {
 async function StatusShown(page) {
   return page.evaluate(() => ({
     text: document.getElementById('status').textContent,
-    buttons: Object.fromEntries(Array.from(document.querySelectorAll('button[data-key]'), (button) => [button.dataset.key, !button.disabled])),
+    buttons: Object.fromEntries(
+      Array.from(document.querySelectorAll('button[data-key]'), (button) => [button.dataset.key, !button.disabled]),
+    ),
   }));
 }
 
@@ -699,138 +804,247 @@ const ALL_PACE_OFF = { pause: false, 'one-more': false, slower: false, faster: f
 // Steps on a program's page, each followed by the status it must come to
 // (and the pace buttons that must then work).
 const STATUS_RUNS = [
-  ['fibonacci: a reply, then Enter to end, then the exit code', 'fibonacci', [
-    [null, /^Waiting for your reply: type it and press Enter\.$/],
-    [(page) => page.keyboard.type('2'), /^Waiting for your reply/],
-    [(page) => Type(page, '0\n'), /^Press Enter to end\.$/],
-    [(page) => Type(page, '\n'), /^The run ended with exit code 0\.$/],
-  ]],
-  ['fibonacci: computing, then Stop', 'fibonacci', [
-    [(page) => Type(page, '60\n'), /^Computing\.$/],
-    [(page) => page.click('#stop'), /^The run ended with exit code 255\.$/],
-  ]],
-  ['fibonacci: held at a call by the Recursion panel, stepped, then going on', 'fibonacci', [
-    [(page) => page.click('#pause'), /^Waiting for your reply/],
-    [async (page) => {
-      await page.evaluate(() => window.recursions.terminal.focus());
-      await Type(page, '20\n');
-    }, /^Paused at a call: Step goes one event on, Go on runs on\.$/],
-    [(page) => page.click('#step'), /^Paused at a call/],
-    [(page) => page.click('#pause'), /^Press Enter to end\.$/],
-  ]],
-  ['knighttrip: Enter to end after the trip', 'knighttrip.html?draws=2+2+4+6+5+1+7+7+8+3+6+3+3+5', [
-    [null, /^Press Enter to end\.$/],
-    [(page) => Type(page, '\n'), /^The run ended with exit code 0\.$/],
-  ]],
-  ['polygons: a reply typed key by key, then Enter to end with the drawing complete', 'polygons', [
-    [null, /^Waiting for your reply/, ALL_PACE_OFF],
-    [(page) => page.keyboard.type('1'), /^Waiting for your reply/, ALL_PACE_OFF],
-    [(page) => Type(page, '2\n'), /^Waiting for your reply/],
-    [(page) => Type(page, '5\n'), /^Press Enter to end\.$/, ALL_PACE_OFF],
-    [(page) => CanvasKey(page, 'Enter'), /^The run ended with exit code 0\.$/, ALL_PACE_OFF],
-  ]],
-  ['circles: drawing at full speed, paused, slower, at the slowest, going on', 'circles', [
-    [(page) => Type(page, '14\n'), /^Waiting for your reply/],
-    [(page) => Type(page, '60\n'), /^Drawing at full speed\.$/, { pause: true, 'one-more': false, slower: true, faster: false }],
-    [(page) => CanvasKey(page, 'Space'), /^Drawing, paused \(at full speed when it goes on\)\.$/, { pause: true, 'one-more': true, slower: true, faster: false }],
-    [(page) => page.click('button[data-key="slower"]'), /^Drawing, paused \(at \d+ calls a second when it goes on\)\.$/, { pause: true, 'one-more': true, slower: true, faster: true }],
-    [async (page) => { for (let i = 0; i < 12; i += 1) await CanvasKey(page, 'Minus'); }, /^Drawing, paused \(at 4 calls a second when it goes on\)\.$/, { pause: true, 'one-more': true, slower: false, faster: true }],
-    [(page) => page.click('button[data-key="pause"]'), /^Drawing at 4 calls a second\.$/, { pause: true, 'one-more': false, slower: false, faster: true }],
-    [(page) => page.click('#stop'), /^The run ended with exit code 255\.$/, ALL_PACE_OFF],
-  ]],
-  ['circles: a run-time error while drawing holds the picture until Enter', 'circles', [
-    [(page) => Type(page, '793\n'), /^Waiting for your reply/],
-    [(page) => Type(page, '3\n'), /^Stopped by a run-time error\. Press Enter to end\.$/, ALL_PACE_OFF],
-    [(page) => CanvasKey(page, 'Enter'), /^The run ended with exit code 202\.$/, ALL_PACE_OFF],
-  ]],
+  [
+    'fibonacci: a reply, then Enter to end, then the exit code',
+    'fibonacci',
+    [
+      [null, /^Waiting for your reply: type it and press Enter\.$/],
+      [(page) => page.keyboard.type('2'), /^Waiting for your reply/],
+      [(page) => Type(page, '0\n'), /^Press Enter to end\.$/],
+      [(page) => Type(page, '\n'), /^The run ended with exit code 0\.$/],
+    ],
+  ],
+  [
+    'fibonacci: computing, then Stop',
+    'fibonacci',
+    [
+      [(page) => Type(page, '60\n'), /^Computing\.$/],
+      [(page) => page.click('#stop'), /^The run ended with exit code 255\.$/],
+    ],
+  ],
+  [
+    'fibonacci: held at a call by the Recursion panel, stepped, then going on',
+    'fibonacci',
+    [
+      [(page) => page.click('#pause'), /^Waiting for your reply/],
+      [
+        async (page) => {
+          await page.evaluate(() => window.recursions.terminal.focus());
+          await Type(page, '20\n');
+        },
+        /^Paused at a call: Step goes one event on, Go on runs on\.$/,
+      ],
+      [(page) => page.click('#step'), /^Paused at a call/],
+      [(page) => page.click('#pause'), /^Press Enter to end\.$/],
+    ],
+  ],
+  [
+    'knighttrip: Enter to end after the trip',
+    'knighttrip.html?draws=2+2+4+6+5+1+7+7+8+3+6+3+3+5',
+    [
+      [null, /^Press Enter to end\.$/],
+      [(page) => Type(page, '\n'), /^The run ended with exit code 0\.$/],
+    ],
+  ],
+  [
+    'polygons: a reply typed key by key, then Enter to end with the drawing complete',
+    'polygons',
+    [
+      [null, /^Waiting for your reply/, ALL_PACE_OFF],
+      [(page) => page.keyboard.type('1'), /^Waiting for your reply/, ALL_PACE_OFF],
+      [(page) => Type(page, '2\n'), /^Waiting for your reply/],
+      [(page) => Type(page, '5\n'), /^Press Enter to end\.$/, ALL_PACE_OFF],
+      [(page) => CanvasKey(page, 'Enter'), /^The run ended with exit code 0\.$/, ALL_PACE_OFF],
+    ],
+  ],
+  [
+    'circles: drawing at full speed, paused, slower, at the slowest, going on',
+    'circles',
+    [
+      [(page) => Type(page, '14\n'), /^Waiting for your reply/],
+      [
+        (page) => Type(page, '60\n'),
+        /^Drawing at full speed\.$/,
+        { pause: true, 'one-more': false, slower: true, faster: false },
+      ],
+      [
+        (page) => CanvasKey(page, 'Space'),
+        /^Drawing, paused \(at full speed when it goes on\)\.$/,
+        { pause: true, 'one-more': true, slower: true, faster: false },
+      ],
+      [
+        (page) => page.click('button[data-key="slower"]'),
+        /^Drawing, paused \(at \d+ calls a second when it goes on\)\.$/,
+        { pause: true, 'one-more': true, slower: true, faster: true },
+      ],
+      [
+        async (page) => {
+          for (let i = 0; i < 12; i += 1) await CanvasKey(page, 'Minus');
+        },
+        /^Drawing, paused \(at 4 calls a second when it goes on\)\.$/,
+        { pause: true, 'one-more': true, slower: false, faster: true },
+      ],
+      [
+        (page) => page.click('button[data-key="pause"]'),
+        /^Drawing at 4 calls a second\.$/,
+        { pause: true, 'one-more': false, slower: false, faster: true },
+      ],
+      [(page) => page.click('#stop'), /^The run ended with exit code 255\.$/, ALL_PACE_OFF],
+    ],
+  ],
+  [
+    'circles: a run-time error while drawing holds the picture until Enter',
+    'circles',
+    [
+      [(page) => Type(page, '793\n'), /^Waiting for your reply/],
+      [(page) => Type(page, '3\n'), /^Stopped by a run-time error\. Press Enter to end\.$/, ALL_PACE_OFF],
+      [(page) => CanvasKey(page, 'Enter'), /^The run ended with exit code 202\.$/, ALL_PACE_OFF],
+    ],
+  ],
 ];
 
 // Draws typed into knighttrip's field, then Run again: as natively.
-const TYPED_DRAWS = ['2 2 4 6 5 1 7 7 8 3 6 3 3 5', '\u0132\u0120\u0132\u0120\u0134', '2 2 4 6 5 1 7 7 8 3 6 3 3 \u0665'];
+const TYPED_DRAWS = [
+  '2 2 4 6 5 1 7 7 8 3 6 3 3 5',
+  '\u0132\u0120\u0132\u0120\u0134',
+  '2 2 4 6 5 1 7 7 8 3 6 3 3 \u0665',
+];
 
 const PAGE_CHECKS = [
-  ...LAYOUTS.map((layout) => [`${layout.program} at ${layout.width} x ${layout.height}: the terminal and the canvas fit`, async (browser, origin, failures) => {
-    const page = await SizedPage(browser, origin, `${layout.program}.html`, layout.width, layout.height);
-    await Settle(page);
-    CheckLayout(failures, layout, await Layout(page));
-    return page;
-  }]),
-  ['resizing and turning the window fits the page again', async (browser, origin, failures) => {
-    const page = await SizedPage(browser, origin, 'squares.html', 1920, 1080);
-    await Settle(page);
-    const steps = [
-      { width: 1280, height: 720, scale: 1 }, { width: 390, height: 844, phone: true }, { width: 844, height: 390, phone: true },
-      { width: 2560, height: 1440, scale: 2 }, { width: 1366, height: 768, scale: 1 },
-    ];
-    for (const step of steps) {
-      await page.setViewport({ width: step.width, height: step.height });
-      await sleep(200);
-      const before = failures.length;
-      CheckLayout(failures, step, await Layout(page));
-      for (let i = before; i < failures.length; i += 1) failures[i] = `at ${step.width} x ${step.height}: ${failures[i]}`;
-    }
-    return page;
-  }],
-  ...[[1280, 720], [390, 844]].map(([width, height]) => [`the index's pictures at their own shape (${width} x ${height})`, async (browser, origin, failures) => {
-    const page = await SizedPage(browser, origin, 'index.html', width, height);
-    await page.waitForFunction(() => Array.from(document.images).every((image) => image.complete), { polling: 50 });
-    const shapes = await page.evaluate(() => Array.from(document.images, (image) => ({ name: image.alt, width: image.clientWidth, height: image.clientHeight, natural: `${image.naturalWidth}x${image.naturalHeight}` })));
-    Compare(failures, 'the pictures', shapes.length, PROGRAMS.filter((p) => p.picture).length);
-    for (const shape of shapes) {
-      if (Math.abs(shape.width / shape.height - 4 / 3) > 0.01) failures.push(`${shape.name}: shown ${shape.width} x ${shape.height}`);
-      Compare(failures, `${shape.name}: the picture's own size`, shape.natural, '640x480');
-    }
-    const scrollWidth = await page.evaluate(() => document.documentElement.scrollWidth - document.documentElement.clientWidth);
-    if (scrollWidth > 0) failures.push(`the index scrolls sideways by ${scrollWidth} px`);
-    return page;
-  }]),
-  ['the index pictures are served compressed, the same pictures', async (browser, origin, failures) => {
-    for (const file of await PictureFiles(origin)) {
-      Compare(failures, `${file.name}: the pixels`, DecodePicture(file.served), DecodePicture(file.drawn));
-      if (file.served.length * 4 > file.drawn.length) failures.push(`${file.name}: ${file.served.length} bytes, drawn ${file.drawn.length}`);
-    }
-    return null;
-  }],
-  ...STATUS_RUNS.map(([name, address, steps]) => [`the status: ${name}`, async (browser, origin, failures) => {
-    const page = await browser.Page();
-    await page.goto(`${origin}/${address.includes('.html') ? address : `${address}.html`}`);
-    await Settle(page);
-    for (const [act, expected, buttons] of steps) {
-      if (act !== null) await act(page);
-      await page.waitForFunction(`${expected}.test(document.getElementById('status').textContent)`, { timeout: 30000, polling: 20 }).catch(() => {});
-      const shown = await StatusShown(page);
-      if (!expected.test(shown.text)) {
-        failures.push(`the status says ${JSON.stringify(shown.text)}, not ${expected}`);
-        break;
+  ...LAYOUTS.map((layout) => [
+    `${layout.program} at ${layout.width} x ${layout.height}: the terminal and the canvas fit`,
+    async (browser, origin, failures) => {
+      const page = await SizedPage(browser, origin, `${layout.program}.html`, layout.width, layout.height);
+      await Settle(page);
+      CheckLayout(failures, layout, await Layout(page));
+      return page;
+    },
+  ]),
+  [
+    'resizing and turning the window fits the page again',
+    async (browser, origin, failures) => {
+      const page = await SizedPage(browser, origin, 'squares.html', 1920, 1080);
+      await Settle(page);
+      const steps = [
+        { width: 1280, height: 720, scale: 1 },
+        { width: 390, height: 844, phone: true },
+        { width: 844, height: 390, phone: true },
+        { width: 2560, height: 1440, scale: 2 },
+        { width: 1366, height: 768, scale: 1 },
+      ];
+      for (const step of steps) {
+        await page.setViewport({ width: step.width, height: step.height });
+        await sleep(200);
+        const before = failures.length;
+        CheckLayout(failures, step, await Layout(page));
+        for (let i = before; i < failures.length; i += 1)
+          failures[i] = `at ${step.width} x ${step.height}: ${failures[i]}`;
       }
-      if (buttons) Compare(failures, `the pace buttons at ${JSON.stringify(shown.text)}`, JSON.stringify(shown.buttons), JSON.stringify(buttons));
-    }
-    return page;
-  }]),
-  ['an empty ?draws= runs a random board', async (browser, origin, failures) => {
-    const page = await browser.Page();
-    await page.goto(`${origin}/knighttrip.html?draws=`);
-    await page.waitForFunction(() => window.recursions.written().includes('\r\n', 30), { polling: 20 });
-    const written = Buffer.from(await page.evaluate(() => window.recursions.written()), 'latin1').toString('utf8');
-    if (!/^Задача о коне Тривлы\r\nкороль {3}[1-8] {2}[1-8]\r\nконь {3}[1-8] {2}[1-8]\r\n/.test(written)) failures.push(`the run wrote ${JSON.stringify(written.slice(0, 80))}`);
-    if (await page.evaluate(() => document.body.dataset.exitCode === '2')) failures.push('the empty value was refused');
-    return page;
-  }],
-  ...TYPED_DRAWS.map((draws) => [`draws typed into the field: ${JSON.stringify(draws)}`, async (browser, origin, failures) => {
-    const native = RunNative({ program: 'knighttrip', draws, keys: ['\n'] });
-    const page = await browser.Page();
-    await page.goto(`${origin}/knighttrip.html?draws=2+2+9`);
-    await Ended(page);
-    await page.click('#draws', { clickCount: 3 });
-    await page.keyboard.press('Backspace');
-    await page.type('#draws', draws);
-    await page.click('#again');
-    if ((await Settle(page)) === 'waiting') await Type(page, '\n');
-    const end = await Ended(page);
-    Compare(failures, 'the exit codes', Number(end.code), native.code);
-    Compare(failures, 'the bytes written', await page.evaluate(() => window.recursions.written()), native.output);
-    return page;
-  }]),
+      return page;
+    },
+  ],
+  ...[
+    [1280, 720],
+    [390, 844],
+  ].map(([width, height]) => [
+    `the index's pictures at their own shape (${width} x ${height})`,
+    async (browser, origin, failures) => {
+      const page = await SizedPage(browser, origin, 'index.html', width, height);
+      await page.waitForFunction(() => Array.from(document.images).every((image) => image.complete), { polling: 50 });
+      const shapes = await page.evaluate(() =>
+        Array.from(document.images, (image) => ({
+          name: image.alt,
+          width: image.clientWidth,
+          height: image.clientHeight,
+          natural: `${image.naturalWidth}x${image.naturalHeight}`,
+        })),
+      );
+      Compare(failures, 'the pictures', shapes.length, PROGRAMS.filter((p) => p.picture).length);
+      for (const shape of shapes) {
+        if (Math.abs(shape.width / shape.height - 4 / 3) > 0.01)
+          failures.push(`${shape.name}: shown ${shape.width} x ${shape.height}`);
+        Compare(failures, `${shape.name}: the picture's own size`, shape.natural, '640x480');
+      }
+      const scrollWidth = await page.evaluate(
+        () => document.documentElement.scrollWidth - document.documentElement.clientWidth,
+      );
+      if (scrollWidth > 0) failures.push(`the index scrolls sideways by ${scrollWidth} px`);
+      return page;
+    },
+  ]),
+  [
+    'the index pictures are served compressed, the same pictures',
+    async (browser, origin, failures) => {
+      for (const file of await PictureFiles(origin)) {
+        Compare(failures, `${file.name}: the pixels`, DecodePicture(file.served), DecodePicture(file.drawn));
+        if (file.served.length * 4 > file.drawn.length)
+          failures.push(`${file.name}: ${file.served.length} bytes, drawn ${file.drawn.length}`);
+      }
+      return null;
+    },
+  ],
+  ...STATUS_RUNS.map(([name, address, steps]) => [
+    `the status: ${name}`,
+    async (browser, origin, failures) => {
+      const page = await browser.Page();
+      await page.goto(`${origin}/${address.includes('.html') ? address : `${address}.html`}`);
+      await Settle(page);
+      for (const [act, expected, buttons] of steps) {
+        if (act !== null) await act(page);
+        await page
+          .waitForFunction(`${expected}.test(document.getElementById('status').textContent)`, {
+            timeout: 30000,
+            polling: 20,
+          })
+          .catch(() => {});
+        const shown = await StatusShown(page);
+        if (!expected.test(shown.text)) {
+          failures.push(`the status says ${JSON.stringify(shown.text)}, not ${expected}`);
+          break;
+        }
+        if (buttons)
+          Compare(
+            failures,
+            `the pace buttons at ${JSON.stringify(shown.text)}`,
+            JSON.stringify(shown.buttons),
+            JSON.stringify(buttons),
+          );
+      }
+      return page;
+    },
+  ]),
+  [
+    'an empty ?draws= runs a random board',
+    async (browser, origin, failures) => {
+      const page = await browser.Page();
+      await page.goto(`${origin}/knighttrip.html?draws=`);
+      await page.waitForFunction(() => window.recursions.written().includes('\r\n', 30), { polling: 20 });
+      const written = Buffer.from(await page.evaluate(() => window.recursions.written()), 'latin1').toString('utf8');
+      if (!/^Задача о коне Тривлы\r\nкороль {3}[1-8] {2}[1-8]\r\nконь {3}[1-8] {2}[1-8]\r\n/.test(written))
+        failures.push(`the run wrote ${JSON.stringify(written.slice(0, 80))}`);
+      if (await page.evaluate(() => document.body.dataset.exitCode === '2'))
+        failures.push('the empty value was refused');
+      return page;
+    },
+  ],
+  ...TYPED_DRAWS.map((draws) => [
+    `draws typed into the field: ${JSON.stringify(draws)}`,
+    async (browser, origin, failures) => {
+      const native = RunNative({ program: 'knighttrip', draws, keys: ['\n'] });
+      const page = await browser.Page();
+      await page.goto(`${origin}/knighttrip.html?draws=2+2+9`);
+      await Ended(page);
+      await page.click('#draws', { clickCount: 3 });
+      await page.keyboard.press('Backspace');
+      await page.type('#draws', draws);
+      await page.click('#again');
+      if ((await Settle(page)) === 'waiting') await Type(page, '\n');
+      const end = await Ended(page);
+      Compare(failures, 'the exit codes', Number(end.code), native.code);
+      Compare(failures, 'the bytes written', await page.evaluate(() => window.recursions.written()), native.output);
+      return page;
+    },
+  ]),
 ];
 
 // --- the hold after a run-time error: the pace keys keep it -----------------
@@ -846,7 +1060,10 @@ const PAGE_CHECKS = [
     ['=', (page) => CanvasKey(page, 'Equal')],
     ['.', (page) => CanvasKey(page, 'Period')],
     ['Right arrow', (page) => CanvasKey(page, 'ArrowRight')],
-    ...['pause', 'one-more', 'slower', 'faster'].map((key) => [`the ${key} button`, (page) => page.click(`button[data-key="${key}"]`)]),
+    ...['pause', 'one-more', 'slower', 'faster'].map((key) => [
+      `the ${key} button`,
+      (page) => page.click(`button[data-key="${key}"]`),
+    ]),
   ];
   const onTerminal = (typed) => async (page) => {
     await page.evaluate(() => window.recursions.terminal.focus());
@@ -861,29 +1078,36 @@ const PAGE_CHECKS = [
   ];
   const state = (page) => page.evaluate(() => document.body.dataset.state);
   for (const [how, end] of ENDS) {
-    CONTROLS.push([`the picture held after squares 396's run-time error stays on every pace key and button, and ${how} ends it`, async (browser, origin, failures) => {
-      const page = await Open(browser, origin, 'squares');
-      await Type(page, '396\n');
-      await Settle(page);
-      await sleep(300);
-      if (await state(page) !== 'waiting') failures.push('the run did not wait with the picture held');
-      if (!(await page.evaluate(() => window.recursions.written())).includes('Runtime error 202 at ')) failures.push('no report before the hold');
-      if (!(await Progress(page)).includes('stopped by a run-time error | Enter ends')) failures.push(`the progress line says ${JSON.stringify(await Progress(page))}`);
-      const picture = await CanvasPicture(page);
-      if (!picture.includes('1')) failures.push('no picture held');
-      for (const [key, press] of PACE_KEYS) {
-        await press(page);
-        await sleep(250);
-        if (await state(page) === 'ended') {
-          failures.push(`${key} ended the hold (exit code ${await page.evaluate(() => document.body.dataset.exitCode)})`);
-          return page;
+    CONTROLS.push([
+      `the picture held after squares 396's run-time error stays on every pace key and button, and ${how} ends it`,
+      async (browser, origin, failures) => {
+        const page = await Open(browser, origin, 'squares');
+        await Type(page, '396\n');
+        await Settle(page);
+        await sleep(300);
+        if ((await state(page)) !== 'waiting') failures.push('the run did not wait with the picture held');
+        if (!(await page.evaluate(() => window.recursions.written())).includes('Runtime error 202 at '))
+          failures.push('no report before the hold');
+        if (!(await Progress(page)).includes('stopped by a run-time error | Enter ends'))
+          failures.push(`the progress line says ${JSON.stringify(await Progress(page))}`);
+        const picture = await CanvasPicture(page);
+        if (!picture.includes('1')) failures.push('no picture held');
+        for (const [key, press] of PACE_KEYS) {
+          await press(page);
+          await sleep(250);
+          if ((await state(page)) === 'ended') {
+            failures.push(
+              `${key} ended the hold (exit code ${await page.evaluate(() => document.body.dataset.exitCode)})`,
+            );
+            return page;
+          }
         }
-      }
-      Compare(failures, 'the picture after the pace keys', await CanvasPicture(page), picture);
-      await end(page);
-      Compare(failures, 'the exit codes', (await Ended(page, 10000)).code, '202');
-      return page;
-    }]);
+        Compare(failures, 'the picture after the pace keys', await CanvasPicture(page), picture);
+        await end(page);
+        Compare(failures, 'the exit codes', (await Ended(page, 10000)).code, '202');
+        return page;
+      },
+    ]);
   }
 }
 
@@ -897,16 +1121,23 @@ function PartialPicture(program, lines, calls) {
   const directory = mkdtempSync(join(tmpdir(), 'web-test-'));
   try {
     const png = join(directory, 'picture.png');
-    const run = spawnSync(join(nativeBuild, 'tests', 'tools', 'figure_picture'), [NativeProgram(program), png, ...lines],
-      { detached: true, env: { ...process.env, FIGURE_PICTURE_CALLS: String(calls) } });
+    const run = spawnSync(
+      join(nativeBuild, 'tests', 'tools', 'figure_picture'),
+      [NativeProgram(program), png, ...lines],
+      { detached: true, env: { ...process.env, FIGURE_PICTURE_CALLS: String(calls) } },
+    );
     if (run.status !== 0) throw new Error(`figure_picture: ${run.stderr}`);
     return DecodePicture(readFileSync(png));
   } finally {
     rmSync(directory, { recursive: true, force: true });
   }
 }
-CONTROLS.push(...SOURCE_CONTROLS, ...CALLTREE_CONTROLS, ...BACKINTIME_CONTROLS,
-  ...TimelineControls({ Open, Type, Settle, Ended, RunNative, CanvasPicture, PartialPicture }));
+CONTROLS.push(
+  ...SOURCE_CONTROLS,
+  ...CALLTREE_CONTROLS,
+  ...BACKINTIME_CONTROLS,
+  ...TimelineControls({ Open, Type, Settle, Ended, RunNative, CanvasPicture, PartialPicture }),
+);
 
 async function Main() {
   const server = await Serve(join(webBuild, 'site'));
@@ -931,8 +1162,11 @@ async function Main() {
     // Every case on the plain build, and each program's first and last
     // cases on the Asyncify build too.
     const cases = CASES.filter((testCase) => !only || testCase.program === only);
-    const ends = cases.filter((testCase, i) => cases.findIndex((c) => c.program === testCase.program) === i
-      || cases.findLastIndex((c) => c.program === testCase.program) === i);
+    const ends = cases.filter(
+      (testCase, i) =>
+        cases.findIndex((c) => c.program === testCase.program) === i ||
+        cases.findLastIndex((c) => c.program === testCase.program) === i,
+    );
     const queue = controls ? [] : [...cases, ...ends.map((testCase) => ({ ...testCase, asyncify: true }))];
     const worker = async () => {
       while (queue.length > 0) {
@@ -951,7 +1185,9 @@ async function Main() {
       ...[...CONTROLS, ...PAGE_CHECKS].map(([name, test]) => [name, test, false]),
       ...CONTROLS.map(([name, test]) => [`${name} (Asyncify build)`, test, true]),
     ];
-    for (const [name, test, asyncify] of only ? [] : rounds.filter(([named]) => !controls || named.includes(controls))) {
+    for (const [name, test, asyncify] of only
+      ? []
+      : rounds.filter(([named]) => !controls || named.includes(controls))) {
       const failures = [];
       let page = null;
       controlsOnAsyncify = asyncify;
@@ -964,7 +1200,12 @@ async function Main() {
       report(name, failures);
     }
     const foreign = ForeignRequests(browser);
-    report('no request leaves the origin', foreign.length === 0 && browser.requests() > 0 ? [] : [`requests: ${browser.requests()}, foreign: ${foreign.join(', ')}`]);
+    report(
+      'no request leaves the origin',
+      foreign.length === 0 && browser.requests() > 0
+        ? []
+        : [`requests: ${browser.requests()}, foreign: ${foreign.join(', ')}`],
+    );
   } finally {
     await browser.close();
     server.stop();

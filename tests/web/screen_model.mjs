@@ -6,7 +6,9 @@
 // cursor there until the next one, which goes on at the start of the next
 // row. Bytes that are no UTF-8 show nothing, as on the page's terminal.
 export function ScreenRows(bytes, width = 80) {
-  const text = Buffer.from(bytes, 'latin1').toString('utf8').replace(/\uFFFD/g, '');
+  const text = Buffer.from(bytes, 'latin1')
+    .toString('utf8')
+    .replace(/\uFFFD/g, '');
   const rows = [[]];
   let row = 0;
   let column = 0;

@@ -26,8 +26,13 @@ test('every text a program writes has its gloss, and every gloss is of a text it
 });
 
 test('the texts of a source are its cp866 literals, escapes undone', () => {
-  const source = 'WriteText("f= "_cp866);\n// "not"_cp866 is in a comment too\nWriteText("a \\"b\\""_cp866); WriteText("plain");\n';
-  assert.deepEqual(Texts(source), [{ text: 'f= ', line: 1 }, { text: 'not', line: 2 }, { text: 'a "b"', line: 3 }]);
+  const source =
+    'WriteText("f= "_cp866);\n// "not"_cp866 is in a comment too\nWriteText("a \\"b\\""_cp866); WriteText("plain");\n';
+  assert.deepEqual(Texts(source), [
+    { text: 'f= ', line: 1 },
+    { text: 'not', line: 2 },
+    { text: 'a "b"', line: 3 },
+  ]);
 });
 
 // A routine reported through its Activation, another of the same name
@@ -54,14 +59,25 @@ int main() { return 0; }
 `;
 
 test('the routine is the function that reports its activations, with the returns that report', () => {
-  assert.deepEqual(RoutineLines(FIXTURE, 'Fib'), { name: 'FibWithin', header: [9, 10], body: [9, 17], returns: [14, 16] });
+  assert.deepEqual(RoutineLines(FIXTURE, 'Fib'), {
+    name: 'FibWithin',
+    header: [9, 10],
+    body: [9, 17],
+    returns: [14, 16],
+  });
 });
 
 test('without a Routine, the function of its name; a routine without a result returns at its end too', () => {
   const plain = FIXTURE.replace(/constexpr Routine[^\n]*\n/, '');
   assert.deepEqual(RoutineLines(plain, 'Fib'), { name: 'Fib', header: [4, 4], body: [4, 7], returns: [5, 6] });
-  const echo = 'void EchoReversed() {\n  const Integer v = ReadNumber();\n  if (v != 0) EchoReversed();\n  WriteNumber(v, 0);\n}\n';
-  assert.deepEqual(RoutineLines(echo, 'EchoReversed'), { name: 'EchoReversed', header: [1, 1], body: [1, 5], returns: [5] });
+  const echo =
+    'void EchoReversed() {\n  const Integer v = ReadNumber();\n  if (v != 0) EchoReversed();\n  WriteNumber(v, 0);\n}\n';
+  assert.deepEqual(RoutineLines(echo, 'EchoReversed'), {
+    name: 'EchoReversed',
+    header: [1, 1],
+    body: [1, 5],
+    returns: [5],
+  });
   const early = 'class S {\n  void Search(int row) {\n    if (row > 8) return;\n    Search(row + 1);\n  }\n};\n';
   assert.deepEqual(RoutineLines(early, 'Search'), { name: 'Search', header: [2, 2], body: [2, 5], returns: [3, 5] });
   assert.equal(RoutineLines(echo, 'Fib'), null);
@@ -77,7 +93,8 @@ test("every program's routine is found in its sources, its header naming it", ()
     const lines = text.split('\n');
     assert.match(lines[routine.header[0] - 1], new RegExp(`\\b${routine.name}\\(`), program.name);
     assert.ok(routine.returns.length > 0, program.name);
-    for (const line of routine.returns) assert.match(lines[line - 1], /\breturn\b|^\s*}\s*$/, `${program.name} line ${line}`);
+    for (const line of routine.returns)
+      assert.match(lines[line - 1], /\breturn\b|^\s*}\s*$/, `${program.name} line ${line}`);
   }
 });
 
@@ -88,11 +105,23 @@ test("the page's source is the file's text, line by line, the routine's lines ma
       const block = html.slice(html.indexOf(`data-path="${file.path}"`));
       const code = block.slice(block.indexOf('<code>', block.indexOf('<pre')) + 6, block.indexOf('</code></pre>'));
       const lines = [...code.matchAll(/<span class="([^"]*)" data-line="(\d+)">([^<]*)<\/span>/g)];
-      const text = lines.map((line) => line[3]).join('').replace(/&lt;/g, '<').replace(/&gt;/g, '>').replace(/&quot;/g, '"').replace(/&amp;/g, '&');
+      const text = lines
+        .map((line) => line[3])
+        .join('')
+        .replace(/&lt;/g, '<')
+        .replace(/&gt;/g, '>')
+        .replace(/&quot;/g, '"')
+        .replace(/&amp;/g, '&');
       assert.equal(text, file.text, file.path);
       if (!file.routine) continue;
       const marked = (name) => lines.filter((line) => line[1].split(' ').includes(name)).map((line) => Number(line[2]));
-      assert.deepEqual(marked('header'), Array.from({ length: file.routine.header[1] - file.routine.header[0] + 1 }, (_, i) => file.routine.header[0] + i));
+      assert.deepEqual(
+        marked('header'),
+        Array.from(
+          { length: file.routine.header[1] - file.routine.header[0] + 1 },
+          (_, i) => file.routine.header[0] + i,
+        ),
+      );
       assert.deepEqual(marked('return'), file.routine.returns);
       assert.equal(marked('routine').length, file.routine.body[1] - file.routine.body[0] + 1);
     }
