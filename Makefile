@@ -39,11 +39,14 @@ bench: setup
 fuzz: setup
 	@scripts/fuzz.sh
 
-# The linters: clang-tidy (.clang-tidy) over the native build's sources, then
-# ESLint and Prettier (web/eslint.config.mjs, web/.prettierrc.json) over the
-# JavaScript; `cd web && npm run format` lays the JavaScript out.
+# The linters: clang-format's layout (.clang-format) of the C++ sources and
+# clang-tidy (.clang-tidy) over the native build's, then ESLint and Prettier
+# (web/eslint.config.mjs, web/.prettierrc.json) over the JavaScript;
+# `git ls-files '*.cpp' '*.hpp' '*.c' | xargs clang-format -i` and
+# `cd web && npm run format` lay them out.
 lint: setup
 	@scripts/setup-web.sh
+	@git ls-files '*.cpp' '*.hpp' '*.c' '*.h' | xargs clang-format --dry-run --Werror
 	@cmake --preset default >/dev/null
 	@scripts/clang-tidy.sh build
 	@cd web && npm run --silent lint
