@@ -46,6 +46,7 @@ fuzz: setup
 # `cd web && npm run format` lay them out.
 lint: setup
 	@scripts/setup-web.sh
+	@scripts/setup.sh clang-format
 	@git ls-files '*.cpp' '*.hpp' '*.c' '*.h' | xargs clang-format --dry-run --Werror
 	@cmake --preset default >/dev/null
 	@scripts/clang-tidy.sh build
