@@ -431,13 +431,14 @@ async function PenPixels(page) {
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
-// circles with a run-time error while it draws (793 levels), held.
-async function HeldCircles(browser, origin, failures) {
-  const page = await Open(browser, origin, 'circles');
-  await Type(page, '793\n');
-  await Settle(page);
-  await Type(page, '3\n');
-  await Settle(page);
+// A figure stopped by a run-time error while it draws, its picture held:
+// the replies typed one by one, each once the program waits for it.
+async function HeldPicture(browser, origin, failures, program, replies) {
+  const page = await Open(browser, origin, program);
+  for (const reply of replies) {
+    await Type(page, reply);
+    await Settle(page);
+  }
   await sleep(300);
   if ((await page.evaluate(() => document.body.dataset.state)) !== 'waiting')
     failures.push('the run did not wait with the picture held');
@@ -450,10 +451,17 @@ async function HeldCircles(browser, origin, failures) {
   return page;
 }
 
+// circles with a run-time error while it draws (793 levels), held.
+const HeldCircles = (browser, origin, failures) => HeldPicture(browser, origin, failures, 'circles', ['793\n', '3\n']);
+
 // The ways a held picture is let go; the run then ends with its error.
+const onTerminal = (typed) => async (page) => {
+  await page.evaluate(() => window.recursions.terminal.focus());
+  await Type(page, typed);
+};
 const LET_GO = [
-  ['Esc on the terminal', (page) => Type(page, '\x1b')],
-  ['Enter on the terminal', (page) => Type(page, '\n')],
+  ['Esc on the terminal', onTerminal('\x1b')],
+  ['Enter on the terminal', onTerminal('\n')],
   ['Enter on the canvas', (page) => CanvasKey(page, 'Enter')],
   ['Esc on the canvas', (page) => CanvasKey(page, 'Escape')],
   ['Stop', (page) => page.click('#stop')],
@@ -1065,33 +1073,13 @@ const PAGE_CHECKS = [
       (page) => page.click(`button[data-key="${key}"]`),
     ]),
   ];
-  const onTerminal = (typed) => async (page) => {
-    await page.evaluate(() => window.recursions.terminal.focus());
-    await Type(page, typed);
-  };
-  const ENDS = [
-    ['Enter on the terminal', onTerminal('\n')],
-    ['Esc on the terminal', onTerminal('\x1b')],
-    ['Enter on the canvas', (page) => CanvasKey(page, 'Enter')],
-    ['Esc on the canvas', (page) => CanvasKey(page, 'Escape')],
-    ['Stop', (page) => page.click('#stop')],
-  ];
   const state = (page) => page.evaluate(() => document.body.dataset.state);
-  for (const [how, end] of ENDS) {
+  for (const [how, end] of LET_GO) {
     CONTROLS.push([
       `the picture held after squares 396's run-time error stays on every pace key and button, and ${how} ends it`,
       async (browser, origin, failures) => {
-        const page = await Open(browser, origin, 'squares');
-        await Type(page, '396\n');
-        await Settle(page);
-        await sleep(300);
-        if ((await state(page)) !== 'waiting') failures.push('the run did not wait with the picture held');
-        if (!(await page.evaluate(() => window.recursions.written())).includes('Runtime error 202 at '))
-          failures.push('no report before the hold');
-        if (!(await Progress(page)).includes('stopped by a run-time error | Enter ends'))
-          failures.push(`the progress line says ${JSON.stringify(await Progress(page))}`);
+        const page = await HeldPicture(browser, origin, failures, 'squares', ['396\n']);
         const picture = await CanvasPicture(page);
-        if (!picture.includes('1')) failures.push('no picture held');
         for (const [key, press] of PACE_KEYS) {
           await press(page);
           await sleep(250);
