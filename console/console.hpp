@@ -130,7 +130,7 @@ class Activation {
     static_assert(sizeof...(Values) == N, "one value for each argument the routine names");
     limit_.Enter(weight_, within.where);
     if (recursion::Watched()) [[unlikely]] {
-      recursion::detail::Push<N>(routine.name, routine.arguments.data(), values...);
+      recursion::detail::Push<N>(routine.names.data(), values...);
       reported_ = kEntered;
       if (recursion::detail::Told()) [[unlikely]]
         recursion::detail::Entered();

@@ -87,8 +87,8 @@ std::string Label(std::string_view routine, std::span<const Argument> arguments)
 
 std::string Label(const Frame& frame) {
   Argument arguments[Frame::kMostArguments];
-  for (std::size_t i = 0; i < frame.count; ++i) arguments[i] = {frame.names[i], frame.values[i]};
-  std::string text = Label(frame.routine, std::span<const Argument>(arguments, frame.count));
+  for (std::size_t i = 0; i < frame.count; ++i) arguments[i] = {frame.ArgumentName(i), frame.values[i]};
+  std::string text = Label(frame.RoutineName(), std::span<const Argument>(arguments, frame.count));
   if (frame.holds) {
     text += ' ';
     text += frame.held;

@@ -35,10 +35,11 @@ template <std::size_t N>
 struct Routine {
   template <typename... Names>
   constexpr Routine(std::string_view routine_name, Names... argument_names)
-      : name(routine_name), arguments{std::string_view(argument_names)...} {}
+      : names{routine_name, std::string_view(argument_names)...} {}
 
-  std::string_view name;
-  std::array<std::string_view, N> arguments;
+  // The routine's name, then its arguments': kept together, so that an
+  // activation's frame refers to all of them with one pointer.
+  std::array<std::string_view, N + 1> names;
 };
 template <typename... Names>
 Routine(std::string_view, Names...) -> Routine<sizeof...(Names)>;
@@ -55,17 +56,19 @@ struct ShortList {
 namespace recursion {
 
 // An argument, result or held value as it is reported.
+// Eight bytes, so that an activation's frame takes one store a value.
 struct Value {
   enum class Kind : std::uint8_t { kNumber, kTruth, kList };
-  Kind kind = Kind::kNumber;
   std::int32_t number = 0;  // the number; the truth as 0 or 1; a list's first entry
-  std::int32_t length = 0;  // a list's length
+  std::int16_t length = 0;  // a list's length (a vertex list holds at most a few dozen)
+  Kind kind = Kind::kNumber;
 };
+static_assert(sizeof(Value) == 8);
 
-constexpr Value Reported(std::int32_t number) { return {Value::Kind::kNumber, number, 0}; }
-constexpr Value Reported(bool truth) { return {Value::Kind::kTruth, truth ? 1 : 0, 0}; }
+constexpr Value Reported(std::int32_t number) { return {number, 0, Value::Kind::kNumber}; }
+constexpr Value Reported(bool truth) { return {truth ? 1 : 0, 0, Value::Kind::kTruth}; }
 constexpr Value Reported(ShortList list) {
-  return {Value::Kind::kList, list.length > 0 ? std::int32_t{*list.first} : 0, list.length};
+  return {list.length > 0 ? std::int32_t{*list.first} : 0, static_cast<std::int16_t>(list.length), Value::Kind::kList};
 }
 
 // The value as it is written: 5, -3, true, a list as its length and first
@@ -83,12 +86,16 @@ std::string Label(std::string_view routine, std::span<const Argument> arguments)
 // An open activation: its routine, its arguments, and a value it holds.
 struct Frame {
   static constexpr std::size_t kMostArguments = 9;
-  std::string_view routine;
-  const std::string_view* names = nullptr;  // the arguments' names, `count` of them
+  // The routine's name, then its arguments' names, `count` of them (its
+  // Routine's names): as few stores as can be as each activation enters.
+  const std::string_view* shape = nullptr;
   std::uint8_t count = 0;
   bool holds = false;  // a value held, named `held`, in values[count]
   std::string_view held;
   Value values[kMostArguments + 1];
+
+  std::string_view RoutineName() const { return shape[0]; }
+  std::string_view ArgumentName(std::size_t i) const { return shape[i + 1]; }
 };
 
 // "Fib(n=7)", or "EchoReversed() v=5" once it holds its value.
@@ -151,7 +158,7 @@ void Skipped(std::uint64_t activations, std::int64_t depth);
 
 // The activation's frame on the stack, kept while it is open.
 template <std::size_t N, typename... Values>
-inline void Push(std::string_view routine, const std::string_view* names, const Values&... values) {
+inline void Push(const std::string_view* shape, const Values&... values) {
   static_assert(N <= Frame::kMostArguments);
   ++g_counts.activations;
   const auto depth = static_cast<std::size_t>(g_counts.depth++);
@@ -159,8 +166,7 @@ inline void Push(std::string_view routine, const std::string_view* names, const 
   if (depth >= g_capacity) [[unlikely]]
     Grow();
   Frame& frame = g_frames[depth];
-  frame.routine = routine;
-  frame.names = names;
+  frame.shape = shape;
   frame.count = static_cast<std::uint8_t>(N);
   frame.holds = false;
   std::size_t i = 0;

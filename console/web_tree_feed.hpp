@@ -48,10 +48,10 @@ class TreeFeed {
       return;
     }
     lines_ += "E ";
-    lines_ += frame.routine;
+    lines_ += frame.RoutineName();
     for (std::size_t i = 0; i < frame.count; ++i) {
       lines_ += '\t';
-      lines_ += frame.names[i];
+      lines_ += frame.ArgumentName(i);
       lines_ += '=';
       lines_ += recursion::Shown(frame.values[i]);
     }
