@@ -46,6 +46,21 @@ inline std::string Differences(const drawing::Raster& shown, const drawing::Rast
   return std::to_string(count) + " pixels differ:" + first;
 }
 
+// The picture the traced build of `program` draws from `input`, its replies
+// as a pipe gives them; the run must end with `exit_code`.
+inline drawing::Raster TracedPicture(const std::string& program, const std::string& input, int exit_code = 0) {
+  const std::string trace = support::TempPath(program + ".trace");
+  std::remove(trace.c_str());  // a name left over from an earlier process would be appended to
+  support::RunOptions options;
+  options.input = input;
+  options.env = {{"DRAWING_TRACE", trace}};
+  const support::RunResult traced = support::Run(support::TestToolPath(program + "_traced"), options);
+  EXPECT_EQ(traced.exit_code, exit_code) << traced.out;
+  drawing::Raster picture = support::Replay(support::ReadTrace(trace));
+  std::remove(trace.c_str());
+  return picture;
+}
+
 inline void ExpectWindowShowsItsDrawing(const std::string& program, const std::vector<std::string>& lines) {
   std::string piped;
   std::string typed;
@@ -54,15 +69,8 @@ inline void ExpectWindowShowsItsDrawing(const std::string& program, const std::v
     typed += line + "\r";
   }
 
-  const std::string trace = support::TempPath(program + ".trace");
-  std::remove(trace.c_str());  // a name left over from an earlier process would be appended to
-  support::RunOptions options;
-  options.input = piped + "\n";
-  options.env = {{"DRAWING_TRACE", trace}};
-  const support::RunResult traced = support::Run(support::TestToolPath(program + "_traced"), options);
-  ASSERT_EQ(traced.exit_code, 0) << traced.out;
-  const drawing::Raster expected = support::Replay(support::ReadTrace(trace));
-  std::remove(trace.c_str());
+  const drawing::Raster expected = TracedPicture(program, piped + "\n");
+  ASSERT_FALSE(testing::Test::HasFailure()) << "the traced run did not end normally";
   ASSERT_GT(expected.CountColour(drawing::Raster::kDrawingColour), 0u) << "the traced run drew nothing";
 
   support::XScreen screen;

@@ -125,13 +125,8 @@ INSTANTIATE_TEST_SUITE_P(
 // the whole picture again.
 TEST(WindowDesktop, AWindowMadeSmallerShowsTheWholePicture) {
   if (figures_test::NoDisplayHere()) GTEST_SKIP() << "no X server: DISPLAY is not set";
-  const std::string trace = support::TempPath("squares.trace");
-  support::RunOptions options;
-  options.input = "12\n\n";
-  options.env = {{"DRAWING_TRACE", trace}};
-  ASSERT_EQ(support::Run(support::TestToolPath("squares_traced"), options).exit_code, 0);
-  const drawing::Raster expected = support::Replay(support::ReadTrace(trace));
-  std::remove(trace.c_str());
+  const drawing::Raster expected = figures_test::TracedPicture("squares", "12\n\n");
+  ASSERT_FALSE(HasFailure()) << "the traced run did not end normally";
 
   support::XScreen x;
   support::PtySession pty(support::ProgramPath("squares"), {{"LSAN_OPTIONS", "detect_leaks=0"}});

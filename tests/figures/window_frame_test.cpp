@@ -69,13 +69,8 @@ TEST(WindowFrame, MarksThePicturesEdgeInTheMarginsAndLeavesThePictureAsItWas) {
   if (figures_test::NoDisplayHere()) GTEST_SKIP() << "no X server: DISPLAY is not set";
   // squares draws along the picture's top and left edges: a frame there is
   // what shows the picture ends.
-  const std::string trace = support::TempPath("squares.trace");
-  support::RunOptions options;
-  options.input = "12\n\n";
-  options.env = {{"DRAWING_TRACE", trace}};
-  ASSERT_EQ(support::Run(support::TestToolPath("squares_traced"), options).exit_code, 0);
-  const drawing::Raster picture = support::Replay(support::ReadTrace(trace));
-  std::remove(trace.c_str());
+  const drawing::Raster picture = figures_test::TracedPicture("squares", "12\n\n");
+  ASSERT_FALSE(HasFailure()) << "the traced run did not end normally";
   ASSERT_GT(picture.CountColour(drawing::Raster::kDrawingColour), 0u);
 
   support::XScreen x;

@@ -19,17 +19,7 @@
 namespace {
 
 // squares with 396 levels: 396 figures drawn, then the nesting limit.
-drawing::Raster DrawnBeforeTheError() {
-  const std::string trace = support::TempPath("squares.trace");
-  support::RunOptions options;
-  options.input = "396\n";
-  options.env = {{"DRAWING_TRACE", trace}};
-  const support::RunResult run = support::Run(support::TestToolPath("squares_traced"), options);
-  EXPECT_EQ(run.exit_code, 202) << run.out;
-  drawing::Raster picture = support::Replay(support::ReadTrace(trace));
-  std::remove(trace.c_str());
-  return picture;
-}
+drawing::Raster DrawnBeforeTheError() { return figures_test::TracedPicture("squares", "396\n", 202); }
 
 enum class Ending { kWindowKey, kTerminalKey, kCloseButton, kTakenAway };
 

@@ -451,6 +451,21 @@ async function HeldPicture(browser, origin, failures, program, replies) {
   return page;
 }
 
+// Once the canvas is open for the drawing.
+async function DrawingStarted(page) {
+  await page.waitForFunction(() => document.getElementById('screen').dataset.graphics === 'open', { polling: 20 });
+}
+
+// circles 14, a drawing of hours, once it has started.
+async function DrawingCircles14(browser, origin) {
+  const page = await Open(browser, origin, 'circles');
+  await Type(page, '14\n');
+  await Settle(page);
+  await Type(page, '60\n');
+  await DrawingStarted(page);
+  return page;
+}
+
 // circles with a run-time error while it draws (793 levels), held.
 const HeldCircles = (browser, origin, failures) => HeldPicture(browser, origin, failures, 'circles', ['793\n', '3\n']);
 
@@ -542,11 +557,7 @@ const CONTROLS = [
   [
     'Stop ends circles 14 while it draws',
     async (browser, origin, failures) => {
-      const page = await Open(browser, origin, 'circles');
-      await Type(page, '14\n');
-      await Settle(page);
-      await Type(page, '60\n');
-      await page.waitForFunction(() => document.getElementById('screen').dataset.graphics === 'open', { polling: 20 });
+      const page = await DrawingCircles14(browser, origin);
       await new Promise((done) => setTimeout(done, 1000));
       if ((await Responsive(page)) > 5000) failures.push('the page did not answer while circles drew');
       await page.click('#stop');
@@ -563,7 +574,7 @@ const CONTROLS = [
     async (browser, origin, failures) => {
       const page = await Open(browser, origin, 'branches');
       await Type(page, '60\n');
-      await page.waitForFunction(() => document.getElementById('screen').dataset.graphics === 'open', { polling: 20 });
+      await DrawingStarted(page);
       await new Promise((done) => setTimeout(done, 500));
       if ((await Responsive(page)) > 5000) failures.push('the page did not answer while branches drew');
       await PressBreak(page);
@@ -621,11 +632,7 @@ const CONTROLS = [
   [
     'pause, one more, slower and faster on the canvas',
     async (browser, origin, failures) => {
-      const page = await Open(browser, origin, 'circles');
-      await Type(page, '14\n');
-      await Settle(page);
-      await Type(page, '60\n');
-      await page.waitForFunction(() => document.getElementById('screen').dataset.graphics === 'open', { polling: 20 });
+      const page = await DrawingCircles14(browser, origin);
       // The progress line of a drawing at full speed: the share of the whole.
       let progress = await WaitProgress(page, (text) =>
         / of 89478485 drawn \(0%\)(, depth \d+)? \| Space pause, - slower, \+ faster$/.test(text),
