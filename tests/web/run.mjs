@@ -8,7 +8,7 @@
 // and the draws typed into knighttrip's field; and no request may leave the
 // site's origin.
 import { spawnSync } from 'node:child_process';
-import { mkdtempSync, readFileSync, rmSync } from 'node:fs';
+import { closeSync, mkdtempSync, openSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join, resolve } from 'node:path';
 import { inflateSync } from 'node:zlib';
@@ -82,13 +82,25 @@ function RunNative(testCase) {
   } else if (testCase.draws !== undefined) {
     env.KNIGHTTRIP_DRAWS = testCase.draws;
   }
-  const run = spawnSync(command, args, {
-    input: Buffer.from(NativeInput(testCase), 'utf8'),
-    env,
-    detached: true, // no controlling terminal: the screen console reads its standard input
-    maxBuffer: 1 << 28,
-    timeout: 300000,
-  });
+  // The input comes from a file, as a program that refuses its start and
+  // never reads it leaves a pipe's writer with EPIPE.
+  const directory = mkdtempSync(join(tmpdir(), 'web-test-'));
+  const inputPath = join(directory, 'input');
+  writeFileSync(inputPath, NativeInput(testCase), 'utf8');
+  const input = openSync(inputPath, 'r');
+  let run;
+  try {
+    run = spawnSync(command, args, {
+      stdio: [input, 'pipe', 'pipe'],
+      env,
+      detached: true, // no controlling terminal: the screen console reads its standard input
+      maxBuffer: 1 << 28,
+      timeout: 300000,
+    });
+  } finally {
+    closeSync(input);
+    rmSync(directory, { recursive: true, force: true });
+  }
   if (run.error) throw run.error;
   const output = Buffer.concat([run.stdout, run.stderr]).toString('latin1');
   return { output: testCase.nativeOutput ? testCase.nativeOutput(output) : output, code: run.status };
