@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <limits>
 #include <vector>
 
 #include "console/console.hpp"
@@ -50,21 +51,21 @@ namespace recursion {
 
 std::string Shown(const Value& value) {
   std::string text;
-  switch (value.kind) {
+  switch (value.TheKind()) {
     case Value::Kind::kNumber:
-      AppendNumber(text, value.number);
+      AppendNumber(text, value.Number());
       break;
     case Value::Kind::kTruth:
-      text = value.number != 0 ? "true" : "false";
+      text = value.Number() != 0 ? "true" : "false";
       break;
     case Value::Kind::kList:
       // Its length, then its first entry: "[5: 419, ...]".
       text = "[";
-      if (value.length > 0) {
-        AppendNumber(text, value.length);
+      if (value.Length() > 0) {
+        AppendNumber(text, value.Length());
         text += ": ";
-        AppendNumber(text, value.number);
-        if (value.length > 1) text += ", ...";
+        AppendNumber(text, value.Number());
+        if (value.Length() > 1) text += ", ...";
       }
       text += "]";
       break;
@@ -98,27 +99,48 @@ std::string Label(const Frame& frame) {
   return text;
 }
 
+namespace detail {
+
+namespace {
+
+// The frames are made on first use: a watcher may start watching before
+// the program's own globals are made.
+void Grow(std::size_t depth) {
+  static std::vector<Frame> stack;
+  stack.resize(std::max<std::size_t>({1024, 2 * stack.size(), depth + 1}));
+  g_frames = stack.data();
+  g_capacity = stack.size();
+}
+
+void Mark() { g_mark = std::min(g_counts.deepest, static_cast<std::int64_t>(g_capacity)); }
+
+}  // namespace
+
+}  // namespace detail
+
 void Watch(Watcher* watcher) {
   g_watcher = watcher;
-  if (watcher != nullptr && detail::g_capacity == 0) detail::Grow();
+  if (watcher != nullptr && detail::g_capacity == 0) {
+    detail::Grow(0);
+    detail::Mark();
+  }
   detail::g_watched = watcher != nullptr;
   TakeEvents(1);
 }
 
 void TakeEvents(std::uint32_t every) {
+  detail::g_counts.activations = Counted().activations;
   detail::g_every = std::max<std::uint32_t>(every, 1);
   detail::g_countdown = detail::g_every;
+  detail::g_told_depth = detail::g_every == 1 ? std::numeric_limits<std::int64_t>::max() : 1;
 }
 
 namespace detail {
 
-// Made on first use: a watcher may start watching before the program's
-// own globals are made.
-void Grow() {
-  static std::vector<Frame> stack;
-  stack.resize(std::max<std::size_t>(1024, 2 * stack.size()));
-  g_frames = stack.data();
-  g_capacity = stack.size();
+void Deeper(std::size_t depth) {
+  if (depth >= g_capacity) Grow(depth);
+  g_counts.deepest = std::max(g_counts.deepest, static_cast<std::int64_t>(depth) + 1);
+  Mark();
 }
 
 void Entered() {
@@ -142,6 +164,7 @@ void Returned(const Value* result) {
 void Skipped(std::uint64_t activations, std::int64_t depth) {
   g_counts.activations += activations;
   g_counts.deepest = std::max(g_counts.deepest, g_counts.depth + depth);
+  Mark();
   if (g_watcher != nullptr) g_watcher->Skipped(activations);
 }
 

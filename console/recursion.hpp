@@ -21,6 +21,7 @@
 #include <array>
 #include <cstddef>
 #include <cstdint>
+#include <limits>
 #include <span>
 #include <string>
 #include <string_view>
@@ -55,20 +56,33 @@ struct ShortList {
 
 namespace recursion {
 
-// An argument, result or held value as it is reported.
-// Eight bytes, so that an activation's frame takes one store a value.
-struct Value {
+// An argument, result or held value as it is reported: a number, a truth,
+// or a list as its length and first entry. One 64-bit word, so that an
+// activation's frame takes one store a value.
+class Value {
+ public:
   enum class Kind : std::uint8_t { kNumber, kTruth, kList };
-  std::int32_t number = 0;  // the number; the truth as 0 or 1; a list's first entry
-  std::int16_t length = 0;  // a list's length (a vertex list holds at most a few dozen)
-  Kind kind = Kind::kNumber;
+
+  constexpr Value() = default;
+  constexpr Value(Kind kind, std::int32_t number, std::int16_t length)
+      : bits_(static_cast<std::uint32_t>(number) | std::uint64_t{static_cast<std::uint16_t>(length)} << 32 |
+              std::uint64_t{static_cast<std::uint8_t>(kind)} << 48) {}
+
+  // The number; the truth as 0 or 1; a list's first entry.
+  constexpr std::int32_t Number() const { return static_cast<std::int32_t>(static_cast<std::uint32_t>(bits_)); }
+  // A list's length (a vertex list holds at most a few dozen).
+  constexpr std::int16_t Length() const { return static_cast<std::int16_t>(static_cast<std::uint16_t>(bits_ >> 32)); }
+  constexpr Kind TheKind() const { return static_cast<Kind>(static_cast<std::uint8_t>(bits_ >> 48)); }
+
+ private:
+  std::uint64_t bits_ = 0;
 };
 static_assert(sizeof(Value) == 8);
 
-constexpr Value Reported(std::int32_t number) { return {number, 0, Value::Kind::kNumber}; }
-constexpr Value Reported(bool truth) { return {truth ? 1 : 0, 0, Value::Kind::kTruth}; }
+constexpr Value Reported(std::int32_t number) { return {Value::Kind::kNumber, number, 0}; }
+constexpr Value Reported(bool truth) { return {Value::Kind::kTruth, truth ? 1 : 0, 0}; }
 constexpr Value Reported(ShortList list) {
-  return {list.length > 0 ? std::int32_t{*list.first} : 0, static_cast<std::int16_t>(list.length), Value::Kind::kList};
+  return {Value::Kind::kList, list.length > 0 ? std::int32_t{*list.first} : 0, static_cast<std::int16_t>(list.length)};
 }
 
 // The value as it is written: 5, -3, true, a list as its length and first
@@ -146,11 +160,19 @@ namespace detail {
 inline bool g_watched = false;
 inline std::uint32_t g_every = 1;
 inline std::uint32_t g_countdown = 1;  // events until the watcher is told
+// The depth and the deepest; the activations as they stood when the
+// countdown last started, as each entry since counts down (Counted).
 inline Counts g_counts;
 inline Frame* g_frames = nullptr;
 inline std::size_t g_capacity = 0;
+// An entry this deep (or deeper) is the deepest so far or needs more
+// frames: the lesser of the deepest and the frames there are.
+inline std::int64_t g_mark = 0;
+// A return is told while this few activations (or fewer) are open: all
+// of them while the watcher takes each event, else the outermost's.
+inline std::int64_t g_told_depth = std::numeric_limits<std::int64_t>::max();
 
-void Grow();
+void Deeper(std::size_t depth);
 void Entered();
 void Holds(std::string_view name, const Value& value);
 void Returned(const Value* result);
@@ -160,12 +182,9 @@ void Skipped(std::uint64_t activations, std::int64_t depth);
 template <std::size_t N, typename... Values>
 inline void Push(const std::string_view* shape, const Values&... values) {
   static_assert(N <= Frame::kMostArguments);
-  ++g_counts.activations;
-  const auto depth = static_cast<std::size_t>(g_counts.depth++);
-  if (g_counts.depth > g_counts.deepest) g_counts.deepest = g_counts.depth;
-  if (depth >= g_capacity) [[unlikely]]
-    Grow();
-  Frame& frame = g_frames[depth];
+  if (g_counts.depth >= g_mark) [[unlikely]]
+    Deeper(static_cast<std::size_t>(g_counts.depth));
+  Frame& frame = g_frames[g_counts.depth++];
   frame.shape = shape;
   frame.count = static_cast<std::uint8_t>(N);
   frame.holds = false;
@@ -179,11 +198,12 @@ inline bool Told() {
   if (--g_countdown != 0) [[likely]]
     return false;
   g_countdown = g_every;
+  g_counts.activations += g_every;
   return true;
 }
 // Whether this return is: each one, when the watcher is told of each; the
 // outermost one always.
-inline bool ToldReturn() { return g_every == 1 || g_counts.depth == 1; }
+inline bool ToldReturn() { return g_counts.depth <= g_told_depth; }
 
 }  // namespace detail
 
@@ -195,7 +215,11 @@ inline bool Watched() { return detail::g_watched; }
 // Whether the watcher is told of each event.
 inline bool EachEvent() { return detail::g_every == 1; }
 
-inline Counts Counted() { return detail::g_counts; }
+inline Counts Counted() {
+  Counts counts = detail::g_counts;
+  counts.activations += detail::g_every - detail::g_countdown;
+  return counts;
+}
 
 // The open activations, the outermost first.
 inline std::span<const Frame> Stack() {

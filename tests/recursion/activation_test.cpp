@@ -3,6 +3,8 @@
 #include <gtest/gtest.h>
 
 #include <algorithm>
+#include <functional>
+#include <span>
 #include <string>
 #include <vector>
 
@@ -198,6 +200,44 @@ TEST(Activation, TheStackHoldsTheOpenActivations) {
   recursion::Watch(nullptr);
   EXPECT_EQ(seer.seen,
             (std::vector<std::string>{"Fact(n=3) ", "Fact(n=3) Fact(n=2) ", "Fact(n=3) Fact(n=2) Fact(n=1) "}));
+  EXPECT_TRUE(recursion::Stack().empty());
+}
+
+// Thousands of activations deep, after a computation counted whole was
+// deeper still than any frame kept so far: every open activation is on the
+// stack with its own arguments, and the deepest is the deepest reached.
+constexpr Routine DownCall{"Down", "n"};
+NestingLimit DownNesting{20000};
+
+void Down(int n, const std::function<void()>& innermost) {
+  Activation entry{DownNesting, DownCall, n};
+  if (n > 1)
+    Down(n - 1, innermost);
+  else
+    innermost();
+}
+
+TEST(Activation, TheStackHoldsThousandsOfActivationsAfterADeeperComputationCountedWhole) {
+  Recorder recorder;
+  recursion::TakeEvents(1000);
+  EXPECT_EQ(Sum(2), 3);  // counted whole: two activations below, two deep
+  {
+    Activation outer{SumNesting, SumCall, 0};
+    outer.CountsBelow(1, 15000);
+  }
+  const recursion::Counts before = recursion::Counted();
+  EXPECT_GE(before.deepest, 15000);
+  recursion::TakeEvents(1);
+  std::vector<std::string> rows;
+  Down(5000, [&] {
+    const std::span<const recursion::Frame> stack = recursion::Stack();
+    rows = {std::to_string(stack.size()), recursion::Label(stack.front()), recursion::Label(stack[2500]),
+            recursion::Label(stack.back())};
+  });
+  EXPECT_EQ(rows, (std::vector<std::string>{"5000", "Down(n=5000)", "Down(n=2500)", "Down(n=1)"}));
+  EXPECT_EQ(recursion::Counted().deepest, before.deepest);
+  Down(20000, [] {});
+  EXPECT_EQ(recursion::Counted().deepest, 20000);
   EXPECT_TRUE(recursion::Stack().empty());
 }
 
