@@ -16,6 +16,7 @@
 #include <cstdlib>
 #include <fstream>
 #include <functional>
+#include <memory>
 #include <string>
 #include <thread>
 #include <utility>
@@ -169,6 +170,20 @@ drawing::Raster PictureWithPen(std::uint64_t count, const std::string& program =
   return picture;
 }
 
+// A long drawing at full speed, paused with Space on the way. On a loaded
+// machine the drawing may be complete before the key reaches it: a fresh
+// run is tried then, five at most (null when each was complete first).
+std::unique_ptr<LongDrawing> PausedOnTheWay() {
+  for (int run = 0; run < 5; ++run) {
+    auto drawing = std::make_unique<LongDrawing>();
+    if (drawing->Window() == 0) return drawing;
+    drawing->Press("space");
+    if (drawing->Paused() || drawing->X().Title(drawing->Window()).find("complete") == std::string::npos)
+      return drawing;
+  }
+  return nullptr;
+}
+
 #define REQUIRE_WINDOW(drawing)                                                           \
   do {                                                                                    \
     if (figures_test::NoDisplayHere()) GTEST_SKIP() << "no X server: DISPLAY is not set"; \
@@ -176,9 +191,11 @@ drawing::Raster PictureWithPen(std::uint64_t count, const std::string& program =
   } while (false)
 
 TEST(WindowPace, SpacePausesWithThePenShownAndDotStepsOneCall) {
-  LongDrawing drawing;
+  if (figures_test::NoDisplayHere()) GTEST_SKIP() << "no X server: DISPLAY is not set";
+  const std::unique_ptr<LongDrawing> paused = PausedOnTheWay();
+  ASSERT_NE(paused, nullptr) << "five drawings were complete before Space reached them";
+  LongDrawing& drawing = *paused;
   REQUIRE_WINDOW(drawing);
-  drawing.Press("space");
   ASSERT_TRUE(drawing.Paused()) << drawing.X().Title(drawing.Window());
   const std::uint64_t paused_at = CallsIn(drawing.X().Title(drawing.Window()));
   ASSERT_GT(paused_at, 0u);
@@ -226,9 +243,10 @@ TEST(WindowPace, TwelveStepsSlowerDrawAFewCallsASecondAndFullSpeedEndsTheSame) {
     EXPECT_EQ(drawing.Pty().Wait(), 0);
   }
 
-  LongDrawing drawing;
+  const std::unique_ptr<LongDrawing> paused = PausedOnTheWay();
+  ASSERT_NE(paused, nullptr) << "five drawings were complete before Space reached them";
+  LongDrawing& drawing = *paused;
   REQUIRE_WINDOW(drawing);
-  drawing.Press("space");
   ASSERT_TRUE(drawing.Paused());
   // Each press of "-" halves the rate; the twelfth reaches the slowest.
   std::uint64_t rate = 0;
@@ -343,9 +361,11 @@ INSTANTIATE_TEST_SUITE_P(Rates, StartedAtAPace, testing::Values(4, 64));
 
 // Paused, the window still answers: the close button ends the run with 255.
 TEST(WindowPace, ClosingThePausedWindowEndsTheRunWith255) {
-  LongDrawing drawing;
+  if (figures_test::NoDisplayHere()) GTEST_SKIP() << "no X server: DISPLAY is not set";
+  const std::unique_ptr<LongDrawing> paused = PausedOnTheWay();
+  ASSERT_NE(paused, nullptr) << "five drawings were complete before Space reached them";
+  LongDrawing& drawing = *paused;
   REQUIRE_WINDOW(drawing);
-  drawing.Press("space");
   ASSERT_TRUE(drawing.Paused());
   drawing.X().RequestClose(drawing.Window());
   EXPECT_EQ(drawing.Pty().Wait(), 255);
