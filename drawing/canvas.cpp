@@ -164,7 +164,7 @@ CanvasSurface& Canvas() {
   return surface;
 }
 
-void CanvasSurface::ShowAsItStands() { Canvas().Present(); }
+void CanvasSurface::ShowAsItStands() { Canvas().pacer_.ShowAsItStands(); }
 
 }  // namespace
 

@@ -231,6 +231,12 @@ void Pacer::Frame() {
   last_frame_ = Clock::now();
 }
 
+void Pacer::ShowAsItStands() {
+  screen_.Present();
+  refresh_progress_ = true;
+  RefreshProgress();
+}
+
 Raster::Rows Pacer::ChangedRows(Raster& picture) {
   Raster::Rows rows = picture.TakeChangedRows();
   Widen(rows, pen_rows_);

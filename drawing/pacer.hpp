@@ -165,6 +165,10 @@ class Pacer {
   // A run-time error ended the drawing and the picture is held. Shows it.
   void Stop();
 
+  // The picture and the progress text as they stand, outside the pace: the
+  // run is held somewhere else (at an activation, on the page) or ending.
+  void ShowAsItStands();
+
   // For Present: the rows of `picture` that changed since it last asked,
   // with those the pen was shown on then and those it is shown on now.
   Raster::Rows ChangedRows(Raster& picture);

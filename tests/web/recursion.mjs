@@ -161,6 +161,24 @@ export function RecursionControls({ Open, Type, Settle, Ended, Compare, CanvasPi
             { timeout: 5000, polling: 50 },
           )
           .catch(() => failures.push('the first figure is not shown while paused after it'));
+        // The progress line beside the canvas follows the held run: the
+        // first square's four lines, at the second activation.
+        const held = await page
+          .waitForFunction(
+            () => {
+              const text = document.getElementById('progress').textContent;
+              return text.startsWith('squares: 4 ') && text;
+            },
+            { timeout: 5000, polling: 50 },
+          )
+          .then((text) => text.jsonValue())
+          .catch(() => page.evaluate(() => document.getElementById('progress').textContent));
+        Compare(
+          failures,
+          'the progress line one event on',
+          held.split(' | ')[0],
+          'squares: 4 of 12 drawn (33%), depth 2',
+        );
         await page.click('#pause');
         await Focus(page);
         await Settle(page);
