@@ -18,7 +18,8 @@
 // again, which starts the program in a fresh worker, the one the page
 // loaded while the run before waited for its last Enter; the benchmark
 // gives it the moment to load that a person takes to click) until the page
-// waits for input again with all output shown and the drawing painted.
+// waits for input again with all output shown, and the next frame, which
+// shows it and the drawing, rendered.
 //
 // The page's runs are timed with its Recursion panel closed, as the page ran
 // before it had one, and, taking turns with those, with the panel open (its
@@ -113,8 +114,16 @@ const TIMED = async (act, line) => {
   if (act === 'again') document.getElementById('again').click();
   else window.recursions.terminal.paste(`${line}\r`);
   await settled;
-  // The picture painted, too.
-  await new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done)));
+  // The picture painted, too: the next animation frame is rendered once its
+  // callbacks have run, and a message posted from them arrives after that
+  // (where waiting for a second frame would count a whole frame more).
+  await new Promise((done) =>
+    requestAnimationFrame(() => {
+      const channel = new MessageChannel();
+      channel.port1.onmessage = () => done();
+      channel.port2.postMessage(0);
+    }),
+  );
   return performance.now() - started;
 };
 
