@@ -1,16 +1,14 @@
 // What reporting the activations costs while no one watches them: whole
-// runs of knighttour, fibonacci 40 and circles 12 (in its window) as built,
-// against the same sources built with the reporting compiled out.
+// runs of knighttour, fibonacci 40 and circles 12 (in its window, on SDL's
+// offscreen driver) as built, against the same sources built with the
+// reporting compiled out.
 //
 // The two builds of a pair run by turns within each iteration, the first of
 // the two alternating, so that a change in the machine's load falls on both;
 // each side counts with its median, and their ratio is judged.
-//
-// circles needs an X server (DISPLAY); without one its pair is skipped.
 #include <algorithm>
 #include <chrono>
 #include <cstdio>
-#include <cstdlib>
 #include <string>
 #include <vector>
 
@@ -94,22 +92,21 @@ void BM_Fibonacci40(benchmark::State& state) {
   Pair(state, "fibonacci", options, "f= 102334155\r\n");
 }
 
-// 12 levels, radius 100: 5592405 circles, in the window.
+// 12 levels, radius 100: 5592405 circles, in a window of SDL's offscreen
+// driver. The X server's own time, which swings with its load by more than
+// the cost measured here, stays out of the ratio.
 void BM_Circles12(benchmark::State& state) {
-  if (std::getenv("DISPLAY") == nullptr) {
-    state.SkipWithError("no X server: DISPLAY is not set");
-    return;
-  }
   support::RunOptions options;
   options.input = "12\n100\n\n";
-  options.unset_env = {"DRAWING_TRACE", "RECURSIONS_TRACE"};
+  options.env = {{"SDL_VIDEODRIVER", "offscreen"}};
+  options.unset_env = {"DRAWING_TRACE", "RECURSIONS_TRACE", "DISPLAY"};
   options.timeout = std::chrono::minutes(5);
   Pair(state, "circles", options, "");
 }
 
 BENCHMARK(BM_Knighttour)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(bench::Iterations(41));
 BENCHMARK(BM_Fibonacci40)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(bench::Iterations(41));
-BENCHMARK(BM_Circles12)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(bench::Iterations(11));
+BENCHMARK(BM_Circles12)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(bench::Iterations(21));
 
 }  // namespace
 
