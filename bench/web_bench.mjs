@@ -2,8 +2,9 @@
 // the same work, side by side in one run:
 //     node bench/web_bench.mjs [<site build dir> [<native build dir>]]
 // (make web-bench). Each work is timed WEB_BENCH_TIMES times on each side
-// (3 unless told; 1 is the short form), the sides taking turns, and the
-// median is shown, with the ratio web / native and its goal:
+// (3 unless told; 1 is the short form), the sides taking turns, after one
+// untimed run on each page, and the median is shown, with the ratio
+// web / native and its goal:
 //   knighttour   the whole run: every tour of the 5 x 5 board written out,
 //                until the wait for Enter at the end (goal: at most 2)
 //   circles 12   from the Enter after the radius (60) to the drawing on view
@@ -153,6 +154,11 @@ async function Measure(browser, origin, work) {
   });
   const open = await browser.Page();
   await open.goto(`${origin}/${work.program}.html`);
+  // One run on each page first, untimed: the engine optimises the program's
+  // code while it runs (the page compiles it once for all its runs), as it
+  // has by the time a person runs a program again.
+  await WebOnce(page, work);
+  await WebOnce(open, work);
   const times = { gcc: [], clang: [], web: [], open: [] };
   for (let i = 0; i < TIMES; i += 1) {
     times.gcc.push(NativeOnce(work, join(nativeBuild, 'bin', work.program)));
