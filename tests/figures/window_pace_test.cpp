@@ -178,8 +178,10 @@ std::unique_ptr<LongDrawing> PausedOnTheWay() {
     auto drawing = std::make_unique<LongDrawing>();
     if (drawing->Window() == 0) return drawing;
     drawing->Press("space");
-    if (drawing->Paused() || drawing->X().Title(drawing->Window()).find("complete") == std::string::npos)
-      return drawing;
+    const std::string title = drawing->WaitForTitle([](const std::string& t) {
+      return t.find(", paused") != std::string::npos || t.find("complete") != std::string::npos;
+    });
+    if (title.find("complete") == std::string::npos) return drawing;
   }
   return nullptr;
 }
