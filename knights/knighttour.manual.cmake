@@ -13,6 +13,7 @@ set(knighttour_PRINTS [=[
 Each tour as five lines of five numbers, each three characters wide, the step
 at which the knight reaches the square, then a line with the tour's running
 number.
-At the end \(lqЧисло решений:\ \(rq and the count, 1728, with no line end.]=])
+At the end
+\(lqЧисло решений:\ \(rq and the count, 1728, with no line end.]=])
 set(knighttour_LIMIT "")
 set(knighttour_CODES 0 2 101 203 255)

@@ -12,11 +12,16 @@ set(knighttrip_ASKS [=[
 Nothing.
 After a trip has been printed it waits for Enter.]=])
 set(knighttrip_PRINTS [=[
-The heading \(lqЗадача о коне Тривлы\(rq, the king's square as \(lqкороль\(rq
-and its row and column, the knight's as \(lqконь\(rq and its row and column
+The heading
+\(lqЗадача о коне Тривлы\(rq,
+the king's square as
+\(lqкороль\(rq and its row and column,
+the knight's as
+\(lqконь\(rq and its row and column
 (row 1 at the top, column 1 on the left).
-When a trip is found: \(lqОбход:\(rq and eight lines of eight cells, each cell
-four characters wide: the step at which the knight reaches the square,
+When a trip is found:
+\(lqОбход:\(rq and eight lines of eight cells,
+each cell four characters wide: the step at which the knight reaches the square,
 .B A
 before the knight's own square (step 1),
 .B K

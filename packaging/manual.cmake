@@ -2,7 +2,11 @@
 # render.cmake with each program's entry in programs.json (its name, face and
 # summary) and its own texts, <folder>/<name>.manual.cmake beside its
 # sources. Fields are roff text (man(7)); a blank that ends a quoted prompt is
-# written "\ " so that no line ends in white space. A program's own texts:
+# written "\ " so that no line ends in white space. mandoc -T lint asks for
+# lines of text of 80 bytes at most, counting a Cyrillic letter as the seven
+# of its \[u04xx] escape, but passes over a line that starts with an escape:
+# a Russian text quoted after English words starts a line of its own with its
+# \(lq. A program's own texts:
 #
 #   <name>_DESCRIPTION  what the program does
 #   <name>_ASKS         what it asks, in order
@@ -175,7 +179,8 @@ Unset, the drawing starts at full speed.
 Any other value, an empty one included, is refused as the program starts,
 before its first question, with a one\-line message on standard error and
 exit code 2.]=])
-set(RECURSIONS_CODE_101 "the output could not be written in full (a full disk, a file size limit, a reader that has gone).")
+set(RECURSIONS_CODE_101 "the output could not be written in full (a full disk, a file size limit,
+a reader that has gone).")
 set(RECURSIONS_CODE_106 "a reply that is not a number (run-time error 106).")
 set(RECURSIONS_CODE_202 "the nesting limit of the recursion (run-time error 202):")
 set(RECURSIONS_CODE_203 "memory ran out (run-time error 203).")

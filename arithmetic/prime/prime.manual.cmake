@@ -11,5 +11,6 @@ set(prime_ASKS [=[
 set(prime_PRINTS [=[
 \(lqчисло является простым\(rq (the number is prime) or \(lqчисло не является
 простым\(rq (it is not) on one line; then it waits for Enter.]=])
-set(prime_LIMIT "N of 1 or \\-1, and N whose absolute value is a prime of 1597 or more (32749, say).")
+set(prime_LIMIT "N of 1 or \\-1, and N whose absolute value is a prime of 1597 or more
+(32749, say).")
 set(prime_CODES 0 2 101 106 202 203 255)

@@ -154,8 +154,10 @@ TEST_P(ManualPage, GroffFindsNothingToWarnAbout) {
   EXPECT_EQ(r.err, "");
 }
 
+// Every message of mandoc's lint, its style messages included (-W style:
+// lines of text longer than 80 bytes, white space at the end of a line).
 TEST_P(ManualPage, MandocLintFindsNothingToWarnAbout) {
-  const RunResult r = Tool(RECURSIONS_MANDOC, {"-T", "lint", "-W", "warning", Page()});
+  const RunResult r = Tool(RECURSIONS_MANDOC, {"-T", "lint", "-W", "style", Page()});
   EXPECT_EQ(r.exit_code, 0) << r.out << r.err;
   EXPECT_EQ(r.out + r.err, "");
 }
