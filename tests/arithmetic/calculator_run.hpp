@@ -84,18 +84,17 @@ inline void ExpectPiped(const std::string& program, const Case& c,
 // Runs with the standard input read from a file and the standard output
 // written to a file; returns the bytes of the output file and the exit code.
 inline std::pair<std::string, int> RunRedirected(const std::string& program, const std::string& input) {
+  const support::TempFile in("calculator.in");
+  const support::TempFile out("calculator.out");
   support::RunOptions options;
-  options.stdin_file = support::TempPath("calculator.in");
-  options.stdout_file = support::TempPath("calculator.out");
+  options.stdin_file = in.Path();
+  options.stdout_file = out.Path();
   if (std::FILE* f = std::fopen(options.stdin_file->c_str(), "wb")) {
     std::fwrite(input.data(), 1, input.size(), f);
     std::fclose(f);
   }
   const support::RunResult r = support::Run(support::ProgramPath(program), options);
-  std::string bytes = support::ReadFile(*options.stdout_file);
-  std::remove(options.stdin_file->c_str());
-  std::remove(options.stdout_file->c_str());
-  return {bytes, r.exit_code};
+  return {support::ReadFile(out.Path()), r.exit_code};
 }
 
 // A dialogue on a terminal: each step waits for a text to appear, then

@@ -130,11 +130,10 @@ TEST(StreamsInput, EndOfInputAtWaitReturnsAtOnce) {
 
 TEST(StreamsInput, GigabyteLineReadInBoundedMemory) {
   // "5", then a gigabyte of NUL bytes (blanks to the reader) with no line end.
-  const std::string path = support::LongLineFile("5", std::uint64_t{1} << 30);
+  const support::TempFile line = support::LongLineFile("5", std::uint64_t{1} << 30);
   RunOptions options;
-  options.stdin_file = path;
+  options.stdin_file = line.Path();
   const auto r = support::Run(Probe(), {"read", "1"}, options);
-  unlink(path.c_str());
   EXPECT_EQ(r.exit_code, 0);
   EXPECT_EQ(r.out, "? [5]\r\n");
   EXPECT_LT(r.max_rss_kb, 64 * 1024) << "peak resident size in KiB";

@@ -41,7 +41,8 @@ struct TracedRun {
 // `typed`: the lines of the dialogue; a final Enter is added. With
 // `open_fails` the screen cannot be opened, as with no display.
 inline TracedRun RunTraced(const std::string& program, const std::string& typed, bool open_fails = false) {
-  const std::string trace = support::TempPath(program + ".trace");
+  const support::TempFile trace_file(program + ".trace");
+  const std::string& trace = trace_file.Path();
   support::RunOptions options;
   options.input = typed + "\n\n";
   options.env = {{"DRAWING_TRACE", trace}};
@@ -49,7 +50,6 @@ inline TracedRun RunTraced(const std::string& program, const std::string& typed,
   TracedRun traced;
   traced.run = support::Run(support::TestToolPath(program + "_traced"), options);
   traced.calls = support::ReadTrace(trace);
-  std::remove(trace.c_str());
   return traced;
 }
 

@@ -49,16 +49,15 @@ inline std::string Differences(const drawing::Raster& shown, const drawing::Rast
 // The picture the traced build of `program` draws from `input`, its replies
 // as a pipe gives them; the run must end with `exit_code`.
 inline drawing::Raster TracedPicture(const std::string& program, const std::string& input, int exit_code = 0) {
-  const std::string trace = support::TempPath(program + ".trace");
-  std::remove(trace.c_str());  // a name left over from an earlier process would be appended to
+  const support::TempFile trace_file(program + ".trace");
+  const std::string& trace = trace_file.Path();
+  std::remove(trace.c_str());  // the traced build makes its trace afresh
   support::RunOptions options;
   options.input = input;
   options.env = {{"DRAWING_TRACE", trace}};
   const support::RunResult traced = support::Run(support::TestToolPath(program + "_traced"), options);
   EXPECT_EQ(traced.exit_code, exit_code) << traced.out;
-  drawing::Raster picture = support::Replay(support::ReadTrace(trace));
-  std::remove(trace.c_str());
-  return picture;
+  return support::Replay(support::ReadTrace(trace));
 }
 
 inline void ExpectWindowShowsItsDrawing(const std::string& program, const std::vector<std::string>& lines) {

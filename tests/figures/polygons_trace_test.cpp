@@ -20,7 +20,8 @@ struct Drawn {
 
 Drawn DrawPolygons(const std::string& levels, const std::string& vertices,
                    std::vector<std::pair<std::string, std::string>> env = {}) {
-  const std::string trace = support::TempPath("polygons.trace");
+  const support::TempFile trace_file("polygons.trace");
+  const std::string& trace = trace_file.Path();
   support::RunOptions options;
   options.input = levels + "\n" + vertices + "\n\n";
   options.env = std::move(env);

@@ -29,7 +29,8 @@ namespace {
 
 // The picture of the same dialogue, from the traced build's calls.
 drawing::Raster Expected(const std::string& levels, const std::string& vertices) {
-  const std::string trace = support::TempPath("polygons.trace");
+  const support::TempFile trace_file("polygons.trace");
+  const std::string& trace = trace_file.Path();
   support::RunOptions options;
   options.input = levels + "\n" + vertices + "\n\n";
   options.env = {{"DRAWING_TRACE", trace}};

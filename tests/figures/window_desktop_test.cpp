@@ -29,11 +29,10 @@ std::string MissingDisplay() {
 // a dbus-launch first on the PATH notes that it ran.
 TEST(WindowDesktop, StartsNoOtherProgram) {
   if (figures_test::NoDisplayHere()) GTEST_SKIP() << "no X server: DISPLAY is not set";
-  char dir_template[] = "/tmp/recursions-path-XXXXXX";
-  const char* dir = mkdtemp(dir_template);
-  ASSERT_NE(dir, nullptr);
-  const std::string marker = std::string(dir) + "/ran";
-  const std::string fake = std::string(dir) + "/dbus-launch";
+  const support::TempDir path_dir("path");
+  const std::string& dir = path_dir.Path();
+  const std::string marker = dir + "/ran";
+  const std::string fake = dir + "/dbus-launch";
   {
     std::ofstream script(fake);
     script << "#!/bin/sh\necho \"$0 $*\" >> " << marker << "\nexit 1\n";
@@ -42,14 +41,11 @@ TEST(WindowDesktop, StartsNoOtherProgram) {
 
   support::RunOptions options;
   options.input = "3\n40\n\n";
-  options.env = {{"PATH", std::string(dir) + ":" + std::getenv("PATH")}, {"LSAN_OPTIONS", "detect_leaks=0"}};
+  options.env = {{"PATH", dir + ":" + std::getenv("PATH")}, {"LSAN_OPTIONS", "detect_leaks=0"}};
   options.unset_env = {"DBUS_SESSION_BUS_ADDRESS", "SDL_VIDEODRIVER"};
   const support::RunResult run = support::Run(support::ProgramPath("circles"), options);
   EXPECT_EQ(run.exit_code, 0) << run.out << run.err;
   EXPECT_NE(access(marker.c_str(), F_OK), 0) << "ran: " << support::ReadFile(marker);
-  std::remove(marker.c_str());
-  std::remove(fake.c_str());
-  rmdir(dir);
 }
 
 // A display named that is not there: the graphics error alone, nothing from

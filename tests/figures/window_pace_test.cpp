@@ -122,7 +122,8 @@ class LongDrawing {
 // stopped there.
 std::vector<support::TraceCall> FirstCalls(std::uint64_t count, const std::string& program = "circles",
                                            const std::string& typed = kTyped) {
-  const std::string fifo = support::TempPath(program + ".fifo");
+  const support::TempFile fifo_file(program + ".fifo");
+  const std::string& fifo = fifo_file.Path();
   std::remove(fifo.c_str());
   EXPECT_EQ(mkfifo(fifo.c_str(), 0600), 0);
   const int fd = open(fifo.c_str(), O_RDONLY | O_NONBLOCK | O_CLOEXEC);
@@ -146,12 +147,9 @@ std::vector<support::TraceCall> FirstCalls(std::uint64_t count, const std::strin
   }
   close(fd);
   traced.Signal(SIGKILL);
-  std::remove(fifo.c_str());
-  const std::string file = support::TempPath(program + ".trace");
-  std::ofstream(file) << text.substr(0, scanned);
-  std::vector<support::TraceCall> trace = support::ReadTrace(file);
-  std::remove(file.c_str());
-  return trace;
+  const support::TempFile file(program + ".trace");
+  std::ofstream(file.Path()) << text.substr(0, scanned);
+  return support::ReadTrace(file.Path());
 }
 
 // The picture after the first `count` calls, the last of them in the pen's

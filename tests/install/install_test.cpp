@@ -42,7 +42,7 @@ std::vector<std::string> Pictures() {
 class TempDir {
  public:
   TempDir() {
-    std::string pattern = (fs::temp_directory_path() / "recursions-install-XXXXXX").string();
+    std::string pattern = support::TempDirectory() + "/recursions-install-XXXXXX";
     if (mkdtemp(pattern.data()) == nullptr) throw std::runtime_error("mkdtemp failed");
     path_ = pattern;
   }
@@ -308,7 +308,13 @@ TEST(Package, InstallsTheSameFilesUnderUsrAndDeclaresTheRuntimeLibraries) {
   if (!RECURSIONS_HARDENED)
     args.insert(args.end(), {"--suppress-tags", "hardening-no-fortify-functions,hardening-no-bindnow"});
   args.push_back(deb);
-  const RunResult lintian = Tool(RECURSIONS_LINTIAN, args);
+  // lintian leaves a database file of its own behind in its temporary
+  // directory: one of the test's, which goes with it.
+  RunOptions in_work;
+  const fs::path lintian_tmp = work.Path() / "tmp";
+  fs::create_directory(lintian_tmp);
+  in_work.env = {{"TMPDIR", lintian_tmp.string()}};
+  const RunResult lintian = Tool(RECURSIONS_LINTIAN, args, in_work);
   EXPECT_EQ(lintian.exit_code, 0) << lintian.out << lintian.err;
   EXPECT_EQ(lintian.out, "");
 }

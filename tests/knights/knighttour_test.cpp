@@ -80,12 +80,12 @@ std::pair<int, int> Start(const Tour& t) {
 class KnighttourRun : public testing::Test {
  protected:
   static void SetUpTestSuite() {
+    const support::TempFile out("knighttour.out");
     support::RunOptions options;
-    options.stdout_file = support::TempPath("knighttour.out");
+    options.stdout_file = out.Path();
     result_ = new support::RunResult(support::Run(support::ProgramPath("knighttour"), options));
-    bytes_ = new std::string(support::ReadFile(*options.stdout_file));
+    bytes_ = new std::string(support::ReadFile(out.Path()));
     printed_ = new Printed(Parse(*bytes_));
-    std::remove(options.stdout_file->c_str());
   }
   static void TearDownTestSuite() {
     delete result_;

@@ -12,6 +12,7 @@
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
+#include <filesystem>
 #include <fstream>
 #include <sstream>
 #include <stdexcept>
@@ -367,23 +368,69 @@ std::string ReadFile(const std::string& path) {
   return s.str();
 }
 
-std::string LongLineFile(std::string_view head, std::uint64_t blanks) {
-  std::string path = TempPath("long-line");
+TempFile LongLineFile(std::string_view head, std::uint64_t blanks) {
+  TempFile file("long-line");
+  const std::string& path = file.Path();
   const int fd = open(path.c_str(), O_WRONLY | O_TRUNC | O_CLOEXEC);
   if (fd < 0) Fail("open " + path);
   const bool ok = write(fd, head.data(), head.size()) == static_cast<ssize_t>(head.size()) &&
                   ftruncate(fd, static_cast<off_t>(head.size() + blanks)) == 0;
   close(fd);
   if (!ok) Fail("write " + path);
+  return file;
+}
+
+std::string TempDirectory() {
+  const char* dir = std::getenv("TMPDIR");
+  return dir != nullptr && *dir != '\0' ? dir : "/tmp";
+}
+
+namespace {
+
+std::string MadeTemp(std::string_view stem, bool directory) {
+  std::string path = TempDirectory() + "/recursions-" + std::string(stem) + "-XXXXXX";
+  if (directory) {
+    if (mkdtemp(path.data()) == nullptr) Fail("mkdtemp " + path);
+  } else {
+    const int fd = mkstemp(path.data());
+    if (fd < 0) Fail("mkstemp " + path);
+    close(fd);
+  }
   return path;
 }
 
+// The paths TempPath handed out, removed at the end of the process.
+std::vector<std::string>& LeftToRemove() {
+  static auto* paths = new std::vector<std::string>;
+  return *paths;
+}
+
+void RemoveLeft() {
+  for (const std::string& path : LeftToRemove()) unlink(path.c_str());
+}
+
+}  // namespace
+
+TempFile::TempFile(std::string_view stem) : path_(MadeTemp(stem, false)) {}
+
+TempFile::~TempFile() {
+  if (!path_.empty()) unlink(path_.c_str());
+}
+
+TempFile::TempFile(TempFile&& other) noexcept : path_(std::move(other.path_)) { other.path_.clear(); }
+
+TempDir::TempDir(std::string_view stem) : path_(MadeTemp(stem, true)) {}
+
+TempDir::~TempDir() {
+  std::error_code ignored;
+  std::filesystem::remove_all(path_, ignored);
+}
+
 std::string TempPath(std::string_view stem) {
-  const char* dir = std::getenv("TMPDIR");
-  std::string path = std::string(dir != nullptr ? dir : "/tmp") + "/recursions-" + std::string(stem) + "-XXXXXX";
-  const int fd = mkstemp(path.data());
-  if (fd < 0) Fail("mkstemp");
-  close(fd);
+  static const bool registered = std::atexit(RemoveLeft) == 0;
+  (void)registered;
+  std::string path = MadeTemp(stem, false);
+  LeftToRemove().push_back(path);
   return path;
 }
 

@@ -107,12 +107,52 @@ bool SameTerminalMode(const termios& a, const termios& b);
 
 // Reads a whole file.
 std::string ReadFile(const std::string& path);
+
+// The directory of the tests' temporary files: TMPDIR when it names one,
+// otherwise /tmp.
+std::string TempDirectory();
+
+// A fresh, empty temporary file of its own, recursions-<stem>-XXXXXX in
+// TempDirectory() (made with mkstemp), removed with the object: at the end
+// of the test that made it however the test ends, a failed assertion or an
+// exception included. Whatever the name holds by then goes, a file the test
+// or the program made again under it or a fifo alike.
+class TempFile {
+ public:
+  explicit TempFile(std::string_view stem);
+  ~TempFile();
+  TempFile(TempFile&& other) noexcept;
+  TempFile(const TempFile&) = delete;
+  TempFile& operator=(const TempFile&) = delete;
+  TempFile& operator=(TempFile&&) = delete;
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+// A fresh, empty directory of its own, recursions-<stem>-XXXXXX in
+// TempDirectory(), removed with everything in it with the object.
+class TempDir {
+ public:
+  explicit TempDir(std::string_view stem);
+  ~TempDir();
+  TempDir(const TempDir&) = delete;
+  TempDir& operator=(const TempDir&) = delete;
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
 // A temporary file holding `head` and then `blanks` NUL bytes, which the
 // programs read as blanks, with no line end: a line of any length that costs
-// no disk space. The caller removes it.
-std::string LongLineFile(std::string_view head, std::uint64_t blanks);
+// no disk space.
+TempFile LongLineFile(std::string_view head, std::uint64_t blanks);
 
-// A fresh, empty temporary file of its own (made with mkstemp); the caller removes it.
+// The path of a fresh, empty temporary file, as TempFile makes it. The caller
+// removes it; whatever is left under the name when the process ends is
+// removed then. TempFile, which removes it at once, is the one to use.
 std::string TempPath(std::string_view stem);
 
 }  // namespace support

@@ -79,11 +79,11 @@ TEST_P(Sweep, FullDiskEndsWith101) {
 // A file that may grow no further (ulimit -f) is output that cannot be
 // written in full, like a full disk: error 101, not death by SIGXFSZ.
 TEST_P(Sweep, FileSizeLimitEndsWith101) {
-  const std::string out = support::TempPath("file-size");
+  const support::TempFile out("file-size");
   auto o = Options();
   o.input = AllAnswers(GetParam());
-  const auto r = support::Run(support::TestToolPath("limited"), {"--file-size", "0", "--stdout", out, "--", Path()}, o);
-  std::remove(out.c_str());
+  const auto r =
+      support::Run(support::TestToolPath("limited"), {"--file-size", "0", "--stdout", out.Path(), "--", Path()}, o);
   EXPECT_FALSE(r.timed_out);
   EXPECT_EQ(r.signal, 0);
   EXPECT_EQ(r.exit_code, 101);
@@ -120,9 +120,9 @@ TEST_P(Sweep, InputEndingAtEveryPromptEndsTheRun) {
 }
 
 TEST_P(Sweep, GigabyteLineInBoundedMemory) {
-  static const std::string path = support::LongLineFile("5", RECURSIONS_SWEEP_LINE_BYTES);
+  const support::TempFile line = support::LongLineFile("5", RECURSIONS_SWEEP_LINE_BYTES);
   auto o = Options();
-  o.stdin_file = path;
+  o.stdin_file = line.Path();
   o.timeout = 600s;
   const auto r = support::Run(Path(), o);
   EXPECT_FALSE(r.timed_out);
@@ -240,7 +240,8 @@ class SmallStackSweep : public testing::TestWithParam<SmallStack> {};
 
 TEST_P(SmallStackSweep, LimitsAsWithTheUsualStack) {
   const SmallStack& c = GetParam();
-  const std::string trace = support::TempPath("small-stack.trace");
+  const support::TempFile trace_file("small-stack.trace");
+  const std::string& trace = trace_file.Path();
   const bool traced = std::string(c.program).ends_with("_traced");
   const std::string path = traced ? support::TestToolPath(c.program) : support::ProgramPath(c.program);
   auto o = Options();
@@ -248,7 +249,6 @@ TEST_P(SmallStackSweep, LimitsAsWithTheUsualStack) {
   if (traced) o.env.emplace_back("DRAWING_TRACE", trace);
   const auto usual = support::Run(path, o);
   const auto small = support::Run(support::TestToolPath("limited"), {"--stack", c.stack_kib, "--", path}, o);
-  std::remove(trace.c_str());
   EXPECT_EQ(usual.exit_code, 202);
   EXPECT_EQ(small.signal, 0);
   EXPECT_EQ(small.exit_code, 202);
@@ -390,14 +390,14 @@ TEST(FileSizeLimit, OutputCutAtTheLimitEndsWith101) {
   o.stdin_file = "/dev/null";
   const std::string usual = support::Run(support::ProgramPath("knighttour"), o).out;
   ASSERT_GT(usual.size(), 65536u);
-  const std::string out = support::TempPath("file-size");
+  const support::TempFile out_file("file-size");
+  const std::string& out = out_file.Path();
   const auto r = support::Run(
       support::TestToolPath("limited"),
       {"--file-size", "64", "--stdin", "/dev/null", "--stdout", out, "--", support::ProgramPath("knighttour")}, {});
   EXPECT_EQ(r.signal, 0);
   EXPECT_EQ(r.exit_code, 101);
   EXPECT_TRUE(support::ReadFile(out) == usual.substr(0, 65536)) << support::ReadFile(out).size() << " bytes";
-  std::remove(out.c_str());
 }
 
 // A run asked to end (SIGTERM; timeout(1) sends it twice, to the program
@@ -425,7 +425,8 @@ TEST_P(HeldOutput, WrittenOutBeforeTheSignalEndsTheRun) {
   support::RunOptions o;
   o.stdin_file = "/dev/null";
   const std::string usual = support::Run(support::ProgramPath("knighttour"), o).out;
-  const std::string out = support::TempPath("held");
+  const support::TempFile out_file("held");
+  const std::string& out = out_file.Path();
   // With /dev/zero as its input, knighttour finishes its search and its
   // output, then waits for Enter for ever, reading blanks.
   support::PtySession s(support::TestToolPath("limited"), {}, {},
@@ -440,7 +441,6 @@ TEST_P(HeldOutput, WrittenOutBeforeTheSignalEndsTheRun) {
   const std::string written = support::ReadFile(out);
   EXPECT_TRUE(written == usual) << written.size() << " of " << usual.size() << " bytes, " << before
                                 << " before the signal";
-  std::remove(out.c_str());
 }
 
 INSTANTIATE_TEST_SUITE_P(Signals, HeldOutput,
