@@ -20,7 +20,10 @@ run: setup
 	@cmake --build --preset default --target $(P)
 	@# The program's own exit code, shown in one line rather than as make's
 	@# error; the trap keeps this shell through a Ctrl-C meant for the program.
-	@trap : INT; status=0; ./build/bin/$(P) || status=$$?; echo "$(P): exit code $$status"
+	@# The line starts on a line of its own: a program's last text may end
+	@# with no line end (knighttour's count does), and its output stays on
+	@# the terminal, where nothing tells where it ended.
+	@trap : INT; status=0; ./build/bin/$(P) || status=$$?; printf '\n%s: exit code %s\n' "$(P)" "$$status"
 
 test: build
 	@scripts/run-tests.sh build default
