@@ -18,7 +18,28 @@ fi
 log=$(mktemp)
 code=$(mktemp)
 missed=$(mktemp)
-trap 'rm -f "$log" "$code" "$missed"' EXIT
+noted=$(mktemp)
+trap 'rm -f "$log" "$code" "$missed" "$noted"' EXIT
+
+# Debian's Google Benchmark library is built without NDEBUG, so every
+# benchmark's heading says "Library was built as DEBUG". What that means for
+# the ratios is told once, in place of the first; the others are left out.
+debug_warning='***WARNING*** Library was built as DEBUG. Timings may be affected.'
+without_debug_warning() {
+  while IFS= read -r line || [ -n "$line" ]; do
+    if [ "$line" = "$debug_warning" ]; then
+      if [ ! -s "$noted" ]; then
+        echo "Note: the benchmark library says it was built as DEBUG (Debian's libbenchmark"
+        echo "keeps its assertions). What it times is this build's own code, optimised; the"
+        echo "library's build touches only its timing loop around that code, the same for"
+        echo "both sides of a ratio, so the ratios stand. Said here once, for every benchmark."
+        echo noted >"$noted"
+      fi
+      continue
+    fi
+    printf '%s\n' "$line"
+  done
+}
 ran=0
 failed=""
 for b in "$build"/bench/*; do
@@ -28,7 +49,7 @@ for b in "$build"/bench/*; do
   echo "== $name"
   ran=$((ran + 1))
   # Shown as it runs, and kept for the goals.
-  { "$b" 2>&1; echo $? >"$code"; } | tee "$log"
+  { "$b" 2>&1; echo $? >"$code"; } | without_debug_warning | tee "$log"
   status=$(cat "$code")
   grep "MISSED" "$log" | sed "s/, MISSED)/)/; s/^/not met: $name: /" >>"$missed"
   [ "$status" -eq 0 ] || failed="$failed $name"
