@@ -56,12 +56,16 @@ Integer AskNumber(std::string_view cp866_prompt, std::source_location where = st
 // True once a read has met the end of the input (exhausted, or a Ctrl-Z
 // next); known without waiting for more input.
 bool InputEnded();
+// True when the last number read found the end of the input in its place
+// (and so read as 0), rather than a number typed before the end.
+bool LastNumberWasTheEnd();
 
 // Writes out the output, writes the report and ends the run with `code`.
 [[noreturn]] void AbortRun(int code, std::source_location where = std::source_location::current());
 
-// Writes out the output and ends the run with `code`, without a report.
-[[noreturn]] void EndRun(int code);
+// Writes out the output and ends the run with `code`, without a report;
+// `why`, a few words for the end of a trace ("the window was closed").
+[[noreturn]] void EndRun(int code, const char* why = nullptr);
 
 // Truncates a Real toward zero and keeps the low 16 bits of the whole
 // number. A value outside the Long integer range, or not a number at all,

@@ -13,6 +13,8 @@ namespace {
 
 // Inside WaitForEnter: a wait for input there waits for the Enter that goes on.
 bool awaiting_enter = false;
+// The last ReadNumber met the end of the input instead of a number.
+bool last_number_was_the_end = false;
 
 InputReader& Reader() {
   static InputReader reader(detail::TheDevice());
@@ -45,6 +47,7 @@ void EndLine() { Write("\r\n"); }
 Integer ReadNumber(std::source_location where) {
   detail::CheckBreak();
   const InputReader::Result result = Reader().ReadNumber();
+  last_number_was_the_end = result.outcome == InputReader::Outcome::kEndOfInput;
   if (result.outcome == InputReader::Outcome::kInvalid) AbortRun(kInvalidNumber, where);
   return result.value;
 }
@@ -73,8 +76,12 @@ Integer AskNumber(std::string_view cp866_prompt, std::source_location where) {
 
 bool InputEnded() { return Reader().Ended(); }
 
+bool LastNumberWasTheEnd() { return last_number_was_the_end; }
+
 void AbortRun(int code, std::source_location where) { detail::EndTheRun(detail::Ending::kReport, code, where); }
 
-void EndRun(int code) { detail::EndTheRun(detail::Ending::kQuiet, code); }
+void EndRun(int code, const char* why) {
+  detail::EndTheRun(detail::Ending::kQuiet, code, std::source_location::current(), why);
+}
 
 }  // namespace console

@@ -25,8 +25,9 @@ int main() {
   while (true) {
     B = AskNumber("В систему с основанием: "_cp866);
     if (B >= 2 && B <= 16) break;
-    // Asking again would meet the end of the input forever.
-    if (InputEnded()) return 0;
+    // A base refused is asked for again; the end of the input, which reads
+    // as 0, would be met for ever.
+    if (LastNumberWasTheEnd()) return 0;
   }
   WriteInBase(N, B);
   WaitForEnter();

@@ -43,7 +43,12 @@ INSTANTIATE_TEST_SUITE_P(
                     Case{"rest_of_base_line_ignored", "9\n17 3\n3\n\n", Shown(2, "100"), 0},
                     // At end of input the base reads as 0: the run ends instead of asking forever.
                     Case{"input_ends_at_the_base_prompt", "7\n1\n", Shown(2, ""), 0},
-                    Case{"input_ends_within_the_base_line", "7\n17", Shown(1, ""), 0},
+                    // A base refused on the input's last line, with no line end after it,
+                    // is asked for again all the same; the end then reads as 0.
+                    Case{"input_ends_within_the_base_line", "7\n17", Shown(2, ""), 0},
+                    Case{"base_one_on_the_last_line", "5\r\n1", Shown(2, ""), 0},
+                    Case{"base_zero_typed_on_the_last_line", "5\r\n0", Shown(2, ""), 0},
+                    Case{"base_fitting_on_the_last_line", "5\r\n2", Shown(1, "101"), 0},
                     Case{"no_input_at_all", "", Shown(1, ""), 0},
                     Case{"number_not_a_number", "5,6\n2\n", kNumberPrompt, 106},
                     Case{"base_not_a_number", "5\n1\n+-5\n", Shown(2, ""), 106}),
