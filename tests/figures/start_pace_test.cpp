@@ -56,7 +56,9 @@ INSTANTIATE_TEST_SUITE_P(Values, RefusedPace,
                                          Refused{"04", "04"}, Refused{"+4", "+4"}, Refused{"-4", "-4"},
                                          Refused{"4.0", "4.0"}, Refused{"Paused", "Paused"}, Refused{"pause", "pause"},
                                          Refused{"paused\t", "paused\\x09"}, Refused{"4\n", "4\\x0A"},
-                                         Refused{"\x1b[2J", "\\x1B[2J"}));
+                                         Refused{"\x1b[2J", "\\x1B[2J"},
+                                         // Nothing that reorders the line or is no valid UTF-8.
+                                         Refused{"\u202e4", "\\u202E4"}, Refused{"4\xff", "4\\xFF"}));
 
 // Refused on a person's terminal too: the line alone, and the terminal as it was.
 TEST(RefusedPaceOnATerminal, ShowsTheLineAloneAndLeavesTheTerminalAsItWas) {

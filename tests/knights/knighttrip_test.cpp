@@ -311,6 +311,16 @@ INSTANTIATE_TEST_SUITE_P(Draws, KnighttripRefusal,
                                          Refusal{"OnlyTabs", "\t\t"}, Refusal{"SpacesAndTabs", " \t "}),
                          [](const testing::TestParamInfo<Refusal>& param) { return std::string(param.param.name); });
 
+// The refused draw is quoted with nothing that could reorder the line or
+// is no valid UTF-8 as it stands.
+TEST(KnighttripRefusedDraw, IsQuotedWithItsControlsEscaped) {
+  const support::RunResult r = RunWithDraws("1 \u202e2\xff 3");
+  EXPECT_EQ(r.exit_code, 2);
+  EXPECT_EQ(r.err,
+            "knighttrip: KNIGHTTRIP_DRAWS holds \"\\u202E2\\xFF\"; it takes numbers from 1 to 8 separated by spaces "
+            "or tabs\n");
+}
+
 // ---------------------------------------------------------------------------
 // The end of the input and the terminal.
 
