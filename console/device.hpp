@@ -40,12 +40,21 @@ enum class Ending {
 // The one way a run ends early: the output still held written out, the
 // report or the break shown, the terminal put back, and the process ended
 // with `code`.
-[[noreturn]] void EndTheRun(Ending how, int code, const std::source_location& where = std::source_location::current());
+// `why`: for an end by the program (kQuiet), a few words saying what ended
+// it, for the trace's last line ("the window was closed").
+[[noreturn]] void EndTheRun(Ending how, int code, const std::source_location& where = std::source_location::current(),
+                            const char* why = nullptr);
 
 // Called as the run ends, however it ends, once the output is written out:
 // in the end-of-run handler, on the way out of EndTheRun, and at the end by
-// a signal (so it keeps to what is safe in a signal handler).
-void WhenTheRunEnds(void (*write_out)());
+// a signal (so it keeps to what is safe in a signal handler). `cut` is null
+// at a normal end, else a few words telling what cut the run short ("run-time
+// error 202", "the break"). At the end by a signal `then` ends the run, and
+// the call returns false when it must wait for a write of its own that the
+// signal interrupted: that write then calls `then` once it is done. Elsewhere
+// `then` is null and the call returns true.
+using EndWriter = bool (*)(const char* cut, void (*then)());
+void WhenTheRunEnds(EndWriter write_out);
 
 // Starts writing the tree of activations when RECURSIONS_TRACE asks for it
 // (recursion_trace.cpp); a file that cannot be written ends the process
@@ -64,8 +73,13 @@ void CheckBreak();
 // streams held open, and memory that runs out reported. Done once.
 void PrepareProcess();
 
-// Installs the break handler (Ctrl-C), the other signals' handlers and the
-// end-of-run handler, for the face's device.
+// Installs the break handler (Ctrl-C) and the other signals' handlers, once:
+// before the program's main block runs, so that a signal is handled as the
+// run's from its start, before its first use of the console too.
+void WatchSignals();
+
+// Installs the end-of-run handler for the face's device, with the signals'
+// handlers when they are not yet there and job control's for a terminal.
 void StartRuntime(Device& device);
 
 // The face's device, made on first use, with the runtime started once it

@@ -43,10 +43,11 @@ Device* g_device = nullptr;
 int g_break_echo_fd = -1;
 char g_break_echo[8] = {};
 std::size_t g_break_echo_length = 0;
-void (*g_write_out_at_end)() = nullptr;
+EndWriter g_write_out_at_end = nullptr;
 
-void WriteOutAtEnd() {
-  if (g_write_out_at_end != nullptr) g_write_out_at_end();
+// What is written out after the output as the run ends; see EndWriter.
+bool WriteOutAtEnd(const char* cut, void (*then)() = nullptr) {
+  return g_write_out_at_end == nullptr || g_write_out_at_end(cut, then);
 }
 
 void WriteFromSignal(int fd, const char* bytes, std::size_t length) {
@@ -83,9 +84,33 @@ bool ClaimTheEnd() {
 
 namespace {
 
-[[noreturn]] void FinishEndBySignal() {
-  const int signo = g_ending_signal;
-  WriteOutAtEnd();
+// The words for what cut the run short; plain storage, for the handlers.
+const char* SignalCut(int signo) {
+  switch (signo) {
+    case SIGINT:
+      return "the break (Ctrl-C)";
+    case SIGTERM:
+      return "SIGTERM";
+    case SIGHUP:
+      return "SIGHUP";
+    default:
+      return "a signal";
+  }
+}
+
+// Once everything is written out: the break shown, or the signal's own end.
+[[noreturn]] void FinishEndBySignal() { EndWithoutWritingOut(g_ending_signal); }
+
+// Once the output is written out: what follows it (the trace), then the end.
+// A write of its own that the signal interrupted finishes the end itself.
+void WriteOutRestBySignal() {
+  if (!WriteOutAtEnd(SignalCut(g_ending_signal), FinishEndBySignal)) return;
+  FinishEndBySignal();
+}
+
+}  // namespace
+
+void EndWithoutWritingOut(int signo) {
   if (signo == SIGINT) {
     // Shown while the terminal is still in the face's mode, which writes the
     // line end as given.
@@ -98,14 +123,12 @@ namespace {
   _exit(128 + signo);  // not reached: the signal ends the run
 }
 
-}  // namespace
-
 void EndBySignal(int signo) {
   g_ending_signal = signo;
   // The computation adds nothing to the output while the handler runs, so
   // what is held stands still; a write under way finishes the end itself.
-  if (g_device != nullptr && !g_device->Text().FlushFromSignal(FinishEndBySignal)) return;
-  FinishEndBySignal();
+  if (g_device != nullptr && !g_device->Text().FlushFromSignal(WriteOutRestBySignal)) return;
+  WriteOutRestBySignal();
 }
 
 int AboveStandardStreams(int fd) {
@@ -142,12 +165,22 @@ void WriteReport(int code, const std::source_location& where) {
 
 }  // namespace
 
-void EndTheRun(Ending how, int code, const std::source_location& where) {
+void EndTheRun(Ending how, int code, const std::source_location& where, const char* why) {
   g_end_under_way = 1;
   // Out of memory, the device may be what could not be made.
   Device* device = how == Ending::kOutOfMemory ? g_device : &TheDevice();
   if (device != nullptr) device->Text().Flush();
-  WriteOutAtEnd();
+  char cut[32];
+  if (how == Ending::kBreak) {
+    std::snprintf(cut, sizeof cut, "the break (Ctrl-C)");
+  } else if (how == Ending::kQuiet && why != nullptr) {
+    std::snprintf(cut, sizeof cut, "%.31s", why);
+  } else if (how == Ending::kQuiet) {
+    std::snprintf(cut, sizeof cut, "exit code %d", code);
+  } else {
+    std::snprintf(cut, sizeof cut, "run-time error %03d", code);
+  }
+  WriteOutAtEnd(cut);
   if (how == Ending::kReport || how == Ending::kOutOfMemory) WriteReport(code, where);
   if (how == Ending::kReport) device->HoldAfterReport();
   if (how == Ending::kBreak) device->ShowBreak();
@@ -161,7 +194,7 @@ void OnNormalExit() {
   if (!ClaimTheEnd()) return;
   Device& device = TheDevice();
   if (!device.Text().Flush()) EndTheRun(Ending::kReport, kOutputFailed, std::source_location::current());
-  WriteOutAtEnd();
+  WriteOutAtEnd(nullptr);
   RestoreTerminal();
 }
 
@@ -221,7 +254,7 @@ void PrepareTheEnd(Device& device) {
   std::atexit(OnNormalExit);
 }
 
-void WhenTheRunEnds(void (*write_out)()) { g_write_out_at_end = write_out; }
+void WhenTheRunEnds(EndWriter write_out) { g_write_out_at_end = write_out; }
 
 void RegisterBreakEcho(int fd, std::string_view text) {
   g_break_echo_length = std::min(text.size(), sizeof g_break_echo);

@@ -77,6 +77,11 @@ void Output::Put(std::string_view cp866) {
   Publish();
 }
 
+void Output::PutWhole(std::string_view cp866) {
+  if (kBlock - length_ < cp866.size() * kLongestByte && !Flush()) AbortRun(kOutputFailed);
+  Put(cp866);
+}
+
 void Output::PutRaw(std::string_view bytes) {
   Append(bytes.data(), bytes.size());
   if (!Flush()) AbortRun(kOutputFailed);

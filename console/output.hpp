@@ -20,6 +20,9 @@ class Output {
   // Adds code page 866 text; a full buffer is written out, and a failure to
   // write ends the run with error 101.
   void Put(std::string_view cp866);
+  // Adds text that is to go out whole, never half of it in one write: what
+  // is held is written out first when the text would not fit beside it.
+  void PutWhole(std::string_view cp866);
   // The end of an output operation: on a terminal the text is shown now.
   void OperationDone();
   // Writes out everything held; false when it could not be written in full.

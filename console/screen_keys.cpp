@@ -86,7 +86,7 @@ void ScreenKeys::WaitForKeys() {
       ended_ = true;
       break;
     case KeyFeed::Waited::kGone:
-      EndRun(kBreakCode);
+      EndRun(kBreakCode, "the screen was closed");
     case KeyFeed::Waited::kBytes:
     case KeyFeed::Waited::kNothing:
     case KeyFeed::Waited::kBreak:  // acted on by the next fetch

@@ -22,15 +22,36 @@ volatile sig_atomic_t g_break_pending = 0;
 // began just before sees it too.
 int g_break_pipe[2] = {-1, -1};
 
+// How long a run asked to end may still take to write its output out: a
+// reader that takes nothing more does not keep it going for ever.
+constexpr unsigned kEndingSeconds = 5;
+volatile sig_atomic_t g_asked_to_end = 0;  // the signal that asked
+
+void OnEndingTooLong(int) { EndWithoutWritingOut(g_asked_to_end); }
+
+// The end must come within kEndingSeconds of the first request.
+void SetDeadline(int signo) {
+  if (g_asked_to_end != 0) return;
+  g_asked_to_end = signo;
+  struct sigaction action {};
+  action.sa_handler = OnEndingTooLong;
+  sigemptyset(&action.sa_mask);
+  sigaction(SIGALRM, &action, nullptr);
+  alarm(kEndingSeconds);
+}
+
 }  // namespace
 
 void OnInterrupt(int) {
   const int saved_errno = errno;
-  if (g_break_pending != 0 && ClaimTheEnd()) {
+  if (g_break_pending != 0) {
     // A second break while the first waits: the computation may not touch
     // the console for hours, so the run ends now, with the output held so
-    // far written out as the first break would have.
-    EndBySignal(SIGINT);
+    // far written out as the first break would have, within the time an
+    // end asked for may take. An end already under way (the first break's
+    // own, held up by a slow reader) goes on within that time too.
+    SetDeadline(SIGINT);
+    if (ClaimTheEnd()) EndBySignal(SIGINT);
     errno = saved_errno;
     return;  // a write under way ends the run once it returns
   }
@@ -58,27 +79,6 @@ void EndAsTheSignalWould(int signo) {
 }
 
 namespace {
-
-// How long a run asked to end may still take to write its output out: a
-// reader that takes nothing more does not keep it going for ever.
-constexpr unsigned kEndingSeconds = 5;
-volatile sig_atomic_t g_asked_to_end = 0;  // the signal that asked
-
-void OnEndingTooLong(int) {
-  RestoreTerminal();
-  EndAsTheSignalWould(g_asked_to_end);
-}
-
-// The end must come within kEndingSeconds of the first request.
-void SetDeadline(int signo) {
-  if (g_asked_to_end != 0) return;
-  g_asked_to_end = signo;
-  struct sigaction action {};
-  action.sa_handler = OnEndingTooLong;
-  sigemptyset(&action.sa_mask);
-  sigaction(SIGALRM, &action, nullptr);
-  alarm(kEndingSeconds);
-}
 
 // SIGTERM and SIGHUP: the output held so far written out, the terminal put
 // back, then the signal's own end. The terminal goes back first, in case
@@ -189,8 +189,10 @@ void WatchCrashes() {}
 
 }  // namespace
 
-void StartRuntime(Device& device) {
-  PrepareTheEnd(device);
+void WatchSignals() {
+  static bool watching = false;
+  if (watching) return;
+  watching = true;
   if (pipe2(g_break_pipe, O_NONBLOCK | O_CLOEXEC) == 0) {
     g_break_pipe[0] = AboveStandardStreams(g_break_pipe[0]);
     g_break_pipe[1] = AboveStandardStreams(g_break_pipe[1]);
@@ -203,15 +205,20 @@ void StartRuntime(Device& device) {
   Watch(SIGTERM, OnTermination, 0);
   Watch(SIGHUP, OnTermination, 0);
   WatchCrashes();
+  // A closed pipe, or a file at the size limit (ulimit -f), is a failed
+  // write (101), not a silent death.
+  signal(SIGPIPE, SIG_IGN);
+  signal(SIGXFSZ, SIG_IGN);
+}
+
+void StartRuntime(Device& device) {
+  PrepareTheEnd(device);
+  WatchSignals();
   if (HoldsTerminal()) {
     struct sigaction found {};
     if (sigaction(SIGTSTP, nullptr, &found) == 0 && found.sa_handler != SIG_IGN) WatchStop();
     Watch(SIGCONT, OnContinue, SA_RESTART);
   }
-  // A closed pipe, or a file at the size limit (ulimit -f), is a failed
-  // write (101), not a silent death.
-  signal(SIGPIPE, SIG_IGN);
-  signal(SIGXFSZ, SIG_IGN);
 }
 
 }  // namespace console::detail

@@ -26,6 +26,11 @@ bool ClaimTheEnd();
 // it returns, with nothing written twice.
 void EndBySignal(int signo);
 
+// Ends the run by the signal now, whatever is still held: the terminal put
+// back, the break shown and exit code 255 for SIGINT, else the signal's own
+// end. For an end by a signal that takes too long.
+[[noreturn]] void EndWithoutWritingOut(int signo);
+
 // Ends the run as the signal would have without a handler: its default
 // action restored, the signal unblocked and raised again.
 void EndAsTheSignalWould(int signo);

@@ -262,8 +262,9 @@ class Panel final : public console::recursion::Watcher {
 
 Panel* g_panel = nullptr;
 
-void ShowFinal() {
+bool ShowFinal(const char* /*cut*/, void (*/*then*/)()) {
   if (g_panel != nullptr) g_panel->Final();
+  return true;
 }
 
 }  // namespace

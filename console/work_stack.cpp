@@ -35,6 +35,7 @@ struct MainCall {
 
 void* RunMain(void* argument) {
   const MainCall& call = *static_cast<const MainCall*>(argument);
+  console::detail::WatchSignals();
   pthread_sigmask(SIG_SETMASK, &call.signals, nullptr);
   // The run ends here, on this stack: the end-of-run handlers run on it too.
   std::exit(__real_main(call.argc, call.argv, call.envp));

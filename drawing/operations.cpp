@@ -28,7 +28,7 @@ void RequireOpen() {
     return;
   console::WriteText("BGI Error: Graphics not initialized (use InitGraph)");
   console::EndLine();
-  console::EndRun(1);
+  console::EndRun(1, "no window to draw in");
 }
 
 }  // namespace

@@ -233,7 +233,7 @@ class WindowSurface final : public PacedSurface {
     console::WriteText("\r");
     console::WriteText(what);
     console::EndLine();
-    console::EndRun(255);
+    console::EndRun(255, connection ? "the display was lost" : "the window was destroyed");
   }
 
   unsigned long XWindow() const { return x_window_; }
@@ -286,7 +286,7 @@ class WindowSurface final : public PacedSurface {
       gone_ = true;
       return;
     }
-    console::EndRun(255);
+    console::EndRun(255, "the window was closed");
   }
 
   // An event of the X server, seen before SDL makes its own of it.
@@ -521,7 +521,7 @@ int OnXConnectionLost(Display*) {
   console::WriteText("\r");
   console::WriteText(kConnectionLost);
   console::EndLine();
-  console::EndRun(255);
+  console::EndRun(255, "the display was lost");
 }
 
 }  // namespace

@@ -696,7 +696,8 @@ TEST(Traced, DashWritesTheTreeOnTheStandardError) {
 }
 
 // The tree is written out however the run ends: the limit's run-time error
-// (the entries up to the last one that fitted), and the break key.
+// (the entries up to the last one that fitted), and the break key; a last
+// line says what cut the run short.
 TEST(Traced, TheTreeIsWrittenOutWhenARunTimeErrorEndsTheRun) {
   const std::string trace = support::TempPath("recursion-trace");
   support::RunOptions options;
@@ -709,7 +710,7 @@ TEST(Traced, TheTreeIsWrittenOutWhenARunTimeErrorEndsTheRun) {
   std::string expected;
   for (int i = 0; i < 1586; ++i)
     expected += std::string(2 * static_cast<std::size_t>(i), ' ') + "Fact(n=" + std::to_string(-i) + ")\n";
-  EXPECT_EQ(tree, expected);
+  EXPECT_EQ(tree, expected + "# cut short: run-time error 202\n");
 }
 
 TEST(Traced, TheTreeIsWrittenOutWhenTheBreakEndsTheRun) {
@@ -724,7 +725,324 @@ TEST(Traced, TheTreeIsWrittenOutWhenTheBreakEndsTheRun) {
   EXPECT_EQ(session.Wait(), 255);
   const std::string tree = support::ReadFile(trace);
   std::remove(trace.c_str());
-  EXPECT_EQ(tree, "EchoReversed()\nv=5\n  EchoReversed()\n");
+  EXPECT_EQ(tree, "EchoReversed()\nv=5\n  EchoReversed()\n# cut short: the break (Ctrl-C)\n");
 }
 
 }  // namespace
+
+// --- A trace cut short -----------------------------------------------------
+
+namespace cut {
+
+std::vector<Event> FibEvents(long n) {
+  Expected e;
+  Fib(e, n);
+  return e.events;
+}
+
+// A tree cut short: every line whole, the last one saying what cut it, and
+// the lines before it the first events of the whole run, in order.
+void ExpectCutTree(const std::string& tree, const std::string& cut, const std::vector<Event>& whole) {
+  ASSERT_FALSE(tree.empty());
+  ASSERT_EQ(tree.back(), '\n') << "the tree ends in the middle of a line, after " << tree.size() << " bytes: "
+                               << tree.substr(tree.size() - std::min<std::size_t>(tree.size(), 60));
+  const std::size_t before_last = tree.rfind('\n', tree.size() - 2);
+  const std::size_t last = before_last == std::string::npos ? 0 : before_last + 1;
+  EXPECT_EQ(tree.substr(last), "# cut short: " + cut + "\n");
+  const std::vector<Event> events = Parse(tree.substr(0, last), false);
+  ASSERT_LE(events.size(), whole.size());
+  EXPECT_TRUE(std::equal(events.begin(), events.end(), whole.begin())) << "not the run's first events";
+}
+
+// A program whose trace goes into a pipe (RECURSIONS_TRACE=/dev/fd/3) that
+// the test reads as it pleases: slowly, not at all, or closed early.
+class TracePipe {
+ public:
+  // `err`: a file for the standard error, or the test's own.
+  TracePipe(const std::string& path, const std::string& input, const std::string& err = "") {
+    int trace[2];
+    int in[2];
+    if (pipe(trace) != 0 || pipe(in) != 0) {
+      ADD_FAILURE() << "pipe";
+      return;
+    }
+    pid_ = fork();
+    if (pid_ == 0) {
+      dup2(in[0], 0);
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      dup2(trace[1], 3);
+      if (!err.empty()) dup2(open(err.c_str(), O_WRONLY | O_TRUNC), 2);
+      for (int fd : {in[0], in[1], trace[0], trace[1], null})
+        if (fd > 3) close(fd);
+      setenv("RECURSIONS_TRACE", "/dev/fd/3", 1);
+      execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(trace[1]);
+    close(in[0]);
+    if (write(in[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) ADD_FAILURE() << "input";
+    close(in[1]);
+    trace_ = trace[0];
+  }
+  ~TracePipe() {
+    if (trace_ >= 0) close(trace_);
+    if (pid_ > 0 && !reaped_) {
+      kill(pid_, SIGKILL);
+      waitpid(pid_, nullptr, 0);
+    }
+  }
+  TracePipe(const TracePipe&) = delete;
+  TracePipe& operator=(const TracePipe&) = delete;
+
+  // Reads until `count` bytes have come.
+  void ReadUntil(std::size_t count) {
+    char block[4096];
+    while (received_.size() < count) {
+      const ssize_t n = read(trace_, block, sizeof block);
+      if (n <= 0) break;
+      received_.append(block, static_cast<std::size_t>(n));
+    }
+  }
+  void CloseReader() {
+    close(trace_);
+    trace_ = -1;
+  }
+  void Signal(int signo) { kill(pid_, signo); }
+  // Reads the rest and waits for the end: the exit code, or 128 and the
+  // signal's number.
+  int Finish() {
+    char block[1 << 16];
+    ssize_t n = 0;
+    while (trace_ >= 0 && ((n = read(trace_, block, sizeof block)) > 0 || (n < 0 && errno == EINTR)))
+      if (n > 0) received_.append(block, static_cast<std::size_t>(n));
+    int status = 0;
+    waitpid(pid_, &status, 0);
+    reaped_ = true;
+    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+  }
+  const std::string& Received() const { return received_; }
+
+ private:
+  pid_t pid_ = -1;
+  int trace_ = -1;
+  bool reaped_ = false;
+  std::string received_;
+};
+
+struct Cut {
+  const char* name;
+  std::vector<int> signals;  // sent in turn, 50 ms apart
+  int exit_code;             // or 128 and the signal
+  const char* said;          // the last line's words
+};
+
+std::string CutName(const testing::TestParamInfo<Cut>& info) { return info.param.name; }
+void PrintTo(const Cut& c, std::ostream* os) { *os << c.name; }
+
+const auto kCuts = testing::Values(Cut{"sigterm", {SIGTERM}, 128 + SIGTERM, "SIGTERM"},
+                                   Cut{"sighup", {SIGHUP}, 128 + SIGHUP, "SIGHUP"},
+                                   Cut{"second_break", {SIGINT, SIGINT}, 255, "the break (Ctrl-C)"});
+
+class CutShort : public testing::TestWithParam<Cut> {};
+
+// The signal comes while the program waits for a reader of its trace to take
+// more: the write it is in the middle of is finished, then the complete
+// lines held, then the line that says what cut the run short.
+TEST_P(CutShort, InTheMiddleOfAWriteTheTreeEndsOnAWholeLine) {
+  const Cut& c = GetParam();
+  TracePipe pipe(support::ProgramPath("fibonacci"), "27\n\n");
+  pipe.ReadUntil(4096);
+  // The pipe fills and the program waits in the middle of a block.
+  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  for (const int signo : c.signals) {
+    pipe.Signal(signo);
+    std::this_thread::sleep_for(std::chrono::milliseconds(50));
+  }
+  EXPECT_EQ(pipe.Finish(), c.exit_code);
+  ExpectCutTree(pipe.Received(), c.said, FibEvents(27));
+}
+
+// The signal at any moment of a run traced into a file.
+TEST_P(CutShort, AtAnyMomentTheTreeEndsOnAWholeLine) {
+  const Cut& c = GetParam();
+  const std::vector<Event> whole = FibEvents(27);
+  for (int i = 0; i < 12; ++i) {
+    const support::TempFile trace("cut-trace");
+    const pid_t pid = fork();
+    if (pid == 0) {
+      // 27, then the end of the input, which ends the run once it is done.
+      int feed[2];
+      if (pipe(feed) != 0 || write(feed[1], "27\n", 3) != 3) _exit(126);
+      close(feed[1]);
+      dup2(feed[0], 0);
+      const int null = open("/dev/null", O_WRONLY);
+      dup2(null, 1);
+      setenv("RECURSIONS_TRACE", trace.Path().c_str(), 1);
+      const std::string program = support::ProgramPath("fibonacci");
+      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // From the tree's first block on, a little later each time.
+    for (int wait = 0; wait < 2000 && support::ReadFile(trace.Path()).empty(); ++wait)
+      std::this_thread::sleep_for(std::chrono::milliseconds(1));
+    std::this_thread::sleep_for(std::chrono::milliseconds(i * 8));
+    for (const int signo : c.signals) {
+      kill(pid, signo);
+      std::this_thread::sleep_for(std::chrono::milliseconds(2));
+    }
+    int status = 0;
+    waitpid(pid, &status, 0);
+    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    const std::string tree = support::ReadFile(trace.Path());
+    if (code == 0) {
+      // Done before the signal came: the whole tree.
+      EXPECT_EQ(Parse(tree, true), whole) << "try " << i;
+      continue;
+    }
+    EXPECT_EQ(code, c.exit_code) << "try " << i;
+    SCOPED_TRACE("try " + std::to_string(i) + ", " + std::to_string(tree.size()) + " bytes");
+    ExpectCutTree(tree, c.said, whole);
+  }
+}
+
+INSTANTIATE_TEST_SUITE_P(Signals, CutShort, kCuts, CutName);
+
+}  // namespace cut
+
+// --- A trace that cannot be written ----------------------------------------
+
+namespace unwritable {
+
+// The one line on the standard error that says the trace stops short.
+std::string Told(const std::string& program, const std::string& file) {
+  return program + ": RECURSIONS_TRACE names \"" + file + "\", which could not be written in full: ";
+}
+
+void ExpectToldOnce(const std::string& err, const std::string& program, const std::string& file,
+                    const std::string& cause) {
+  EXPECT_EQ(err, Told(program, file) + cause + "\n");
+}
+
+support::RunResult Untraced(const std::string& program, const std::string& input) {
+  support::RunOptions options;
+  options.input = input;
+  options.unset_env = {"RECURSIONS_TRACE"};
+  return support::Run(support::ProgramPath(program), options);
+}
+
+// The run goes on as without the trace, its output and exit code the same,
+// and says at the end, once, that the trace could not be written and why.
+struct Unwritable {
+  const char* name;
+  std::string program;
+  std::string input;
+  std::string file;
+  std::string cause;
+};
+
+std::string UnwritableName(const testing::TestParamInfo<Unwritable>& info) { return info.param.name; }
+void PrintTo(const Unwritable& c, std::ostream* os) { *os << c.name; }
+
+class TraceFails : public testing::TestWithParam<Unwritable> {};
+
+TEST_P(TraceFails, TheRunGoesOnAndSaysSoAtTheEnd) {
+  const Unwritable& c = GetParam();
+  support::RunOptions options;
+  options.input = c.input;
+  options.env = {{"RECURSIONS_TRACE", c.file}};
+  const support::RunResult traced = support::Run(support::ProgramPath(c.program), options);
+  const support::RunResult plain = Untraced(c.program, c.input);
+  EXPECT_EQ(traced.exit_code, plain.exit_code);
+  EXPECT_EQ(traced.out, plain.out);
+  ExpectToldOnce(traced.err, c.program, c.file, c.cause);
+}
+
+INSTANTIATE_TEST_SUITE_P(
+    Files, TraceFails,
+    testing::Values(
+        // Written only as the run ends, or many times while it runs.
+        Unwritable{"full_disk_at_the_end", "factorial", "4\n\n", "/dev/full", "No space left on device"},
+        Unwritable{"full_disk_while_it_runs", "fibonacci", "20\n\n", "/dev/full", "No space left on device"},
+        Unwritable{"full_disk_and_a_run_time_error", "factorial", "0\n", "/dev/full", "No space left on device"},
+        Unwritable{"a_file_that_takes_no_writes", "fibonacci", "20\n\n", "/proc/version", "Input/output error"}),
+    UnwritableName);
+
+// A file that may grow no further (ulimit -f): the trace stops at the limit,
+// on a line's end, and the run goes on.
+TEST(TraceFailsAtTheSizeLimit, TheRunGoesOnAndSaysSoAtTheEnd) {
+  const support::TempFile trace("size-limited-trace");
+  const support::TempFile out("size-limited-out");
+  support::RunOptions options;
+  options.input = "20\n\n";
+  options.env = {{"RECURSIONS_TRACE", trace.Path()}};
+  const support::RunResult r =
+      support::Run(support::TestToolPath("limited"),
+                   {"--file-size", "64", "--stdout", out.Path(), "--", support::ProgramPath("fibonacci")}, options);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(support::ReadFile(out.Path()), Untraced("fibonacci", "20\n\n").out);
+  ExpectToldOnce(r.err, "fibonacci", trace.Path(), "File too large");
+  // As much of the tree as fits, to the end of its last whole line.
+  const std::string tree = support::ReadFile(trace.Path());
+  EXPECT_GT(tree.size(), 60000u);
+  EXPECT_LE(tree.size(), 65536u);
+  ASSERT_FALSE(tree.empty());
+  EXPECT_EQ(tree.back(), '\n');
+  const std::vector<Event> events = Parse(tree, false);
+  const std::vector<Event> whole = cut::FibEvents(20);
+  ASSERT_LE(events.size(), whole.size());
+  EXPECT_TRUE(std::equal(events.begin(), events.end(), whole.begin()));
+}
+
+// A reader of the trace that goes away.
+TEST(TraceFailsWhenItsReaderGoes, TheRunGoesOnAndSaysSoAtTheEnd) {
+  const support::TempFile err("trace-reader-gone");
+  cut::TracePipe pipe(support::ProgramPath("fibonacci"), "25\n\n", err.Path());
+  pipe.ReadUntil(1000);
+  pipe.CloseReader();
+  EXPECT_EQ(pipe.Finish(), 0);
+  ExpectToldOnce(support::ReadFile(err.Path()), "fibonacci", "/dev/fd/3", "Broken pipe");
+}
+
+}  // namespace unwritable
+
+// --- A trace that names the output's own file -----------------------------
+
+// The trace given as /dev/stdout, or as the very file the output goes to:
+// the dialogue and the tree are both whole, in the order they were made.
+TEST(TraceNamesTheOutputsFile, BothStayWholeAndInOrder) {
+  const std::string tree = Render([] {
+    Expected e;
+    Fact(e, 4);
+    return e.events;
+  }());
+  const support::TempFile out("trace-and-output");
+  for (const std::string& named : {std::string("/dev/stdout"), out.Path()}) {
+    support::RunOptions options;
+    options.input = "4\n\n";
+    options.stdout_file = out.Path();
+    options.env = {{"RECURSIONS_TRACE", named}};
+    const support::RunResult r = support::Run(support::ProgramPath("factorial"), options);
+    EXPECT_EQ(r.exit_code, 0) << named;
+    EXPECT_EQ(r.err, "") << named;
+    EXPECT_EQ(support::ReadFile(out.Path()), "Введите целое число: " + tree + "f= 24\r\n") << named;
+  }
+}
+
+// Cut short by a run-time error: the tree, its last line, then the report.
+TEST(TraceNamesTheOutputsFile, TheReportComesAfterTheTree) {
+  const support::TempFile out("trace-and-report");
+  support::RunOptions options;
+  options.input = "-3\n";
+  options.stdout_file = out.Path();
+  options.env = {{"RECURSIONS_TRACE", "/dev/stdout"}};
+  const support::RunResult r = support::Run(support::ProgramPath("factorial"), options);
+  EXPECT_EQ(r.exit_code, 202);
+  std::string tree;
+  for (int i = 0; i < 1586; ++i)
+    tree += std::string(2 * static_cast<std::size_t>(i), ' ') + "Fact(n=" + std::to_string(-3 - i) + ")\n";
+  const std::string written = support::ReadFile(out.Path());
+  const std::string head = "Введите целое число: " + tree + "# cut short: run-time error 202\nRuntime error 202 at ";
+  EXPECT_EQ(written.substr(0, head.size()), head);
+  EXPECT_EQ(written.size(), head.size() + std::string("XXXX:XXXX.\r\n").size());
+}

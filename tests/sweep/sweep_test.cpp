@@ -8,6 +8,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <atomic>
 #include <chrono>
 #include <cstdio>
 #include <cstdlib>
@@ -336,6 +337,20 @@ class SlowReader {
     reaped_ = true;
     return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
   }
+  // Waits for the end without reading any more, for `time` at most: the
+  // exit code as Finish gives it, or -1 while the program still runs.
+  int WaitWithoutReading(std::chrono::milliseconds time) {
+    const auto until = std::chrono::steady_clock::now() + time;
+    while (std::chrono::steady_clock::now() < until) {
+      int status = 0;
+      if (waitpid(pid_, &status, WNOHANG) == pid_) {
+        reaped_ = true;
+        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+      }
+      std::this_thread::sleep_for(10ms);
+    }
+    return -1;
+  }
   void Signal(int signo) { kill(pid_, signo); }
   const std::string& Received() const { return received_; }
 
@@ -381,6 +396,68 @@ TEST(SlowReader, SecondBreakWritesNothingTwice) {
   }
   EXPECT_GT(broken, kTries / 2) << "most runs ended by the breaks";
   std::printf("slow reader: %d of %d runs broken, %d not a beginning of the usual output\n", broken, kTries, wrong);
+}
+
+// A reader that takes nothing more: the first break is acted on at a write
+// that waits for it, the second ends the run all the same, within the five
+// seconds that an end by SIGTERM may take to write out.
+TEST(StalledReader, SecondBreakEndsTheRunWithinSeconds) {
+  SlowReader reader(support::ProgramPath("knighttour"));
+  reader.ReadUntil(2000);
+  reader.Signal(SIGINT);
+  std::this_thread::sleep_for(200ms);
+  reader.Signal(SIGINT);
+  EXPECT_EQ(reader.WaitWithoutReading(20s), 255);
+}
+
+// A request to end at any moment of a run's first 100 ms is never lost:
+// knighttour, sent to a file and then reading blanks for ever where it waits
+// for Enter, ends by SIGTERM however early the signal comes, 1,000 times.
+TEST(EarlyTermination, IsNeverLost) {
+  const std::string program = support::ProgramPath("knighttour");
+  constexpr int kWorkers = 8;
+  constexpr int kRunsEach = 125;
+  const unsigned seed = std::random_device{}();
+  std::atomic<int> lost{0};
+  std::atomic<int> otherwise{0};
+  std::vector<std::thread> workers;
+  for (int w = 0; w < kWorkers; ++w) {
+    workers.emplace_back([&, w] {
+      const support::TempFile out("early-term");
+      std::mt19937 random(seed + static_cast<unsigned>(w));
+      std::uniform_int_distribution<int> microseconds(0, 100000);
+      for (int i = 0; i < kRunsEach; ++i) {
+        const pid_t pid = fork();
+        if (pid == 0) {
+          const int in = open("/dev/zero", O_RDONLY);
+          const int file = open(out.Path().c_str(), O_WRONLY | O_TRUNC);
+          if (in < 0 || file < 0) _exit(126);
+          dup2(in, 0);
+          dup2(file, 1);
+          execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+          _exit(127);
+        }
+        std::this_thread::sleep_for(std::chrono::microseconds(microseconds(random)));
+        kill(pid, SIGTERM);
+        int status = 0;
+        bool ended = false;
+        for (int wait = 0; wait < 1000 && !ended; ++wait) {
+          ended = waitpid(pid, &status, WNOHANG) == pid;
+          if (!ended) std::this_thread::sleep_for(10ms);
+        }
+        if (!ended) {
+          ++lost;
+          kill(pid, SIGKILL);
+          waitpid(pid, &status, 0);
+        } else if (!WIFSIGNALED(status) || WTERMSIG(status) != SIGTERM) {
+          ++otherwise;
+        }
+      }
+    });
+  }
+  for (std::thread& t : workers) t.join();
+  EXPECT_EQ(lost.load(), 0) << "runs still going 10 s after the signal (seed " << seed << ")";
+  EXPECT_EQ(otherwise.load(), 0) << "runs that did not end by SIGTERM (seed " << seed << ")";
 }
 
 // The output of knighttour as a file of 64 KiB at most holds: its first
