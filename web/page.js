@@ -138,10 +138,10 @@
   }
 
   // A worker, with the way to post to it: in order, its first message (the
-  // program to load) once the module is compiled.
-  function launch(type, draws, recursion) {
+  // program to load, with `fields` more) once the module is compiled.
+  function launch(type, draws, recursion, fields = {}) {
     const worker = new Worker('runner.js');
-    const first = { type, program, build, plain, canvas: context !== null, recursion };
+    const first = { type, program, build, plain, canvas: context !== null, recursion, ...fields };
     if (draws !== null) first.draws = draws;
     if (window.Timeline) window.Timeline.launching(first);
     let chain = compiledProgram().then((module) => {
@@ -170,9 +170,7 @@
   function newWorker(draws, recursion) {
     const ready = spare;
     spare = null;
-    // A run going back in time has a worker of its own, told where to stop.
-    const back = window.Timeline && window.Timeline.replaying();
-    if (ready !== null && !ready.failed && ready.draws === drawsKey(draws) && !back) {
+    if (ready !== null && !ready.failed && ready.draws === drawsKey(draws)) {
       ready.post({ type: 'go', recursion });
       return ready;
     }
@@ -180,20 +178,8 @@
     return launch('start', draws, recursion);
   }
 
-  function start() {
-    if (run !== null && !run.ended) end(run, null);
-    terminal.reset();
-    clearCanvas();
-    const draws = drawsBytes();
-    // The Recursion panel (recursion.js), handed the way to post its controls.
-    let current = null;
-    const recursion = window.RecursionPanel
-      ? window.RecursionPanel.start((control) => {
-          if (current !== null && !current.ended) current.post({ type: 'recursion', control });
-        })
-      : { open: false, paused: false };
-    const { worker, post, first } = newWorker(draws, recursion);
-    current = {
+  function NewRun(worker, post) {
+    return {
       worker,
       post,
       ended: false,
@@ -207,6 +193,35 @@
       graphics: false,
       pace: null,
     };
+  }
+
+  // Stop works while a run goes on, and while the page goes back in one.
+  function showStop() {
+    const going = window.Timeline ? window.Timeline.going() : false;
+    stopButton.disabled = !going && (run === null || run.ended);
+  }
+
+  // The Recursion panel's controls, to the run shown. Pause, Step, Go on and
+  // closing the panel act on where it stands: a going back under way ends.
+  function panelControl(current, control) {
+    if (window.Timeline && control !== 'slower' && control !== 'faster') window.Timeline.cut();
+    if (current !== null && !current.ended) current.post({ type: 'recursion', control });
+  }
+
+  function start() {
+    // A going back under way ends with the run it went back in.
+    if (window.Timeline) window.Timeline.cut();
+    if (run !== null && !run.ended) end(run, null);
+    terminal.reset();
+    clearCanvas();
+    const draws = drawsBytes();
+    // The Recursion panel (recursion.js), handed the way to post its controls.
+    let current = null;
+    const recursion = window.RecursionPanel
+      ? window.RecursionPanel.start((control) => panelControl(current, control))
+      : { open: false, paused: false };
+    const { worker, post, first } = newWorker(draws, recursion);
+    current = NewRun(worker, post);
     run = current;
     worker.onmessage = (event) => receive(current, event.data);
     worker.onerror = (event) => {
@@ -215,7 +230,7 @@
     };
     if (window.Timeline) window.Timeline.starting(current, first);
     delete body.dataset.exitCode;
-    stopButton.disabled = false;
+    showStop();
     setState('running');
     showStatus(current);
     terminal.focus();
@@ -292,7 +307,7 @@
     current.worker.terminate();
     if (current !== run) return;
     if (window.RecursionPanel) window.RecursionPanel.end();
-    stopButton.disabled = true;
+    showStop();
     disablePace();
     if (code !== null && code !== undefined) prepareSpare();
     settleProgress();
@@ -311,8 +326,13 @@
 
   // `typing`: keys of a line not yet ended, which leave the program waiting
   // for the rest of it (the status stays as it is).
+  // Whatever the run shown is handed ends a going back under way: the run
+  // goes on from where it stands.
   function send(current, message, transfer, typing = false) {
-    if (window.Timeline) window.Timeline.handed(current, message);
+    if (window.Timeline) {
+      window.Timeline.cut();
+      window.Timeline.handed(current, message);
+    }
     current.sent += 1;
     setState('running');
     if (!typing) showStatus(current);
@@ -426,6 +446,8 @@
 
   terminal.onData((data) => {
     if (keyDown) keyGaveText = true;
+    // The break ends a going back under way, also from a run that has ended.
+    if (data.includes('\x03') && window.Timeline) window.Timeline.cut();
     if (run === null || run.ended) return;
     if (figure) screenKeys(run, data);
     else lineKeys(run, data);
@@ -467,11 +489,11 @@
   });
 
   document.addEventListener('keydown', (event) => {
+    if (event.key !== 'Pause' || !event.ctrlKey) return;
+    if (window.Timeline) window.Timeline.cut();
     if (run === null || run.ended) return;
-    if (event.key === 'Pause' && event.ctrlKey) {
-      event.preventDefault();
-      pressBreak(run);
-    }
+    event.preventDefault();
+    pressBreak(run);
   });
 
   // --- the canvas ----------------------------------------------------------
@@ -500,17 +522,25 @@
     send(run, { type: 'key', key: name }, undefined, name !== 'enter' && name !== 'escape');
   }
 
-  function paintRows(first, count, pixels) {
-    const image = context.createImageData(WIDTH, count);
+  // Onto the canvas, or into a picture of the whole screen (`into`).
+  function paintRows(first, count, pixels, into = null) {
+    const image = into || context.createImageData(WIDTH, count);
     const rgba = image.data;
-    for (let i = 0, j = 0; i < pixels.length; i += 1, j += 4) {
+    for (let i = 0, j = into ? first * WIDTH * 4 : 0; i < pixels.length; i += 1, j += 4) {
       const colour = PALETTE[pixels[i] & 15];
       rgba[j] = colour[0];
       rgba[j + 1] = colour[1];
       rgba[j + 2] = colour[2];
       rgba[j + 3] = 255;
     }
-    context.putImageData(image, 0, first);
+    if (!into) context.putImageData(image, 0, first);
+  }
+
+  // A black screen, as the canvas opens.
+  function BlackScreen() {
+    const image = context.createImageData(WIDTH, HEIGHT);
+    for (let j = 3; j < image.data.length; j += 4) image.data[j] = 255;
+    return image;
   }
 
   // --- the layout ----------------------------------------------------------
@@ -617,15 +647,103 @@
   }
 
   stopButton.addEventListener('click', () => {
+    if (window.Timeline) window.Timeline.cut();
     if (run !== null && !run.ended) stop(run);
+    showStop();
   });
+
+  // --- going back in time (timeline.js) --------------------------------------
+
+  // A fresh run of the record of the run shown, told where to stop: out of
+  // sight, what it writes and draws kept aside, while the run shown stays
+  // as it is until the fresh one is there (adopt) or is dropped.
+  function replay(draws, fields) {
+    const { worker, post } = launch('start', draws, { open: true, paused: false }, fields);
+    const trip = NewRun(worker, post);
+    trip.screen = null; // the picture drawn, once the canvas opens
+    trip.progress = '';
+    worker.onmessage = (event) => tripReceived(trip, event.data);
+    worker.onerror = (event) => {
+      event.preventDefault();
+      tripReceived(trip, { type: 'crash', message: event.message });
+    };
+    return trip;
+  }
+
+  function tripReceived(trip, message) {
+    if (trip.ended || trip === run) return;
+    switch (message.type) {
+      case 'output':
+        trip.written.push(message.bytes);
+        trip.writtenLength += message.bytes.length;
+        break;
+      case 'canvas-open':
+        trip.graphics = true;
+        trip.pace = null;
+        trip.screen = BlackScreen();
+        trip.progress = '';
+        break;
+      case 'canvas-rows':
+        if (trip.screen !== null) paintRows(message.first, message.count, message.pixels, trip.screen);
+        break;
+      case 'canvas-close':
+        trip.graphics = false;
+        break;
+      case 'progress':
+        trip.progress = message.text;
+        trip.pace = message.pace;
+        break;
+      default:
+        window.Timeline.tripReceived(trip, message);
+    }
+  }
+
+  function drop(trip) {
+    trip.ended = true;
+    trip.worker.terminate();
+  }
+
+  // The fresh run is there: it becomes the run shown, the terminal showing
+  // `pieces` (what it wrote, with the echoes of the lines typed by then),
+  // the canvas its picture; `message`, the first it sends as the run shown.
+  function adopt(trip, pieces, message) {
+    if (run !== null && !run.ended) drop(run);
+    run = trip;
+    trip.heard = true;
+    terminal.reset();
+    for (const piece of pieces) terminal.write(piece);
+    if (context !== null) {
+      clearCanvas();
+      if (trip.screen !== null) {
+        context.putImageData(trip.screen, 0, 0);
+        canvas.dataset.graphics = trip.graphics ? 'open' : 'closed';
+      }
+      progress.textContent = trip.progress;
+      if (!trip.graphics) settleProgress();
+    }
+    trip.worker.onmessage = (event) => receive(trip, event.data);
+    trip.worker.onerror = (event) => {
+      event.preventDefault();
+      end(trip, null, event.message);
+    };
+    if (window.RecursionPanel) window.RecursionPanel.adopt((control) => panelControl(trip, control));
+    delete body.dataset.exitCode;
+    setState('running');
+    showStop();
+    receive(trip, message);
+  }
   againButton.addEventListener('click', start);
 
   // For the site's tests: the terminal, and the bytes the program wrote
-  // (as a string of byte values); fit, for what changes the room.
+  // (as a string of byte values); fit, for what changes the room. For
+  // going back (timeline.js): start, replay, drop, adopt and showStop.
   window.recursions = {
     terminal,
     start,
+    replay,
+    drop,
+    adopt,
+    showStop,
     fit: refit,
     writtenLength: () => (run === null ? 0 : run.writtenLength),
     written: () => {

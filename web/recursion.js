@@ -34,6 +34,9 @@ window.RecursionPanel = (function () {
   let post = null; // hands a control to the running program
   let watching = false; // the run under way is watched
   let paused = false;
+  // The hold is the user's (Pause or Step pressed), not the page's at the
+  // event gone back to: only the user's holds the next run at its first event.
+  let asked = false;
   let step = 0;
 
   const grouped = (n) => Math.round(n).toLocaleString('en-US');
@@ -68,7 +71,8 @@ window.RecursionPanel = (function () {
     watching = panel.open;
     showNumbers(0, 0, 0);
     panel.dataset.events = '0';
-    const held = paused && watching;
+    const held = paused && asked && watching;
+    asked = held;
     showPaused(held);
     step = 0;
     showPace();
@@ -100,18 +104,35 @@ window.RecursionPanel = (function () {
     while (items.length > rows.length) stack.lastElementChild.remove();
   }
 
+  // A run gone back to in time (timeline.js) takes the place of the run
+  // shown: the panel follows it from the event it is held at (show next),
+  // at full speed as it got there.
+  function adopt(send) {
+    post = send;
+    watching = panel.open;
+    asked = false;
+    step = 0;
+    showPace();
+  }
+
   // The run is over: the panel's controls do nothing more, but Pause,
-  // pressed now, holds the next run at its first event.
+  // pressed now, holds the next run at its first event. A run held at the
+  // event gone back to leaves the next one free.
   function end() {
     post = null;
+    if (paused && !asked) showPaused(false);
   }
 
   pauseButton.addEventListener('click', () => {
     // Pressed again while paused: go on. Shown at once; the program confirms.
+    asked = !paused;
     control(paused ? 'go' : 'pause');
     showPaused(!paused);
   });
-  stepButton.addEventListener('click', () => control('step'));
+  stepButton.addEventListener('click', () => {
+    asked = true;
+    control('step');
+  });
   if (slowerButton !== null) {
     slowerButton.addEventListener('click', () => {
       step = Math.min(step + 1, SLOWEST);
@@ -132,5 +153,5 @@ window.RecursionPanel = (function () {
     }
   });
 
-  return { start, show, end };
+  return { start, adopt, show, end };
 })();

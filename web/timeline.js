@@ -8,20 +8,29 @@
 //
 // Going to event k: the run is started afresh from its record (the same
 // program, draws and clock, the same input handed over at once,
-// backintime.js), told to stop at event k, and shown nothing until it is
-// there: then the terminal shows what it had written by then with the
-// echoes of the lines typed by then, the panel its stack, the canvas its
-// picture, the tree its calls as they stood, and the source its line. A
-// short "Going back" line shows while it takes more than a moment, and how
-// long it took once there for a long way.
+// backintime.js) in a worker of its own, told to stop at event k, and shown
+// nothing until it is there; the run shown meanwhile stays as it is, live.
+// Once there, the fresh run takes its place: the terminal shows what it had
+// written by then with the echoes of the lines typed by then, the panel its
+// stack, the canvas its picture, the tree its calls as they stood, and the
+// source its line. A short "Going back" line shows while it takes more than
+// a moment, and how long it took once there for a long way.
+//
+// A going back under way ends, the fresh run dropped and the run shown as
+// it was, when anything acts on the run shown: Stop, the break, what is
+// typed, Pause, Step or Go on, closing the panel, Run again. Another event
+// chosen on the way (Back, the timeline, the tree) is gone to instead, once
+// the choosing rests a moment; each Back counts from the event last chosen.
 //
 // page.js calls Timeline.launching(message) with the first message of each
-// worker it starts (a run's own or one made ready for the next run), asks
-// Timeline.replaying() whether the run it starts now goes back in time (it
-// then takes a worker of its own), calls Timeline.starting(run, message) as
-// a run starts, Timeline.received(run, message) for each message of the
-// program (true: taken here, page.js does nothing more with it) and
-// Timeline.handed(run, message) for each input it hands the program.
+// worker it starts, Timeline.starting(run, message) as a run of its own
+// starts, Timeline.received(run, message) for each message of the run shown
+// (true: taken here, page.js does nothing more with it),
+// Timeline.tripReceived(run, message) for those of a fresh run on its way
+// (but its output and drawing, which page.js keeps aside),
+// Timeline.handed(run, message) for each input it hands the run shown,
+// Timeline.cut() as something acts on the run shown, and Timeline.going()
+// to know whether a going back is under way.
 'use strict';
 
 window.Timeline = (function () {
@@ -30,6 +39,8 @@ window.Timeline = (function () {
   const figure = document.body.dataset.face === 'screen';
   const SHOW_GOING_AFTER_MS = 300;
   const TELL_HOW_LONG_AFTER_MS = 1000;
+  // Another event chosen on the way is gone to once the choosing rests this long.
+  const RETARGET_REST_MS = 150;
 
   const controls = document.createElement('div');
   controls.id = 'going-back';
@@ -51,8 +62,9 @@ window.Timeline = (function () {
   let last = 0; // the last event reached
   let shown = 0; // the event shown while paused or gone back to; 0 while running
   let heldAt = 0; // the event the run is held at now, 0 when it is not held
-  let pending = null; // {target, began}: a going back asked for, the run to start
-  let trip = null; // {target, began, run}: under way
+  // {target, began, run, restart}: a going back under way; run, the fresh
+  // run on its way (null while another target chosen rests).
+  let trip = null;
   let goingTimer = 0;
   let sliding = 0;
 
@@ -63,7 +75,12 @@ window.Timeline = (function () {
     slider.max = String(Math.max(1, last));
     if (shown > 0) slider.value = String(shown);
     at.textContent = shown > 0 ? `${grouped(shown)} of ${grouped(last)}` : '';
-    backButton.disabled = shown <= 1;
+    showBack();
+  }
+
+  // Back goes one event before the one shown, or before the one on the way to.
+  function showBack() {
+    backButton.disabled = (trip !== null ? trip.target : shown) <= 1;
   }
 
   // The tree as it stood at an event (null: as it grows), redrawn only when
@@ -83,58 +100,24 @@ window.Timeline = (function () {
 
   // --- as runs start, and what they send ------------------------------------
 
-  // The first message of a worker: the clock its run stands at, the tree's
-  // cap, and for a run going back, the record's draws and clock and the
-  // event to stop at.
+  // The first message of a worker: the tree's cap, and the clock its run
+  // stands at (for a fresh run going back, its record's).
   function launching(message) {
     message.calltree = CallTree.DEFAULT_CAP;
-    if (pending === null || record === null || message.type !== 'start') {
-      message.clock = Date.now();
-      return;
-    }
-    const again = record.replay();
-    message.clock = again.start.clock;
-    message.target = pending.target;
-    // Held at the target, not at its first event as a run started paused is.
-    if (message.recursion && typeof message.recursion === 'object')
-      message.recursion = { ...message.recursion, paused: false };
-    if (again.start.draws !== undefined) message.draws = again.start.draws;
-    else delete message.draws;
-    pending.message = message;
+    if (typeof message.clock !== 'number') message.clock = Date.now();
   }
 
-  function replaying() {
-    return pending !== null && record !== null;
-  }
-
+  // A run of its own: a new record, a new tree.
   function starting(run, message) {
-    if (pending === null || pending.message !== message) {
-      // A run of its own: a new record, a new tree.
-      pending = null;
-      const { type, program, canvas, draws, clock } = message;
-      record = new BackInTime.Record({ type, program, canvas, draws, clock });
-      tree.reset();
-      treeAt = null;
-      last = 0;
-      shown = 0;
-      heldAt = 0;
-      trip = null;
-      showControls(false);
-      return;
-    }
-    // Started again from the record, to stop at the target.
-    trip = { target: pending.target, began: pending.began, run };
-    pending = null;
-    document.body.dataset.goingBack = 'true';
-    clearTimeout(goingTimer);
-    goingTimer = setTimeout(() => {
-      if (trip !== null) going.textContent = `Going back to event ${grouped(trip.target)}…`;
-    }, SHOW_GOING_AFTER_MS);
-    // The input, after the start message, counted as the page's own.
-    for (const input of record.replay().inputs) {
-      run.sent += 1;
-      run.post(input, input.bytes ? [input.bytes.buffer] : []);
-    }
+    cut();
+    const { type, program, canvas, draws, clock } = message;
+    record = new BackInTime.Record({ type, program, canvas, draws, clock });
+    tree.reset();
+    treeAt = null;
+    last = 0;
+    shown = 0;
+    heldAt = 0;
+    showControls(false);
   }
 
   // The calls of the run, to the tree. A run started again reports first
@@ -166,53 +149,53 @@ window.Timeline = (function () {
     return { type: 'enter', routine: '', args: [] };
   }
 
+  // From the run shown.
   function received(run, message) {
     if (message.type === 'calltree') {
       takeEvents(run, message.lines);
       return true;
     }
-    const back = trip !== null && trip.run === run;
     if (message.type === 'recursion') {
       last = Math.max(last, message.events);
-      if (back) {
-        if (!(message.paused && message.events === trip.target)) return true;
-        arrive(run, message);
-        return false;
-      }
       shown = message.paused ? message.events : 0;
       heldAt = shown;
       showTreeAt(message.paused ? shown : null);
       highlight(message.paused ? message.event : '');
       showControls(message.paused);
-      return false;
     }
-    if (back && message.type === 'output') {
-      run.written.push(message.bytes);
-      run.writtenLength += message.bytes.length;
-      return true;
-    }
-    if (back && (message.type === 'exit' || message.type === 'crash')) arrive(run, null);
     return false;
   }
 
-  // There: everything shown as it stands just after the target.
+  // From the fresh run on its way: there once it is held at the target (or
+  // has ended short of it).
+  function tripReceived(run, message) {
+    if (trip === null || trip.run !== run) return;
+    if (message.type === 'calltree') takeEvents(run, message.lines);
+    else if (message.type === 'recursion' && message.paused && message.events === trip.target) arrive(run, message);
+    else if (message.type === 'exit' || message.type === 'crash') arrive(run, message);
+  }
+
+  // There: the fresh run becomes the run shown, everything shown as it
+  // stands just after the target.
   function arrive(run, message) {
     const { target, began } = trip;
+    clearTimeout(trip.restart);
     trip = null;
     clearTimeout(goingTimer);
     delete document.body.dataset.goingBack;
-    const terminal = window.recursions.terminal;
-    terminal.reset();
-    for (const piece of record.shown(run.written)) terminal.write(piece);
-    shown = message !== null ? message.events : target;
-    heldAt = message !== null ? shown : 0;
-    showTreeAt(shown);
-    if (message !== null) highlight(message.event);
     const took = performance.now() - began;
     going.textContent =
       took > TELL_HOW_LONG_AFTER_MS ? `Went back to event ${grouped(target)} in ${(took / 1000).toFixed(1)} s.` : '';
     panel.dataset.wentBackMs = String(Math.round(took));
-    showControls(true);
+    if (message.type !== 'recursion') {
+      shown = target;
+      heldAt = 0;
+    }
+    window.recursions.adopt(run, record.shown(run.written), message);
+    if (message.type !== 'recursion') {
+      showTreeAt(shown);
+      showControls(true);
+    }
   }
 
   function handed(run, message) {
@@ -222,19 +205,76 @@ window.Timeline = (function () {
   // --- going to an event -------------------------------------------------------
 
   function goTo(event) {
-    if (record === null || last < 1) return;
+    if (record === null || last < 1 || !panel.open) return;
     const target = Math.min(Math.max(1, Math.round(event)), last);
-    pending = { target, began: performance.now() };
-    // The focus stays where it was (a node of the tree, Back, the
-    // timeline): the fresh run does not take it to the terminal.
-    const focused = document.activeElement;
-    window.recursions.start();
-    if (focused && focused !== document.body && typeof focused.focus === 'function')
-      focused.focus({ preventScroll: true });
+    if (trip === null) {
+      begin(target);
+      return;
+    }
+    // On the way already: to the new target instead, or back to the event
+    // the run shown stands at, which needs no going.
+    if (target === heldAt) {
+      cut();
+      return;
+    }
+    if (target === trip.target) return;
+    trip.target = target;
+    if (trip.run !== null) window.recursions.drop(trip.run);
+    trip.run = null;
+    clearTimeout(trip.restart);
+    trip.restart = setTimeout(() => {
+      if (trip !== null && trip.run === null) setOff();
+    }, RETARGET_REST_MS);
+    if (going.textContent.startsWith('Going back')) going.textContent = `Going back to event ${grouped(target)}…`;
+    showBack();
   }
 
+  function begin(target) {
+    trip = { target, began: performance.now(), run: null, restart: 0 };
+    document.body.dataset.goingBack = 'true';
+    clearTimeout(goingTimer);
+    goingTimer = setTimeout(() => {
+      if (trip !== null) going.textContent = `Going back to event ${grouped(trip.target)}…`;
+    }, SHOW_GOING_AFTER_MS);
+    setOff();
+    window.recursions.showStop();
+    showBack();
+  }
+
+  // The fresh run, started from the record, with its input after the start
+  // message (counted as the page's own).
+  function setOff() {
+    const again = record.replay();
+    const draws = again.start.draws === undefined ? null : again.start.draws;
+    const run = window.recursions.replay(draws, { clock: again.start.clock, target: trip.target });
+    trip.run = run;
+    for (const input of again.inputs) {
+      run.sent += 1;
+      run.post(input, input.bytes ? [input.bytes.buffer] : []);
+    }
+  }
+
+  // The going back under way ends, the run shown as it was. True if there
+  // was one.
+  function cut() {
+    clearTimeout(sliding);
+    if (trip === null) return false;
+    if (trip.run !== null) window.recursions.drop(trip.run);
+    clearTimeout(trip.restart);
+    trip = null;
+    clearTimeout(goingTimer);
+    delete document.body.dataset.goingBack;
+    going.textContent = '';
+    window.recursions.showStop();
+    showBack();
+    return true;
+  }
+
+  const underWay = () => trip !== null;
+
   backButton.addEventListener('click', () => {
-    if (shown > 1) goTo(shown - 1);
+    const from = trip !== null ? trip.target : shown;
+    if (from > 1) goTo(from - 1);
   });
   // Dragged: gone to once it rests a moment; let go: at once.
   slider.addEventListener('input', () => {
@@ -244,16 +284,16 @@ window.Timeline = (function () {
   });
   slider.addEventListener('change', () => {
     clearTimeout(sliding);
-    if (Number(slider.value) !== heldAt) goTo(Number(slider.value));
+    if (trip !== null || Number(slider.value) !== heldAt) goTo(Number(slider.value));
+  });
+  // Closed, the panel watches nothing: nothing to go back in.
+  panel.addEventListener('toggle', () => {
+    if (!panel.open) cut();
   });
 
   // Done, or waiting for a reply: the run so far on the timeline.
   new MutationObserver(() => {
-    if (
-      ['ended', 'waiting'].includes(document.body.dataset.state) &&
-      trip === null &&
-      panel.dataset.paused !== 'true'
-    ) {
+    if (['ended', 'waiting'].includes(document.body.dataset.state) && panel.dataset.paused !== 'true') {
       heldAt = 0;
       shown = shown || last;
       showTreeAt(shown === last ? null : shown);
@@ -261,5 +301,5 @@ window.Timeline = (function () {
     }
   }).observe(document.body, { attributes: true, attributeFilter: ['data-state'] });
 
-  return { launching, replaying, starting, received, handed, goTo, tree };
+  return { launching, starting, received, tripReceived, handed, cut, going: underWay, goTo, tree };
 })();

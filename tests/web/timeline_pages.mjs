@@ -104,6 +104,133 @@ async function StepThrough(page, count) {
   return forward;
 }
 
+// Where the run shown stands: its terminal, the panel's numbers and stack,
+// the tree's note and the timeline.
+async function Standing(page) {
+  const shown = await Shown(page);
+  return page.evaluate(
+    (base) => {
+      const panel = document.getElementById('recursion');
+      const note = document.querySelector('#tree .calltree-note');
+      return {
+        terminal: base.terminal,
+        stack: base.stack,
+        timeline: base.timeline,
+        events: panel.dataset.events,
+        activations: panel.dataset.activations,
+        depth: panel.dataset.depth,
+        tree: note ? note.textContent : '',
+      };
+    },
+    { terminal: shown.terminal, stack: shown.stack, timeline: shown.timeline },
+  );
+}
+
+const GoingBack = (page) =>
+  page.evaluate(() => ({
+    attribute: document.body.dataset.goingBack,
+    line: document.getElementById('going').textContent,
+  }));
+
+// A failure noted, and no result.
+const Noted = (failures) => (e) => {
+  failures.push(e.message);
+  return null;
+};
+
+const Sleep = (ms) => new Promise((done) => setTimeout(done, ms));
+
+// What stays of where the run shown stood once a going back is cut: all of
+// it while the run is held there; once it has ended, the events and
+// activations it came to and the tree (the stack and the depth are the
+// program's own as its run ends).
+const HELD = ['events', 'activations', 'depth', 'stack', 'tree'];
+const ENDED = ['events', 'activations', 'tree'];
+
+// The ways a going back is cut, and what the page shows after: the run
+// shown before it goes on being the one shown (its terminal with the
+// echo of what was typed, its panel and tree), or a new one.
+function GoingBackCuts({ Type, Settle, Ended }) {
+  const terminalThen = (shown, echo) => (echo === undefined ? shown.terminal : `${shown.terminal}\n${echo}`);
+  return [
+    {
+      what: 'Stop',
+      keeps: ENDED,
+      cut: (page) => page.click('#stop'),
+      after: async (page, before, failures) => {
+        Same(failures, 'the exit code after Stop', (await Ended(page, 10000)).code, '255');
+        return terminalThen(before);
+      },
+    },
+    {
+      what: 'the break (Ctrl-C)',
+      keeps: HELD,
+      cut: (page) => Type(page, '\x03'),
+      after: async (page, before, failures) => {
+        // The break is noted; the run stays held where it was.
+        await Sleep(300);
+        Same(failures, 'the state after Ctrl-C', await page.evaluate(() => document.body.dataset.state), 'running');
+        return terminalThen(before, '^C');
+      },
+    },
+    {
+      what: 'a double Ctrl-C',
+      keeps: ENDED,
+      cut: (page) => Type(page, '\x03\x03'),
+      after: async (page, before, failures) => {
+        Same(failures, 'the exit code after a double Ctrl-C', (await Ended(page, 10000)).code, '255');
+        return terminalThen(before, '^C^C');
+      },
+    },
+    {
+      what: 'closing the panel',
+      cut: (page) => page.click('#recursion > summary'),
+      after: async (page, before, failures) => {
+        // Let go unwatched, the run shown goes on to its end.
+        Same(failures, 'the state once the panel closed', await Settle(page, 60000), 'waiting');
+        await page.click('#recursion > summary');
+        return terminalThen(before, 'f= 832040');
+      },
+    },
+    {
+      what: 'Run again',
+      fresh: true,
+      cut: (page) => page.click('#again'),
+      after: async (page, before, failures) => {
+        Same(failures, 'the state of the new run', await Settle(page, 20000), 'waiting');
+        Same(
+          failures,
+          'the new run held',
+          await page.evaluate(() => document.getElementById('recursion').dataset.paused),
+          'false',
+        );
+        return 'Введите целое число:';
+      },
+    },
+    {
+      what: 'a new event chosen',
+      cut: (page) => Slide(page, 2000),
+      after: async (page, before, failures) => {
+        const shown = await PausedAt(page, 2000, 60000).catch(Noted(failures));
+        if (shown) Same(failures, 'the timeline at the event chosen last', shown.timeline, 2000);
+        return terminalThen(before);
+      },
+    },
+    {
+      what: 'Back pressed 1,000 times',
+      cut: async (page) => {
+        const box = await (await page.$('#back')).boundingBox();
+        for (let i = 0; i < 1000; i += 1) await page.mouse.click(box.x + box.width / 2, box.y + box.height / 2);
+      },
+      after: async (page, before, failures, target) => {
+        const shown = await PausedAt(page, target - 1000, 60000).catch(Noted(failures));
+        if (shown) Same(failures, 'the timeline after 1,000 presses of Back', shown.timeline, target - 1000);
+        return terminalThen(before);
+      },
+    },
+  ];
+}
+
 export function TimelineControls({ Open, Type, Settle, Ended, RunNative, CanvasPicture, PartialPicture }) {
   return WherePanel([
     [
@@ -290,5 +417,73 @@ export function TimelineControls({ Open, Type, Settle, Ended, RunNative, CanvasP
         return null;
       },
     ],
+    // fibonacci 30 held at event 1,000, gone back from there to near its
+    // end (about 3.3 million events) and cut on the way.
+    ...GoingBackCuts({ Type, Settle, Ended }).map(({ what, cut, after, fresh, keeps }) => [
+      `going back: cut by ${what}, the page consistent after and the next run and going back sound`,
+      async (browser, origin, failures) => {
+        const page = await Open(browser, origin, 'fibonacci');
+        await Type(page, '30\n');
+        await Settle(page);
+        await page.waitForFunction(() => !document.getElementById('going-back').hidden, {
+          timeout: 60000,
+          polling: 50,
+        });
+        const last = Number(await page.evaluate(() => document.getElementById('timeline').max));
+        await Slide(page, 1000);
+        await PausedAt(page, 1000, 60000);
+        const before = await Standing(page);
+        const target = last - 5;
+        await Slide(page, target);
+        await page.waitForFunction(() => document.body.dataset.goingBack === 'true', { timeout: 10000, polling: 10 });
+        await Sleep(100);
+        // Still on the way: the run shown is the one held at event 1,000.
+        if ((await GoingBack(page)).attribute !== 'true') {
+          failures.push('the going back was over before it was cut');
+          return page;
+        }
+        Same(failures, 'the terminal while going back', (await Standing(page)).terminal, before.terminal);
+        await Focus(page);
+        await cut(page);
+        const terminal = await after(page, before, failures, target);
+        await page
+          .waitForFunction(() => document.body.dataset.goingBack === undefined, { timeout: 10000, polling: 20 })
+          .catch(() => failures.push('data-going-back stays'));
+        // Nothing comes back later either.
+        await Sleep(500);
+        const going = await GoingBack(page);
+        if (going.attribute !== undefined || going.line.startsWith('Going back'))
+          failures.push(`still going back: ${JSON.stringify(going)}`);
+        await page.evaluate(() => new Promise((done) => window.recursions.terminal.write('', done)));
+        const now = await Standing(page);
+        Same(failures, 'the terminal', now.terminal, terminal);
+        // The panel and the tree as they stood at event 1,000.
+        for (const name of keeps || []) Same(failures, `the panel's ${name}`, now[name], before[name]);
+        // A new run after it, not held by itself, and going back in it.
+        if (!fresh) await page.click('#again');
+        await Settle(page, 20000);
+        await Type(page, '20\n');
+        await page
+          .waitForFunction(() => document.body.dataset.state === 'waiting', { timeout: 60000, polling: 20 })
+          .catch(async () =>
+            failures.push(
+              `the next run did not come to its end: ${JSON.stringify(await page.evaluate(() => ({ state: document.body.dataset.state, paused: document.getElementById('recursion').dataset.paused, events: document.getElementById('recursion').dataset.events })))}`,
+            ),
+          );
+        Same(failures, 'the next run', (await Standing(page)).terminal, 'Введите целое число: 20\nf= 6765');
+        await page.waitForFunction(() => !document.getElementById('going-back').hidden, {
+          timeout: 60000,
+          polling: 50,
+        });
+        await Slide(page, 10000);
+        const shown = await PausedAt(page, 10000, 60000).catch(Noted(failures));
+        if (shown) {
+          Same(failures, 'the terminal at event 10,000 of the next run', shown.terminal, 'Введите целое число: 20');
+          if (shown.stack.length === 0 || shown.stack[0] !== 'Fib(n=20)')
+            failures.push(`the stack at event 10,000: ${JSON.stringify(shown.stack)}`);
+        }
+        return page;
+      },
+    ]),
   ]);
 }
