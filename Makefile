@@ -44,7 +44,10 @@ fuzz: setup
 
 # The linters: clang-format's layout (.clang-format) of the C++ sources and
 # clang-tidy (.clang-tidy) over the native build's, then ESLint and Prettier
-# (web/eslint.config.mjs, web/.prettierrc.json) over the JavaScript;
+# (web/eslint.config.mjs, web/.prettierrc.json) over the JavaScript. clang-tidy
+# tells each file as it ends, and passes over a file it found clean before
+# when neither it nor a header it includes has changed since (its stamps are
+# in build/clang-tidy-cache; CLANG_TIDY_FRESH=1 checks every file);
 # `git ls-files '*.cpp' '*.hpp' '*.c' | xargs clang-format -i` and
 # `cd web && npm run format` lay them out.
 lint: setup
