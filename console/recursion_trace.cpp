@@ -60,8 +60,9 @@ class TreeTrace final : public recursion::Watcher {
     // Made now, while the heap may be used: the end may come in a signal
     // handler, where only plain storage may.
     const std::string shown = ShownValue(path);
-    std::snprintf(failure_, sizeof failure_, "%s: %s names \"%s\", which could not be written in full: ",
-                  program_invocation_short_name, kVariable, shown.c_str());
+    std::snprintf(failure_, sizeof failure_,
+                  "%s: %s names \"%s\", which could not be written in full: ", program_invocation_short_name, kVariable,
+                  shown.c_str());
   }
 
   void Entered() override {

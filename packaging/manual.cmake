@@ -151,9 +151,18 @@ indented two blanks for each call still open around it, and for a routine
 with a result a line such as
 .B = 6
 at the call's indent once it returns.
+The tree is written in whole lines however the run ends; a run cut short
+ends it with one line that says what cut it, such as
+.BR "# cut short: run\-time error 202" .
 The program's own output is the same as without it.
-A file that cannot be written is refused at the start with a one\-line message
-on standard error and exit code 2.]=])
+A file that cannot be opened for writing is refused at the start with a
+one\-line message on standard error and exit code 2.
+One that fails later (a full disk, a file size limit, a reader that has gone)
+is given up, and one line on standard error says so at the end, naming the
+file and the cause; the run's output and exit code stay as they are.
+A trace that names the file the output goes to, such as
+.BR /dev/stdout ,
+is written through the output, the two in the order they were made.]=])
 
 # The drawing programs' variable.
 set(RECURSIONS_ENVIRONMENT_screen [=[
@@ -195,8 +204,9 @@ and
 .B SIGHUP
 first write out everything held for a redirected output, as a second
 .B Ctrl\-C
-does, each byte once (within 5 seconds; a reader that takes nothing more by
-then gets what it took).
+does, each byte once (within 5 seconds, the second
+.B Ctrl\-C
+too; a reader that takes nothing more by then gets what it took).
 A crash
 .RB ( SIGSEGV ,
 .BR SIGBUS ,

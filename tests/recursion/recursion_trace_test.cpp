@@ -744,8 +744,8 @@ std::vector<Event> FibEvents(long n) {
 // the lines before it the first events of the whole run, in order.
 void ExpectCutTree(const std::string& tree, const std::string& cut, const std::vector<Event>& whole) {
   ASSERT_FALSE(tree.empty());
-  ASSERT_EQ(tree.back(), '\n') << "the tree ends in the middle of a line, after " << tree.size() << " bytes: "
-                               << tree.substr(tree.size() - std::min<std::size_t>(tree.size(), 60));
+  ASSERT_EQ(tree.back(), '\n') << "the tree ends in the middle of a line, after " << tree.size()
+                               << " bytes: " << tree.substr(tree.size() - std::min<std::size_t>(tree.size(), 60));
   const std::size_t before_last = tree.rfind('\n', tree.size() - 2);
   const std::size_t last = before_last == std::string::npos ? 0 : before_last + 1;
   EXPECT_EQ(tree.substr(last), "# cut short: " + cut + "\n");
