@@ -1029,6 +1029,19 @@ TEST(TraceNamesTheOutputsFile, BothStayWholeAndInOrder) {
   }
 }
 
+// The trace given as /dev/stderr with both streams sent to one file.
+TEST(TraceNamesTheOutputsFile, TheStandardErrorSharingTheOutputsFile) {
+  const support::TempFile out("trace-and-both-streams");
+  support::RunOptions options;
+  options.input = "3\n\n";
+  options.env = {{"RECURSIONS_TRACE", "/dev/stderr"}};
+  const support::RunResult r = support::Run(
+      "/bin/sh", {"-c", "exec \"$0\" >\"$1\" 2>&1", support::ProgramPath("fibonacci"), out.Path()}, options);
+  EXPECT_EQ(r.exit_code, 0);
+  EXPECT_EQ(support::ReadFile(out.Path()),
+            "Введите целое число: Fib(n=3)\n  Fib(n=1)\n  = 1\n  Fib(n=2)\n  = 1\n= 2\nf= 2\r\n");
+}
+
 // Cut short by a run-time error: the tree, its last line, then the report.
 TEST(TraceNamesTheOutputsFile, TheReportComesAfterTheTree) {
   const support::TempFile out("trace-and-report");
