@@ -217,8 +217,10 @@ TEST(StreamsTerminal, BreakWithInputFromAFileShowsOneCaret) {
 // The second break ends a computation at once and still writes out the
 // output held for a redirected standard output: here the prompt.
 TEST(StreamsTerminal, SecondBreakWritesOutTheHeldOutput) {
-  const std::string in = support::TempPath("fib-in");
-  const std::string out = support::TempPath("fib-out");
+  const support::TempFile in_file("fib-in");
+  const std::string& in = in_file.Path();
+  const support::TempFile out_file("fib-out");
+  const std::string& out = out_file.Path();
   {
     std::FILE* f = std::fopen(in.c_str(), "w");
     std::fputs("1200\r\n", f);
@@ -247,8 +249,6 @@ TEST(StreamsTerminal, SecondBreakWritesOutTheHeldOutput) {
   s.Send("\x03");
   EXPECT_EQ(s.Wait(), 255);
   EXPECT_EQ(support::ReadFile(out), "Введите целое число: ");
-  std::remove(in.c_str());
-  std::remove(out.c_str());
 }
 
 // A signal ignored when the run began stays ignored: nohup's hang-up, a
@@ -424,14 +424,14 @@ TEST(HoldAfterError, NotForAScript) {
 TEST(ClosedStandardOutput, ReportNeverReachesALaterDescriptor) {
   // The screen console shows its prompt at once, and fails on it.
   for (const auto& [probe, code] : {std::pair{"console_probe_streams", 106}, std::pair{"console_probe_screen", 101}}) {
-    const std::string later = support::TempPath("later");
+    const support::TempFile later_file("later");
+    const std::string& later = later_file.Path();
     support::RunOptions options;
     options.input = "x\n";
     const auto r = support::Run(support::TestToolPath("limited"),
                                 Limited({"--close", "1"}, support::TestToolPath(probe), {"opened", later}), options);
     EXPECT_EQ(r.exit_code, code) << probe;
     EXPECT_EQ(support::ReadFile(later), "") << probe;
-    std::remove(later.c_str());
   }
 }
 

@@ -419,7 +419,8 @@ struct Traced {
 };
 
 Traced RunTraced(const Case& c) {
-  const std::string trace = support::TempPath("recursion-trace");
+  const support::TempFile trace_file("recursion-trace");
+  const std::string& trace = trace_file.Path();
   support::RunOptions options;
   options.input = c.input;
   options.env = c.env;
@@ -428,7 +429,6 @@ Traced RunTraced(const Case& c) {
   Traced traced;
   traced.run = support::Run(PathOf(c), options);
   traced.tree = support::ReadFile(trace);
-  std::remove(trace.c_str());
   return traced;
 }
 
@@ -601,7 +601,8 @@ TEST_P(SameWithTheTrace, OutputDrawingAndExitCode) {
   const Scenario& r = GetParam();
   const std::string path = r.tool ? support::TestToolPath(r.program) : support::ProgramPath(r.program);
   const auto run = [&](bool traced, support::RunResult& result) {
-    const std::string drawing = support::TempPath("recursion-drawing");
+    const support::TempFile drawing_file("recursion-drawing");
+    const std::string& drawing = drawing_file.Path();
     support::RunOptions options;
     options.input = r.input;
     options.env = r.env;
@@ -613,7 +614,6 @@ TEST_P(SameWithTheTrace, OutputDrawingAndExitCode) {
     options.timeout = std::chrono::minutes(5);
     result = support::Run(path, options);
     std::string drawn = support::ReadFile(drawing);
-    std::remove(drawing.c_str());
     return drawn;
   };
   support::RunResult plain;
@@ -699,14 +699,14 @@ TEST(Traced, DashWritesTheTreeOnTheStandardError) {
 // (the entries up to the last one that fitted), and the break key; a last
 // line says what cut the run short.
 TEST(Traced, TheTreeIsWrittenOutWhenARunTimeErrorEndsTheRun) {
-  const std::string trace = support::TempPath("recursion-trace");
+  const support::TempFile trace_file("recursion-trace");
+  const std::string& trace = trace_file.Path();
   support::RunOptions options;
   options.input = "0\n";
   options.env = {{"RECURSIONS_TRACE", trace}};
   const support::RunResult r = support::Run(support::ProgramPath("factorial"), options);
   EXPECT_EQ(r.exit_code, 202);
   const std::string tree = support::ReadFile(trace);
-  std::remove(trace.c_str());
   std::string expected;
   for (int i = 0; i < 1586; ++i)
     expected += std::string(2 * static_cast<std::size_t>(i), ' ') + "Fact(n=" + std::to_string(-i) + ")\n";
@@ -714,7 +714,8 @@ TEST(Traced, TheTreeIsWrittenOutWhenARunTimeErrorEndsTheRun) {
 }
 
 TEST(Traced, TheTreeIsWrittenOutWhenTheBreakEndsTheRun) {
-  const std::string trace = support::TempPath("recursion-trace");
+  const support::TempFile trace_file("recursion-trace");
+  const std::string& trace = trace_file.Path();
   support::PtySession session(support::ProgramPath("reverse"), {{"RECURSIONS_TRACE", trace}});
   ASSERT_TRUE(session.WaitFor(":"));
   session.Send("5\r");
@@ -724,7 +725,6 @@ TEST(Traced, TheTreeIsWrittenOutWhenTheBreakEndsTheRun) {
   session.Send("\x03");
   EXPECT_EQ(session.Wait(), 255);
   const std::string tree = support::ReadFile(trace);
-  std::remove(trace.c_str());
   EXPECT_EQ(tree, "EchoReversed()\nv=5\n  EchoReversed()\n# cut short: the break (Ctrl-C)\n");
 }
 
