@@ -178,6 +178,11 @@ window.Timeline = (function () {
   // There: the fresh run becomes the run shown, everything shown as it
   // stands just after the target.
   function arrive(run, message) {
+    // Closed on the way (its toggle not told yet): nothing to show it in.
+    if (!panel.open) {
+      cut();
+      return;
+    }
     const { target, began } = trip;
     clearTimeout(trip.restart);
     trip = null;
