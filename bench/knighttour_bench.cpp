@@ -7,13 +7,33 @@
 #include <unistd.h>
 
 #include <cstdio>
+#include <cstdlib>
 #include <string>
 
 #include "bench/side_by_side.hpp"
 
 namespace {
 
-const std::string kOutput = "/tmp/knighttour-bench.out";
+// The file both sides write, in TMPDIR (or /tmp), gone when the benchmark ends.
+class OutputFile {
+ public:
+  OutputFile() {
+    const char* dir = std::getenv("TMPDIR");
+    path_ = std::string(dir != nullptr && *dir != '\0' ? dir : "/tmp") + "/recursions-knighttour-bench-XXXXXX";
+    const int fd = mkstemp(path_.data());
+    if (fd >= 0) close(fd);
+  }
+  ~OutputFile() { std::remove(path_.c_str()); }
+  OutputFile(const OutputFile&) = delete;
+  OutputFile& operator=(const OutputFile&) = delete;
+  const std::string& Path() const { return path_; }
+
+ private:
+  std::string path_;
+};
+
+const OutputFile kOutputFile;
+const std::string& kOutput = kOutputFile.Path();
 
 void BM_Program(benchmark::State& state) {
   const std::string program = std::string(RECURSIONS_BIN_DIR) + "/knighttour";

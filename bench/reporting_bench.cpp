@@ -81,7 +81,8 @@ void Pair(benchmark::State& state, const char* name, const support::RunOptions& 
 // The whole run, its output into a file.
 void BM_Knighttour(benchmark::State& state) {
   support::RunOptions options;
-  options.stdout_file = "/tmp/reporting-bench-knighttour.out";
+  static const support::TempFile output("reporting-bench-knighttour");
+  options.stdout_file = output.Path();
   Pair(state, "knighttour", options, "");
 }
 
