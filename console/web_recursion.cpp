@@ -91,12 +91,14 @@ class Panel final : public console::recursion::Watcher {
     returning_ = 1;
     tree_.Returned(result);
     Event("returns", result);
-    // The outermost returns: the numbers shown exactly.
-    if (console::recursion::Stack().size() == 1 && !closed_) Show("", false);
+    // The outermost returns: the numbers shown exactly, with no call open.
+    if (console::recursion::Stack().size() == 1 && !closed_) Show("", false, true);
     returning_ = 0;
   }
 
-  // As the run ends, however it ends: the numbers and the stack as they stand.
+  // As the run ends, however it ends: the numbers and the stack as they
+  // stand (a run ended while held at a return, by Stop say, with the
+  // returning call still open, as the panel showed it there).
   void Final() {
     if (!closed_) Show("", false);
   }
@@ -214,13 +216,14 @@ class Panel final : public console::recursion::Watcher {
     return text;
   }
 
-  void Show(const std::string& event, bool paused) {
+  // `outermost_returned`: shown as the outermost activation returns, which
+  // is still on the stack.
+  void Show(const std::string& event, bool paused, bool outermost_returned = false) {
     console::recursion::Counts counts = console::recursion::Counted();
     const std::span<const Frame> stack = console::recursion::Stack();
     const std::uint64_t events = EventsSoFar();
     std::size_t n = stack.size();
-    if (event.empty() && returning_ != 0) {
-      // The outermost has returned.
+    if (outermost_returned) {
       counts.depth -= 1;
       n = 0;
     }

@@ -141,11 +141,10 @@ const Noted = (failures) => (e) => {
 const Sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
 // What stays of where the run shown stood once a going back is cut: all of
-// it while the run is held there; once it has ended, the events and
-// activations it came to and the tree (the stack and the depth are the
-// program's own as its run ends).
+// it, while the run is held there and once it has ended there (the calls
+// open at the event it was held at stay open on the panel).
 const HELD = ['events', 'activations', 'depth', 'stack', 'tree'];
-const ENDED = ['events', 'activations', 'tree'];
+const ENDED = HELD;
 
 // The ways a going back is cut, and what the page shows after: the run
 // shown before it goes on being the one shown (its terminal with the
