@@ -265,7 +265,7 @@ class Panel final : public console::recursion::Watcher {
 
 Panel* g_panel = nullptr;
 
-bool ShowFinal(const char* /*cut*/, void (*/*then*/)()) {
+bool ShowFinal(const char* /*cut*/, void (* /*then*/)()) {
   if (g_panel != nullptr) g_panel->Final();
   return true;
 }
