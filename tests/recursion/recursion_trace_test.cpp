@@ -948,6 +948,11 @@ class TraceFails : public testing::TestWithParam<Unwritable> {};
 
 TEST_P(TraceFails, TheRunGoesOnAndSaysSoAtTheEnd) {
   const Unwritable& c = GetParam();
+  // /proc/version opens for writing as root only; others are refused it at
+  // the start, as the tests above show.
+  const int probe = open(c.file.c_str(), O_WRONLY);
+  if (probe < 0) GTEST_SKIP() << c.file << " cannot be opened for writing here";
+  close(probe);
   support::RunOptions options;
   options.input = c.input;
   options.env = {{"RECURSIONS_TRACE", c.file}};
