@@ -421,6 +421,7 @@ TEST(EarlyTermination, IsNeverLost) {
   std::atomic<int> lost{0};
   std::atomic<int> otherwise{0};
   std::vector<std::thread> workers;
+  workers.reserve(kWorkers);
   for (int w = 0; w < kWorkers; ++w) {
     workers.emplace_back([&, w] {
       const support::TempFile out("early-term");
