@@ -13,17 +13,11 @@
 
 namespace console::detail {
 
-namespace {
-
-// Waits a while for a descriptor that would block to take more; true when
-// the write may be tried again.
 bool WaitUntilWritable(int fd) {
   pollfd p{fd, POLLOUT, 0};
   poll(&p, 1, 1000);
   return true;
 }
-
-}  // namespace
 
 bool WriteAll(int fd, std::string_view bytes) {
   while (!bytes.empty()) {

@@ -86,4 +86,8 @@ class Output {
 // false when they could not all be written.
 bool WriteAll(int fd, std::string_view bytes);
 
+// Waits a while for a descriptor that would block (EAGAIN) to take more;
+// true when the write may be tried again. Safe in a signal handler.
+bool WaitUntilWritable(int fd);
+
 }  // namespace console::detail

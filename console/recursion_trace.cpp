@@ -26,7 +26,6 @@
 // made, neither overwriting the other.
 #include <errno.h>
 #include <fcntl.h>
-#include <poll.h>
 #include <signal.h>
 #include <sys/stat.h>
 #include <unistd.h>
@@ -124,8 +123,8 @@ class TreeTrace final : public recursion::Watcher {
 
   void EndLine() {
     Put(crlf_ ? std::string_view("\r\n") : std::string_view("\n"));
-    if (sink_ == Sink::kOutput) {
-      if (output_ == nullptr) output_ = &TheDevice().Text();
+    if (sink_ == Sink::kOutput && output_ == nullptr) {
+      output_ = &TheDevice().Text();
       // The screen console on a terminal writes there, not to the file.
       if (output_->Fd() != fd_) sink_ = Sink::kOwn;
     }
@@ -177,11 +176,7 @@ class TreeTrace final : public recursion::Watcher {
         EndIfAsked();
       }
       if (n > 0 || (n < 0 && error == EINTR)) continue;
-      if (n < 0 && error == EAGAIN) {
-        pollfd p{fd_, POLLOUT, 0};
-        poll(&p, 1, 1000);
-        continue;
-      }
+      if (n < 0 && error == EAGAIN && WaitUntilWritable(fd_)) continue;
       // A file keeps the tree to the end of its last whole line.
       std::size_t kept = sent_.load(std::memory_order_relaxed);
       while (kept > 0 && buffer_[kept - 1] != '\n') --kept;
