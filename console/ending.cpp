@@ -85,10 +85,12 @@ bool ClaimTheEnd() {
 namespace {
 
 // The words for what cut the run short; plain storage, for the handlers.
+constexpr const char* kBreakCut = "the break (Ctrl-C)";
+
 const char* SignalCut(int signo) {
   switch (signo) {
     case SIGINT:
-      return "the break (Ctrl-C)";
+      return kBreakCut;
     case SIGTERM:
       return "SIGTERM";
     case SIGHUP:
@@ -172,7 +174,7 @@ void EndTheRun(Ending how, int code, const std::source_location& where, const ch
   if (device != nullptr) device->Text().Flush();
   char cut[32];
   if (how == Ending::kBreak) {
-    std::snprintf(cut, sizeof cut, "the break (Ctrl-C)");
+    std::snprintf(cut, sizeof cut, "%s", kBreakCut);
   } else if (how == Ending::kQuiet && why != nullptr) {
     std::snprintf(cut, sizeof cut, "%.31s", why);
   } else if (how == Ending::kQuiet) {
