@@ -481,19 +481,22 @@ struct Piped {
   long max_rss_kb = 0;
 };
 
-// Runs the program with its trace on a pipe (RECURSIONS_TRACE=/dev/fd/3),
-// keeping the first `keep` lines; with `stop`, the program is ended once they
-// are read.
-Piped TraceThroughPipe(const std::string& path, const std::string& input, std::size_t keep, bool stop) {
+// Starts the program with `input` on its standard input, its output thrown
+// away and its trace on a pipe (RECURSIONS_TRACE=/dev/fd/3); `err`, a file
+// for its standard error, or the test's own. The pipe's reading end goes to
+// `trace_reader`; -1 as the process when the pipes cannot be made.
+pid_t StartTracedIntoPipe(const std::string& path, const std::string& input, const std::string& err,
+                          int& trace_reader) {
   int trace[2];
   int in[2];
-  if (pipe(trace) != 0 || pipe(in) != 0) return {};
+  if (pipe(trace) != 0 || pipe(in) != 0) return -1;
   const pid_t pid = fork();
   if (pid == 0) {
     dup2(in[0], 0);
     const int null = open("/dev/null", O_WRONLY);
     dup2(null, 1);
     dup2(trace[1], 3);
+    if (!err.empty()) dup2(open(err.c_str(), O_WRONLY | O_TRUNC), 2);
     for (int fd : {in[0], in[1], trace[0], trace[1], null})
       if (fd > 3) close(fd);
     setenv("RECURSIONS_TRACE", "/dev/fd/3", 1);
@@ -504,12 +507,22 @@ Piped TraceThroughPipe(const std::string& path, const std::string& input, std::s
   close(in[0]);
   if (write(in[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) ADD_FAILURE() << "input";
   close(in[1]);
+  trace_reader = trace[0];
+  return pid;
+}
+
+// Runs the program with its trace on a pipe, keeping the first `keep` lines;
+// with `stop`, the program is ended once they are read.
+Piped TraceThroughPipe(const std::string& path, const std::string& input, std::size_t keep, bool stop) {
+  int trace_reader = -1;
+  const pid_t pid = StartTracedIntoPipe(path, input, "", trace_reader);
+  if (pid < 0) return {};
   Piped piped;
   std::string partial;
   char block[1 << 16];
   bool stopped = false;
   while (!stopped) {
-    const ssize_t n = read(trace[0], block, sizeof block);
+    const ssize_t n = read(trace_reader, block, sizeof block);
     if (n <= 0) break;
     for (ssize_t i = 0; i < n; ++i) {
       if (block[i] != '\n') {
@@ -526,7 +539,7 @@ Piped TraceThroughPipe(const std::string& path, const std::string& input, std::s
       }
     }
   }
-  close(trace[0]);
+  close(trace_reader);
   int status = 0;
   rusage usage{};
   wait4(pid, &status, 0, &usage);
@@ -760,30 +773,8 @@ class TracePipe {
  public:
   // `err`: a file for the standard error, or the test's own.
   TracePipe(const std::string& path, const std::string& input, const std::string& err = "") {
-    int trace[2];
-    int in[2];
-    if (pipe(trace) != 0 || pipe(in) != 0) {
-      ADD_FAILURE() << "pipe";
-      return;
-    }
-    pid_ = fork();
-    if (pid_ == 0) {
-      dup2(in[0], 0);
-      const int null = open("/dev/null", O_WRONLY);
-      dup2(null, 1);
-      dup2(trace[1], 3);
-      if (!err.empty()) dup2(open(err.c_str(), O_WRONLY | O_TRUNC), 2);
-      for (int fd : {in[0], in[1], trace[0], trace[1], null})
-        if (fd > 3) close(fd);
-      setenv("RECURSIONS_TRACE", "/dev/fd/3", 1);
-      execl(path.c_str(), path.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
-    close(trace[1]);
-    close(in[0]);
-    if (write(in[1], input.data(), input.size()) != static_cast<ssize_t>(input.size())) ADD_FAILURE() << "input";
-    close(in[1]);
-    trace_ = trace[0];
+    pid_ = StartTracedIntoPipe(path, input, err, trace_);
+    if (pid_ < 0) ADD_FAILURE() << "pipe";
   }
   ~TracePipe() {
     if (trace_ >= 0) close(trace_);
