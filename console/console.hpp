@@ -108,8 +108,8 @@ class NestingLimit {
   std::int32_t used_ = 0;
 };
 
-// The weights of the open activations over every nesting limit of the
-// program: the depth of its recursion now, where each activation counts 1.
+// The weights of the open activations over every nesting limit of this
+// thread: the depth of its recursion now, where each activation counts 1.
 std::int64_t NestingNow();
 
 // One activation of a recursive routine: counted against the routine's

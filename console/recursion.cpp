@@ -12,10 +12,13 @@ namespace console {
 
 namespace {
 
-// Every nesting limit of the program; a program has one or two.
+// Every nesting limit of the thread, a program's one or two, and those of
+// a search run on a thread of its own: each thread counts its own limits, so
+// that searches may run at once on different threads. A limit is made and
+// goes on the same thread.
 constexpr std::size_t kMostLimits = 8;
-const NestingLimit* g_limits[kMostLimits] = {};
-std::size_t g_limit_count = 0;
+thread_local const NestingLimit* g_limits[kMostLimits] = {};
+thread_local std::size_t g_limit_count = 0;
 
 recursion::Watcher* g_watcher = nullptr;
 
