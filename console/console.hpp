@@ -78,6 +78,18 @@ inline Integer Trunc(double value, std::source_location where = std::source_loca
   return LowWord(static_cast<std::int64_t>(value));
 }
 
+// What an activation weighs on its routine's nesting limit, by the call
+// that makes it: the outermost one (made from outside the routine), and an
+// activation's first and second calls of the routine (the second weight for
+// every later one too). A plain count weighs 1 throughout.
+struct CallWeights {
+  std::int32_t outermost = 1;
+  std::int32_t first = 1;
+  std::int32_t second = 1;
+
+  constexpr bool Plain() const { return outermost == 1 && first == 1 && second == 1; }
+};
+
 // A routine's nesting limit: the stack test made on entry to every
 // activation. Each activation costs a weight (1 for a plain count); the
 // activation that would bring the total above the limit ends the run with
@@ -87,7 +99,7 @@ class NestingLimit {
   // A routine whose recursion never comes near the stack's end.
   static constexpr std::int32_t kNeverReached = INT32_MAX;
 
-  explicit NestingLimit(std::int32_t limit);
+  explicit NestingLimit(std::int32_t limit, CallWeights weights = {});
   NestingLimit(const NestingLimit& other);
   NestingLimit& operator=(const NestingLimit&) = default;
   ~NestingLimit();
@@ -99,92 +111,53 @@ class NestingLimit {
   }
   void Leave(std::int32_t weight) { used_ -= weight; }
 
+  // One activation on the limit, for as long as it lives: weighed by the
+  // call that made it, and tested on entry.
+  class Nested {
+   public:
+    Nested(NestingLimit& limit, const std::source_location& where) : limit_(limit) {
+      if (limit.plain_) [[likely]] {
+        limit.Enter(1, where);
+        return;
+      }
+      caller_ = limit.calls_made_;
+      weight_ = caller_ == nullptr  ? limit.weights_.outermost
+                : (*caller_)++ == 0 ? limit.weights_.first
+                                    : limit.weights_.second;
+      limit.calls_made_ = &made_;
+      limit.Enter(weight_, where);
+    }
+    ~Nested() {
+      limit_.Leave(weight_);
+      if (!limit_.plain_) limit_.calls_made_ = caller_;
+    }
+    Nested(const Nested&) = delete;
+    Nested& operator=(const Nested&) = delete;
+
+   private:
+    NestingLimit& limit_;
+    std::int32_t weight_ = 1;
+    std::int32_t made_ = 0;           // the calls of the routine this activation has made
+    std::int32_t* caller_ = nullptr;  // its caller's, or none for the outermost
+  };
+
   // The weights of the open activations, and what is left of the limit.
   std::int32_t Used() const { return used_; }
   std::int32_t Room() const { return limit_ - used_; }
+  const CallWeights& Weights() const { return weights_; }
 
  private:
   std::int32_t limit_;
   std::int32_t used_ = 0;
+  CallWeights weights_;
+  bool plain_;
+  // The count of calls made by the innermost open activation, while the
+  // weights are not plain.
+  std::int32_t* calls_made_ = nullptr;
 };
 
 // The weights of the open activations over every nesting limit of this
 // thread: the depth of its recursion now, where each activation counts 1.
 std::int64_t NestingNow();
-
-// One activation of a recursive routine: counted against the routine's
-// nesting limit for as long as it lives, and reported (recursion.hpp) as
-// it enters, with its arguments, and as it returns, with its result.
-//     Activation entry{FactNesting, FactCall, n};
-//     Activation entry{{FibNesting, weight}, FibCall, n};
-class Activation {
- public:
-  // The limit the activation counts against, with its weight there.
-  struct Within {
-    Within(NestingLimit& nesting, std::int32_t cost = 1, std::source_location at = std::source_location::current())
-        : limit(nesting), weight(cost), where(at) {}
-    NestingLimit& limit;
-    std::int32_t weight;
-    std::source_location where;
-  };
-
-  template <std::size_t N, typename... Values>
-  Activation(Within within, const Routine<N>& routine, const Values&... values)
-      : limit_(within.limit), weight_(within.weight) {
-    static_assert(sizeof...(Values) == N, "one value for each argument the routine names");
-    limit_.Enter(weight_, within.where);
-    if (recursion::Watched()) [[unlikely]] {
-      recursion::detail::Push<N>(routine.names.data(), values...);
-      reported_ = kEntered;
-      if (recursion::detail::Told()) [[unlikely]]
-        recursion::detail::Entered();
-    }
-  }
-  ~Activation() {
-    if (reported_ == kEntered) [[unlikely]] {
-      if (recursion::detail::ToldReturn()) [[unlikely]]
-        recursion::detail::Returned(nullptr);
-      recursion::detail::Pop();
-    }
-    limit_.Leave(weight_);
-  }
-  Activation(const Activation&) = delete;
-  Activation& operator=(const Activation&) = delete;
-
-  // The routine's result, reported as the activation returns it.
-  template <typename Result>
-  Result Returns(Result result) {
-    if (reported_ == kEntered) [[unlikely]] {
-      if (recursion::detail::ToldReturn()) [[unlikely]] {
-        const recursion::Value value = recursion::Reported(result);
-        recursion::detail::Returned(&value);
-      }
-      recursion::detail::Pop();
-      reported_ = kReturned;
-    }
-    return result;
-  }
-
-  // The activation has run `activations` activations below it, nesting at
-  // most `depth` deep, without reporting them: allowed while the watcher
-  // takes one event in many (recursion::EachEvent() false).
-  void CountsBelow(std::uint64_t activations, std::int64_t depth) {
-    if (reported_ == kEntered) recursion::detail::Skipped(activations, depth);
-  }
-
-  // A value the activation holds from now on, such as a number it read.
-  template <typename Held>
-  void Holds(std::string_view name, Held value) {
-    if (reported_ == kEntered) [[unlikely]]
-      recursion::detail::Holds(name, recursion::Reported(value));
-  }
-
- private:
-  enum Report : std::uint8_t { kNot, kEntered, kReturned };
-
-  NestingLimit& limit_;
-  std::int32_t weight_;
-  Report reported_ = kNot;
-};
 
 }  // namespace console

@@ -3,6 +3,7 @@
 
 #include <algorithm>
 #include <charconv>
+#include <cstring>
 #include <limits>
 #include <vector>
 
@@ -22,21 +23,21 @@ thread_local std::size_t g_limit_count = 0;
 
 recursion::Watcher* g_watcher = nullptr;
 
-void AppendNumber(std::string& text, std::int32_t number) {
-  char digits[16];
-  const auto end = std::to_chars(digits, digits + sizeof digits, number).ptr;
-  text.append(digits, end);
-}
-
 void Count(const NestingLimit* limit) {
   if (g_limit_count < kMostLimits) g_limits[g_limit_count++] = limit;
 }
 
 }  // namespace
 
-NestingLimit::NestingLimit(std::int32_t limit) : limit_(limit) { Count(this); }
+NestingLimit::NestingLimit(std::int32_t limit, CallWeights weights)
+    : limit_(limit), weights_(weights), plain_(weights.Plain()) {
+  Count(this);
+}
 
-NestingLimit::NestingLimit(const NestingLimit& other) : limit_(other.limit_), used_(other.used_) { Count(this); }
+NestingLimit::NestingLimit(const NestingLimit& other)
+    : limit_(other.limit_), used_(other.used_), weights_(other.weights_), plain_(other.plain_) {
+  Count(this);
+}
 
 NestingLimit::~NestingLimit() {
   const auto end = g_limits + g_limit_count;
@@ -52,28 +53,37 @@ std::int64_t NestingNow() {
 
 namespace recursion {
 
-std::string Shown(const Value& value) {
-  std::string text;
+char* WriteShown(char* out, const Value& value) {
+  const auto number = [&](std::int32_t n) { out = std::to_chars(out, out + 12, n).ptr; };
+  const auto text = [&](std::string_view t) {
+    std::memcpy(out, t.data(), t.size());
+    out += t.size();
+  };
   switch (value.TheKind()) {
     case Value::Kind::kNumber:
-      AppendNumber(text, value.Number());
+      number(value.Number());
       break;
     case Value::Kind::kTruth:
-      text = value.Number() != 0 ? "true" : "false";
+      text(value.Number() != 0 ? "true" : "false");
       break;
     case Value::Kind::kList:
       // Its length, then its first entry: "[5: 419, ...]".
-      text = "[";
+      text("[");
       if (value.Length() > 0) {
-        AppendNumber(text, value.Length());
-        text += ": ";
-        AppendNumber(text, value.Number());
-        if (value.Length() > 1) text += ", ...";
+        number(value.Length());
+        text(": ");
+        number(value.Number());
+        if (value.Length() > 1) text(", ...");
       }
-      text += "]";
+      text("]");
       break;
   }
-  return text;
+  return out;
+}
+
+std::string Shown(const Value& value) {
+  char text[kShownRoom];
+  return std::string(text, WriteShown(text, value));
 }
 
 std::string Label(std::string_view routine, std::span<const Argument> arguments) {
@@ -89,16 +99,39 @@ std::string Label(std::string_view routine, std::span<const Argument> arguments)
   return text;
 }
 
-std::string Label(const Frame& frame) {
-  Argument arguments[Frame::kMostArguments];
-  for (std::size_t i = 0; i < frame.count; ++i) arguments[i] = {frame.ArgumentName(i), frame.values[i]};
-  std::string text = Label(frame.RoutineName(), std::span<const Argument>(arguments, frame.count));
-  if (frame.holds) {
-    text += ' ';
-    text += frame.held;
-    text += '=';
-    text += Shown(frame.values[frame.count]);
+std::size_t LabelRoom(const Frame& frame) {
+  std::size_t room = frame.RoutineName().size() + 2;
+  for (std::size_t i = 0; i < frame.count; ++i) room += frame.ArgumentName(i).size() + 3 + kShownRoom;
+  if (frame.holds) room += frame.held.size() + 2 + kShownRoom;
+  return room;
+}
+
+char* WriteLabel(char* out, const Frame& frame) {
+  const auto text = [&](std::string_view t) {
+    std::memcpy(out, t.data(), t.size());
+    out += t.size();
+  };
+  text(frame.RoutineName());
+  *out++ = '(';
+  for (std::size_t i = 0; i < frame.count; ++i) {
+    if (i > 0) text(", ");
+    text(frame.ArgumentName(i));
+    *out++ = '=';
+    out = WriteShown(out, frame.values[i]);
   }
+  *out++ = ')';
+  if (frame.holds) {
+    *out++ = ' ';
+    text(frame.held);
+    *out++ = '=';
+    out = WriteShown(out, frame.values[frame.count]);
+  }
+  return out;
+}
+
+std::string Label(const Frame& frame) {
+  std::string text(LabelRoom(frame), '\0');
+  text.resize(static_cast<std::size_t>(WriteLabel(text.data(), frame) - text.data()));
   return text;
 }
 
@@ -157,6 +190,10 @@ void Holds(std::string_view name, const Value& value) {
   frame.held = name;
   frame.values[frame.count] = value;
   if (g_watcher != nullptr) g_watcher->Holds(name, value);
+}
+
+void HoldsIn(const std::string_view* shape, std::string_view name, const Value& value) {
+  if (g_counts.depth > 0 && g_frames[g_counts.depth - 1].shape == shape) Holds(name, value);
 }
 
 // The watcher sees the activation still open as it returns.

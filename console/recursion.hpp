@@ -1,16 +1,11 @@
 // The activations of a program's recursive routines, as they happen.
 //
-// A program names each recursive routine and its arguments once:
-//     constexpr Routine FactCall{"Fact", "n"};
-// and each activation reports itself through the Activation that counts it
-// against the routine's nesting limit (console.hpp):
-//     Activation entry{FactNesting, FactCall, n};
-//     ...
-//     return entry.Returns(result);
-// Its entry is reported with the argument values, its return with the
-// result where the routine returns one; a routine without a result returns
-// when its Activation goes. A value that an activation comes to hold while
-// it runs (one number read) is reported with Holds.
+// A program declares each recursive routine once, with its name and its
+// arguments' names (a Recursive, recursive.hpp), and every call of it goes
+// through that declaration, which reports the activation here: its entry
+// with the argument values, its return with the result where the routine
+// returns one, and a value that it comes to hold while it runs (one number
+// read).
 //
 // Nothing is reported, and an activation costs one test of a flag, while
 // no Watcher watches. Built with RECURSIONS_UNREPORTED defined, the
@@ -35,7 +30,7 @@ namespace console {
 template <std::size_t N>
 struct Routine {
   template <typename... Names>
-  constexpr Routine(std::string_view routine_name, Names... argument_names)
+  requires(sizeof...(Names) == N) constexpr Routine(std::string_view routine_name, Names... argument_names)
       : names{routine_name, std::string_view(argument_names)...} {}
 
   // The routine's name, then its arguments': kept together, so that an
@@ -115,6 +110,14 @@ struct Frame {
 // "Fib(n=7)", or "EchoReversed() v=5" once it holds its value.
 std::string Label(const Frame& frame);
 
+// The same texts written into `out`, which has room for LabelRoom(frame) or
+// kShownRoom characters; each returns the end of what it wrote. For a
+// writer that makes millions of lines and takes nothing from the heap.
+inline constexpr std::size_t kShownRoom = 32;
+std::size_t LabelRoom(const Frame& frame);
+char* WriteShown(char* out, const Value& value);
+char* WriteLabel(char* out, const Frame& frame);
+
 // The open activations now, the most open at once so far, and the
 // activations entered so far, counted while a watcher watches.
 struct Counts {
@@ -175,6 +178,9 @@ inline std::int64_t g_told_depth = std::numeric_limits<std::int64_t>::max();
 void Deeper(std::size_t depth);
 void Entered();
 void Holds(std::string_view name, const Value& value);
+// Holds, when the innermost activation is one of the routine whose names
+// `shape` points at.
+void HoldsIn(const std::string_view* shape, std::string_view name, const Value& value);
 void Returned(const Value* result);
 void Skipped(std::uint64_t activations, std::int64_t depth);
 

@@ -30,6 +30,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <atomic>
 #include <cstdio>
 #include <cstdlib>
@@ -65,27 +66,28 @@ class TreeTrace final : public recursion::Watcher {
   }
 
   void Entered() override {
-    Indent(depth_);
-    Put(recursion::Label(recursion::Stack().back()));
-    EndLine();
+    const recursion::Frame& frame = recursion::Stack().back();
+    char* out = Room(depth_, recursion::LabelRoom(frame));
+    out = recursion::WriteLabel(out, frame);
+    Ended(out);
     ++depth_;
   }
 
   void Holds(std::string_view name, const recursion::Value& value) override {
-    Indent(depth_ - 1);
-    Put(name);
-    Put("=");
-    Put(recursion::Shown(value));
-    EndLine();
+    char* out = Room(depth_ - 1, name.size() + 1 + recursion::kShownRoom);
+    out = Copy(out, name);
+    *out++ = '=';
+    out = recursion::WriteShown(out, value);
+    Ended(out);
   }
 
   void Returned(const recursion::Value* result) override {
     --depth_;
     if (result == nullptr) return;
-    Indent(depth_);
-    Put("= ");
-    Put(recursion::Shown(*result));
-    EndLine();
+    char* out = Room(depth_, 2 + recursion::kShownRoom);
+    out = Copy(out, "= ");
+    out = recursion::WriteShown(out, *result);
+    Ended(out);
   }
 
   // As the run ends: the complete lines held written out, then `cut` on a
@@ -107,8 +109,39 @@ class TreeTrace final : public recursion::Watcher {
  private:
   static constexpr std::size_t kBlock = std::size_t{1} << 16;
 
-  void Indent(std::int64_t depth) {
-    for (std::int64_t i = 0; i < depth; ++i) Put("  ");
+  static char* Copy(char* out, std::string_view text) {
+    std::memcpy(out, text.data(), text.size());
+    return out + text.size();
+  }
+
+  // The block's room for a line of `text` characters after the indent of
+  // `depth` open activations, with its line end: the indent written, and
+  // where the text goes. A line too long for a block goes through `long_`.
+  char* Room(std::int64_t depth, std::size_t text) {
+    const std::size_t indent = 2 * static_cast<std::size_t>(std::max<std::int64_t>(depth, 0));
+    const std::size_t need = indent + text + 2;
+    char* out = nullptr;
+    if (need > kBlock) {
+      long_.assign(need, ' ');
+      out = long_.data();
+    } else {
+      if (used_ + need > kBlock) Spill();
+      out = buffer_ + used_;
+    }
+    std::memset(out, ' ', indent);
+    return out + indent;
+  }
+
+  // The line that Room began ends at `end`.
+  void Ended(char* end) {
+    if (!long_.empty()) {
+      const std::string line(long_.data(), end);
+      long_.clear();
+      Put(line);
+    } else {
+      used_ = static_cast<std::size_t>(end - buffer_);
+    }
+    EndLine();
   }
 
   void Put(std::string_view text) {
@@ -248,6 +281,7 @@ class TreeTrace final : public recursion::Watcher {
   std::int64_t depth_ = 0;
   char buffer_[kBlock];
   std::size_t used_ = 0;
+  std::string long_;  // a line too long for a block, being made
   // The bytes of complete lines, and those of them written; only ever
   // stored whole, for a signal handler to write the rest.
   std::atomic<std::size_t> complete_{0};

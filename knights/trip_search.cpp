@@ -13,7 +13,10 @@
 // straight to its trip, or, when none exists, ends at the knight's square.
 #include "knights/trip_search.hpp"
 
+#include <functional>
+
 #include "console/console.hpp"
+#include "console/recursive.hpp"
 #include "knights/knight_moves.hpp"
 
 using namespace console;
@@ -117,8 +120,6 @@ bool TwoRides(Squares king, Squares entered, Squares home, Squares through) {
 // One search: the board being searched, the pieces' squares with it, and
 // the search's own state. Each FindTrip has its own, so that searches can
 // run side by side.
-constexpr Routine SearchTripCall{"SearchTrip", "row", "column", "step"};
-
 class TripSearch {
  public:
   TripSearch(const TripBoard& start, std::uint64_t activation_limit)
@@ -154,24 +155,6 @@ class TripSearch {
     return TwoRides(Bit(king), Bit(entered), home, through & ~Bit(king));
   }
 
-  void SearchTrip(int row, int column, Integer step) {
-    Activation entry{nesting_, SearchTripCall, row, column, step};
-    if (++activations_ > activation_limit_) stopped_ = true;
-    if (found_ || stopped_) return;
-    if (Square{row, column} == board_.knight && board_.Cell(board_.king) != 0) {
-      found_ = true;
-      closed_ = board_;
-    }
-    Integer& cell = board_.Cell(row, column);
-    if (cell != 0) return;
-    if (step > 1 && !CanStillClose(row, column)) return;
-    cell = step;
-    free_squares_ &= ~Bit(Index(row, column));
-    for (const Square move : KnightMoves) SearchTrip(row + move.row, column + move.column, Add(step, 1));
-    free_squares_ |= Bit(Index(row, column));
-    cell = 0;
-  }
-
   TripBoard board_;
   const std::uint64_t activation_limit_;
   bool found_ = false;
@@ -182,6 +165,26 @@ class TripSearch {
   // The stack admits this many nested activations; the search never nests
   // more than one per playing square plus one.
   NestingLimit nesting_{5390};
+
+  // The search from (row, column), the knight's step `step` of the path.
+  // A square from which the trip can no longer be closed is left out.
+  const Recursive<void(int, int, Integer), std::function<void(int, int, Integer)>> SearchTrip{
+      {"SearchTrip", "row", "column", "step"}, nesting_, [this](int row, int column, Integer step) {
+        if (++activations_ > activation_limit_) stopped_ = true;
+        if (found_ || stopped_) return;
+        if (Square{row, column} == board_.knight && board_.Cell(board_.king) != 0) {
+          found_ = true;
+          closed_ = board_;
+        }
+        Integer& cell = board_.Cell(row, column);
+        if (cell != 0) return;
+        if (step > 1 && !CanStillClose(row, column)) return;
+        cell = step;
+        free_squares_ &= ~Bit(Index(row, column));
+        for (const Square move : KnightMoves) SearchTrip(row + move.row, column + move.column, Add(step, 1));
+        free_squares_ |= Bit(Index(row, column));
+        cell = 0;
+      }};
 };
 
 }  // namespace

@@ -3,14 +3,15 @@
 // routine: the header, where it returns, and its whole body.
 //
 // A program is <folder>/<name>.cpp, its main block and routine; where the
-// routine is defined in another file of the folder (knighttrip's search),
-// that file is shown too. The routine is the function whose activations
-// carry the routine's name (the one holding the Activation of its
-// `Routine ...{"<routine>", ...}`), or else the function of that name.
+// routine is declared in another file of the folder (knighttrip's search),
+// that file is shown too. The routine is its declaration under its name,
+//     constexpr Recursive<LongInt(Integer)> Fib{{"Fib", "n"}, FibNesting, [](Integer n) -> LongInt {
+//       ...
+//     }};
+// whose body is the routine's own steps.
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-const NOT_FUNCTIONS = new Set(['if', 'for', 'while', 'switch', 'return', 'else', 'do', 'catch', 'sizeof', 'case']);
 
 // The text with its comments, strings and character literals blanked out
 // (each replaced by blanks of the same length, line ends kept), so that
@@ -71,81 +72,42 @@ export function Texts(text) {
   return texts;
 }
 
-// Every function defined in the text: {name, header: [first, last],
-// body: [open, close], void}, lines from 1, the header from the line of
-// its name to the line of its opening brace.
-export function Functions(text) {
-  const code = CodeOnly(text);
-  const functions = [];
-  const header = /^[ \t]*((?:[A-Za-z_][\w:<>,]*[ \t*&]+)+)([A-Za-z_]\w*)[ \t]*\(/gm;
-  for (let found; (found = header.exec(code)) !== null;) {
-    const name = found[2];
-    const words = found[1].trim().split(/\s+/);
-    if (NOT_FUNCTIONS.has(name) || words.some((word) => NOT_FUNCTIONS.has(word) || word.includes('='))) continue;
-    // The parameter list, then a brace (a definition) or anything else.
-    let at = found.index + found[0].length;
-    let depth = 1;
-    while (at < code.length && depth > 0) {
-      if (code[at] === '(') depth += 1;
-      else if (code[at] === ')') depth -= 1;
-      at += 1;
-    }
-    const after = /^[\s\w]*(?:->[^{;]*)?([{;=])/.exec(code.slice(at));
-    if (after === null || after[1] !== '{') continue;
-    const open = at + after[0].length - 1;
-    let close = open + 1;
-    depth = 1;
-    while (close < code.length && depth > 0) {
-      if (code[close] === '{') depth += 1;
-      else if (code[close] === '}') depth -= 1;
-      close += 1;
-    }
-    const start = found.index + found[0].length - found[0].trimStart().length;
-    functions.push({
-      name,
-      header: [LineAt(code, start), LineAt(code, open)],
-      body: [LineAt(code, open), LineAt(code, close - 1)],
-      void: words.includes('void'),
-      first: start,
-      open,
-      close: close - 1,
-    });
+// The offset of the brace that closes the one at `open` in the code.
+function Closing(code, open) {
+  let depth = 0;
+  for (let at = open; at < code.length; at += 1) {
+    if (code[at] === '{') depth += 1;
+    else if (code[at] === '}' && --depth === 0) return at;
   }
-  return functions;
+  return code.length - 1;
 }
 
-// The lines of the routine in the text, or null if it is not defined
-// there: {name, header: [first, last], body: [first, last], returns: [lines]}.
-// Its returns are the lines of its return statements and, for a routine
-// without a result, its closing brace.
+// The lines of the routine's declaration in the text, or null if it is not
+// declared there: {name, header: [first, last], body: [first, last],
+// returns: [lines]}. The header runs from the line that names it to the
+// line where its body opens, the body to the line where the declaration
+// ends; its returns are the lines of its return statements and, for a
+// routine without a result, the line where its body closes.
 export function RoutineLines(text, routine) {
   const code = CodeOnly(text);
-  const functions = Functions(text);
-  let chosen = null;
-  // The function whose Activation carries the routine's name.
-  const named = new RegExp(`Routine\\s+(\\w+)\\s*\\{\\s*"${routine}"`).exec(text);
-  if (named !== null) {
-    const activation = new RegExp(`\\bActivation\\b[^;]*\\b${named[1]}\\b`).exec(code);
-    if (activation !== null) {
-      for (const f of functions) {
-        if (f.open < activation.index && activation.index < f.close && (chosen === null || f.open > chosen.open))
-          chosen = f;
-      }
-    }
-  }
-  if (chosen === null) chosen = functions.find((f) => f.name === routine) || null;
-  if (chosen === null) return null;
-  const returns = [];
+  const declared = new RegExp(`\\bRecursive<([^\\n]*)>\\s+${routine}\\s*\\{`).exec(code);
+  if (declared === null) return null;
+  const start = declared.index + declared[0].length - 1;
+  const end = Closing(code, start);
+  // The body's braces: the first after a lambda's parameter list.
+  const lambda = /\]\s*(?:\([^)]*\))?[^{;]*\{/g;
+  lambda.lastIndex = start;
+  const opened = lambda.exec(code);
+  if (opened === null || opened.index > end) return null;
+  const open = opened.index + opened[0].length - 1;
+  const close = Closing(code, open);
+  const first = LineAt(code, declared.index);
+  const body = [LineAt(code, open), LineAt(code, close)];
   const lines = code.split('\n');
-  for (let line = chosen.body[0]; line <= chosen.body[1]; line += 1) {
-    if (/\breturn\b/.test(lines[line - 1])) returns.push(line);
-  }
-  // Where the routine reports its result, the returns that report it (a
-  // way out taken only while nobody watches is left out).
-  const reported = returns.filter((line) => /\.Returns\(/.test(lines[line - 1]));
-  const shown = reported.length > 0 ? reported : returns;
-  if (chosen.void && !shown.includes(chosen.body[1])) shown.push(chosen.body[1]);
-  return { name: chosen.name, header: chosen.header, body: [chosen.header[0], chosen.body[1]], returns: shown };
+  const returns = [];
+  for (let line = body[0]; line <= body[1]; line += 1) if (/\breturn\b/.test(lines[line - 1])) returns.push(line);
+  if (/^void\s*\(/.test(declared[1]) && !returns.includes(body[1])) returns.push(body[1]);
+  return { name: routine, header: [first, body[0]], body: [first, LineAt(code, end)], returns };
 }
 
 // The files of a program as its page shows them: [{path, text, routine}],
@@ -171,7 +133,7 @@ export function ProgramSources(root, program) {
     }
   }
   if (defined === null)
-    throw new Error(`${program.name}: its routine ${program.routine} is defined in no file of ${program.folder}`);
+    throw new Error(`${program.name}: its routine ${program.routine} is declared in no file of ${program.folder}`);
   return files;
 }
 
@@ -240,7 +202,7 @@ ${glosses.join('\n')}
 </section>
 <section id="source" aria-labelledby="source-title" data-routine="${escape(program.routine)}">
 <h2 id="source-title">The program</h2>
-<p>Its recursive routine, <code>${escape(program.routine)}</code>${where}, is marked at the left; while the run is paused, its header lights up at an entry and the lines where it returns at a return.</p>
+<p>Its recursive routine, <code>${escape(program.routine)}</code>${where}, is marked at the left; while the run is paused, its header lights up at an entry and the lines where it returns at a return.</p>${program.note ? `\n<p id="source-note">${escape(program.note)}</p>` : ''}
 ${files.map(FileHtml).join('\n')}
 </section>
 </div>

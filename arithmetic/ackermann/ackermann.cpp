@@ -1,23 +1,23 @@
 // ackermann: the Ackermann function A(m, n) by its doubly recursive
 // definition.
 #include "console/console.hpp"
+#include "console/recursive.hpp"
 
 using namespace console;
 
 namespace {
 
-constexpr Routine AckermannCall{"Ackermann", "m", "n"};
 NestingLimit AckermannNesting{1133};
 
 // Both tests compare with 0 only, so a negative argument runs on downward
 // until the nesting limit stops it.
-LongInt Ackermann(Integer m, Integer n) {
-  Activation entry{AckermannNesting, AckermannCall, m, n};
-  if (m == 0) return entry.Returns(Add(n, 1));
-  if (n == 0) return entry.Returns(Ackermann(Sub(m, 1), 1));
-  const LongInt inner = Ackermann(m, Sub(n, 1));
-  return entry.Returns(Ackermann(Sub(m, 1), LowWord(inner)));
-}
+constexpr Recursive<LongInt(Integer, Integer)> Ackermann{
+    {"Ackermann", "m", "n"}, AckermannNesting, [](Integer m, Integer n) -> LongInt {
+      if (m == 0) return Add(n, 1);
+      if (n == 0) return Ackermann(Sub(m, 1), 1);
+      const LongInt inner = Ackermann(m, Sub(n, 1));
+      return Ackermann(Sub(m, 1), LowWord(inner));
+    }};
 
 }  // namespace
 

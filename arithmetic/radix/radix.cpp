@@ -1,21 +1,21 @@
 // radix: the digits of a number in a base from 2 to 16, most significant
 // first, each written as its decimal value with nothing between them.
 #include "console/console.hpp"
+#include "console/recursive.hpp"
 
 using namespace console;
 
 namespace {
 
-constexpr Routine WriteInBaseCall{"WriteInBase", "n", "b"};
 NestingLimit RadixNesting{1983};
 
 // The higher digits first, then the lowest one. A negative n is below b, so
 // it never recurses and writes only its remainder, which is 0 or negative.
-void WriteInBase(Integer n, Integer b) {
-  Activation entry{RadixNesting, WriteInBaseCall, n, b};
-  if (n > Sub(b, 1)) WriteInBase(static_cast<Integer>(n / b), b);
-  WriteNumber(n % b, 0);
-}
+constexpr Recursive<void(Integer, Integer)> WriteInBase{
+    {"WriteInBase", "n", "b"}, RadixNesting, [](Integer n, Integer b) {
+      if (n > Sub(b, 1)) WriteInBase(static_cast<Integer>(n / b), b);
+      WriteNumber(n % b, 0);
+    }};
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <vector>
 
 #include "console/console.hpp"
+#include "console/recursive.hpp"
 #include "drawing/drawing.hpp"
 
 using namespace console;
@@ -23,21 +24,20 @@ Integer BranchLength[6] = {};
 std::vector<double> BranchCos;
 std::vector<double> BranchSin;
 
-constexpr Routine DrawBranchesCall{"DrawBranches", "x", "y", "depth"};
 // Six nested calls at most, far from the stack's end.
 NestingLimit BranchNesting{NestingLimit::kNeverReached};
 
-void DrawBranches(Integer x, Integer y, Integer depth) {
-  Activation entry{BranchNesting, DrawBranchesCall, x, y, depth};
-  if (depth <= 0) return;
-  const double length = BranchLength[depth];
-  for (int i = 1; i <= BranchCount; ++i) {
-    const Integer nx = Trunc(x + length * BranchCos[static_cast<std::size_t>(i)]);
-    const Integer ny = Trunc(y + length * BranchSin[static_cast<std::size_t>(i)]);
-    DrawSegment(x, y, nx, ny);
-    DrawBranches(nx, ny, Sub(depth, 1));
-  }
-}
+constexpr Recursive<void(Integer, Integer, Integer)> DrawBranches{
+    {"DrawBranches", "x", "y", "depth"}, BranchNesting, [](Integer x, Integer y, Integer depth) {
+      if (depth <= 0) return;
+      const double length = BranchLength[depth];
+      for (int i = 1; i <= BranchCount; ++i) {
+        const Integer nx = Trunc(x + length * BranchCos[static_cast<std::size_t>(i)]);
+        const Integer ny = Trunc(y + length * BranchSin[static_cast<std::size_t>(i)]);
+        DrawSegment(x, y, nx, ny);
+        DrawBranches(nx, ny, Sub(depth, 1));
+      }
+    }};
 
 }  // namespace
 

@@ -6,6 +6,7 @@
 #include <numbers>
 
 #include "console/console.hpp"
+#include "console/recursive.hpp"
 #include "drawing/drawing.hpp"
 
 using namespace console;
@@ -24,21 +25,20 @@ double DistanceFactor = 0.0;
 double ChildCos[5] = {};
 double ChildSin[5] = {};
 
-constexpr Routine DrawClusterCall{"DrawCluster", "x", "y", "r", "level"};
 NestingLimit ClusterNesting{793};
 
-void DrawCluster(Integer x, Integer y, Integer r, Integer level) {
-  Activation entry{ClusterNesting, DrawClusterCall, x, y, r, level};
-  if (level <= 0) return;
-  DrawCircle(x, y, static_cast<std::uint16_t>(r));
-  const Integer d = Trunc(r * DistanceFactor);
-  const Integer child_r = Trunc(r * RadiusFactor);
-  for (int i = 1; i <= 4; ++i) {
-    const Integer cx = Trunc(x + d * ChildCos[i]);
-    const Integer cy = Trunc(y + d * ChildSin[i]);
-    DrawCluster(cx, cy, child_r, Sub(level, 1));
-  }
-}
+constexpr Recursive<void(Integer, Integer, Integer, Integer)> DrawCluster{
+    {"DrawCluster", "x", "y", "r", "level"}, ClusterNesting, [](Integer x, Integer y, Integer r, Integer level) {
+      if (level <= 0) return;
+      DrawCircle(x, y, static_cast<std::uint16_t>(r));
+      const Integer d = Trunc(r * DistanceFactor);
+      const Integer child_r = Trunc(r * RadiusFactor);
+      for (int i = 1; i <= 4; ++i) {
+        const Integer cx = Trunc(x + d * ChildCos[i]);
+        const Integer cy = Trunc(y + d * ChildSin[i]);
+        DrawCluster(cx, cy, child_r, Sub(level, 1));
+      }
+    }};
 
 }  // namespace
 

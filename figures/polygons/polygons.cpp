@@ -7,6 +7,7 @@
 #include <source_location>
 
 #include "console/console.hpp"
+#include "console/recursive.hpp"
 #include "drawing/drawing.hpp"
 
 using namespace console;
@@ -17,7 +18,7 @@ namespace {
 // Vertex i of a polygon is (xs[i], ys[i]), for i from 1 to the vertex count;
 // a list holds at most 30. An index outside 1 to 30 ends the run with a
 // range check error.
-using VertexList = std::array<Integer, 30>;
+struct VertexList : std::array<Integer, 30> {};
 
 Integer& At(VertexList& list, int i, std::source_location where = std::source_location::current()) {
   if (i < 1 || i > 30) AbortRun(kRangeCheck, where);
@@ -29,29 +30,30 @@ Integer VertexCount = 0;
 VertexList FirstX{};
 VertexList FirstY{};
 
-constexpr Routine NestPolygonsCall{"NestPolygons", "xs", "ys", "level"};
+// A list is shown by its vertex count and first entry.
+recursion::Value Reported(const VertexList& list) { return recursion::Reported(ShortList{list.data(), VertexCount}); }
+
 NestingLimit PolygonNesting{61};
 
-// Each call has its own copies of the lists; it is reported with each list
-// shortened to its length and first entry.
-void NestPolygons(VertexList xs, VertexList ys, Integer level) {
-  const int n = VertexCount;
-  Activation entry{PolygonNesting, NestPolygonsCall, ShortList{xs.data(), n}, ShortList{ys.data(), n}, level};
-  if (level <= 0) return;
-  MovePen(At(xs, n), At(ys, n));
-  for (int i = 1; i <= n; ++i) DrawTo(At(xs, i), At(ys, i));
-  VertexList nx{};
-  VertexList ny{};
-  // Midpoint i lies on the side from vertex i to vertex i + 1; an odd sum
-  // loses its half.
-  for (int i = 1; i <= n - 1; ++i) {
-    At(nx, i) = Trunc(Add(At(xs, i + 1), At(xs, i)) / 2.0);
-    At(ny, i) = Trunc(Add(At(ys, i + 1), At(ys, i)) / 2.0);
-  }
-  At(nx, n) = Trunc(Add(At(xs, n), At(xs, 1)) / 2.0);
-  At(ny, n) = Trunc(Add(At(ys, n), At(ys, 1)) / 2.0);
-  NestPolygons(nx, ny, Sub(level, 1));
-}
+// Each call has its own copies of the lists.
+constexpr Recursive<void(VertexList, VertexList, Integer)> NestPolygons{
+    {"NestPolygons", "xs", "ys", "level"}, PolygonNesting, [](VertexList xs, VertexList ys, Integer level) {
+      const int n = VertexCount;
+      if (level <= 0) return;
+      MovePen(At(xs, n), At(ys, n));
+      for (int i = 1; i <= n; ++i) DrawTo(At(xs, i), At(ys, i));
+      VertexList nx{};
+      VertexList ny{};
+      // Midpoint i lies on the side from vertex i to vertex i + 1; an odd
+      // sum loses its half.
+      for (int i = 1; i <= n - 1; ++i) {
+        At(nx, i) = Trunc(Add(At(xs, i + 1), At(xs, i)) / 2.0);
+        At(ny, i) = Trunc(Add(At(ys, i + 1), At(ys, i)) / 2.0);
+      }
+      At(nx, n) = Trunc(Add(At(xs, n), At(xs, 1)) / 2.0);
+      At(ny, n) = Trunc(Add(At(ys, n), At(ys, 1)) / 2.0);
+      NestPolygons(nx, ny, Sub(level, 1));
+    }};
 
 }  // namespace
 

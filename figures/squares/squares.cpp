@@ -4,6 +4,7 @@
 #include <array>
 
 #include "console/console.hpp"
+#include "console/recursive.hpp"
 #include "drawing/drawing.hpp"
 
 using namespace console;
@@ -16,23 +17,23 @@ Integer Levels = 0;
 std::array<Integer, 4> CornerX{};
 std::array<Integer, 4> CornerY{};
 
-constexpr Routine NestSquaresCall{"NestSquares", "x1", "y1", "x2", "y2", "x3", "y3", "x4", "y4", "level"};
 NestingLimit SquareNesting{396};
 
 // The midpoint of two corner coordinates; an odd sum loses its half.
 Integer Middle(Integer a, Integer b) { return Trunc(Add(a, b) / 2.0); }
 
-void NestSquares(Integer x1, Integer y1, Integer x2, Integer y2, Integer x3, Integer y3, Integer x4, Integer y4,
-                 Integer level) {
-  Activation entry{SquareNesting, NestSquaresCall, x1, y1, x2, y2, x3, y3, x4, y4, level};
-  if (level <= 0) return;
-  DrawSegment(x1, y1, x2, y2);
-  DrawSegment(x2, y2, x3, y3);
-  DrawSegment(x3, y3, x4, y4);
-  DrawSegment(x4, y4, x1, y1);
-  NestSquares(Middle(x1, x2), Middle(y1, y2), Middle(x2, x3), Middle(y2, y3), Middle(x3, x4), Middle(y3, y4),
-              Middle(x4, x1), Middle(y4, y1), Sub(level, 1));
-}
+constexpr Recursive<void(Integer, Integer, Integer, Integer, Integer, Integer, Integer, Integer, Integer)> NestSquares{
+    {"NestSquares", "x1", "y1", "x2", "y2", "x3", "y3", "x4", "y4", "level"},
+    SquareNesting,
+    [](Integer x1, Integer y1, Integer x2, Integer y2, Integer x3, Integer y3, Integer x4, Integer y4, Integer level) {
+      if (level <= 0) return;
+      DrawSegment(x1, y1, x2, y2);
+      DrawSegment(x2, y2, x3, y3);
+      DrawSegment(x3, y3, x4, y4);
+      DrawSegment(x4, y4, x1, y1);
+      NestSquares(Middle(x1, x2), Middle(y1, y2), Middle(x2, x3), Middle(y2, y3), Middle(x3, x4), Middle(y3, y4),
+                  Middle(x4, x1), Middle(y4, y1), Sub(level, 1));
+    }};
 
 }  // namespace
 

@@ -24,6 +24,7 @@
 #include <string>
 
 #include "console/console.hpp"
+#include "console/recursive.hpp"
 #if PROBE_SCREEN
 #include "console/screen.hpp"
 #endif
@@ -33,12 +34,10 @@ using namespace console;
 namespace {
 
 NestingLimit ProbeNesting{0};
-constexpr Routine NestCall{"Nest", "depth"};
 
-void Nest(int depth) {
-  Activation entry{ProbeNesting, NestCall, depth};
+constexpr Recursive<void(int)> Nest{{"Nest", "depth"}, ProbeNesting, [](int depth) {
   if (depth > 1) Nest(depth - 1);
-}
+}};
 
 volatile unsigned long Sink = 0;
 

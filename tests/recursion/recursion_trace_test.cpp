@@ -201,9 +201,8 @@ void EchoReversed(Expected& e, const std::vector<long>& numbers, std::size_t i) 
 
 constexpr int kMoves[8][2] = {{-2, 1}, {-1, 2}, {1, 2}, {2, 1}, {2, -1}, {1, -2}, {-1, -2}, {-2, -1}};
 
-// knighttour's search: a call for each move onto a free square; no move on
-// from a square whose placing leaves a free neighbour of it with no free
-// neighbour of its own, while two squares or more are free.
+// knighttour's search, plain: a call for every move, of which those onto a
+// free square place the knight and are shown.
 struct Tours {
   int cell[6][6] = {};  // rows and columns 1 to 5
   Expected& e;
@@ -211,34 +210,14 @@ struct Tours {
   bool Free(int row, int column) const {
     return row >= 1 && row <= 5 && column >= 1 && column <= 5 && cell[row][column] == 0;
   }
-  int FreeCount() const {
-    int count = 0;
-    for (int r = 1; r <= 5; ++r)
-      for (int c = 1; c <= 5; ++c) count += cell[r][c] == 0 ? 1 : 0;
-    return count;
-  }
-  bool Strands(int row, int column) const {
-    if (FreeCount() < 2) return false;
-    for (const auto& m : kMoves) {
-      const int r = row + m[0];
-      const int c = column + m[1];
-      if (!Free(r, c)) continue;
-      bool way_on = false;
-      for (const auto& n : kMoves) way_on = way_on || Free(r + n[0], c + n[1]);
-      if (!way_on) return true;
-    }
-    return false;
-  }
   void Search(int row, int column, int step) {
+    if (!Free(row, column)) return;
     e.Enter(Call("SearchTour", {{"row", row}, {"column", column}, {"step", step}}));
-    if (cell[row][column] == 0) {
-      cell[row][column] = step;
-      if (step < 25 && !Strands(row, column)) {
-        for (const auto& m : kMoves)
-          if (Free(row + m[0], column + m[1])) Search(row + m[0], column + m[1], step + 1);
-      }
-      cell[row][column] = 0;
+    cell[row][column] = step;
+    if (step < 25) {
+      for (const auto& m : kMoves) Search(row + m[0], column + m[1], step + 1);
     }
+    cell[row][column] = 0;
     e.Return();
   }
 };

@@ -35,51 +35,60 @@ test('the texts of a source are its cp866 literals, escapes undone', () => {
   ]);
 });
 
-// A routine reported through its Activation, another of the same name
-// beside it, braces in comments and strings.
+// A routine declared with its body, a plain function of the same name
+// before it, a brace in a comment and in a string.
 const FIXTURE = `// fib
 namespace {
-constexpr Routine FibCall{"Fib", "n"};
 // The plain one { with a brace in a comment
-LongInt Fib(Integer n) {
+LongInt PlainFib(Integer n) {
   if (n < 3) return 1;
-  return LongAdd(Fib(Sub(n, 2)), Fib(Sub(n, 1)));
+  return LongAdd(PlainFib(Sub(n, 2)), PlainFib(Sub(n, 1)));
 }
-LongInt FibWithin(Integer n,
-                  std::int32_t cost) {
-  Activation entry{{FibNesting, cost}, FibCall, n};
-  if (!recursion::Watched()) return Fib(n);
-  WriteText("}"_cp866);
-  if (n < 3) return entry.Returns(1);
-  const LongInt first = FibWithin(Sub(n, 2), 5);
-  return entry.Returns(LongAdd(first, FibWithin(Sub(n, 1), 7)));
-}
+NestingLimit FibNesting{7927};
+constexpr Recursive<LongInt(Integer)> Fib{
+    {"Fib", "n"}, FibNesting, kFast, [](Integer n) -> LongInt {
+      WriteText("}"_cp866);
+      if (n < 3) return 1;
+      const LongInt first = Fib(Sub(n, 2));
+      return LongAdd(first, Fib(Sub(n, 1)));
+    }};
 }  // namespace
 int main() { return 0; }
 `;
 
-test('the routine is the function that reports its activations, with the returns that report', () => {
-  assert.deepEqual(RoutineLines(FIXTURE, 'Fib'), {
-    name: 'FibWithin',
-    header: [9, 10],
-    body: [9, 17],
-    returns: [14, 16],
-  });
+test('the routine is its declaration: the header to where its body opens, its returns', () => {
+  assert.deepEqual(RoutineLines(FIXTURE, 'Fib'), { name: 'Fib', header: [9, 10], body: [9, 15], returns: [12, 14] });
+  assert.equal(RoutineLines(FIXTURE, 'PlainFib'), null);
 });
 
-test('without a Routine, the function of its name; a routine without a result returns at its end too', () => {
-  const plain = FIXTURE.replace(/constexpr Routine[^\n]*\n/, '');
-  assert.deepEqual(RoutineLines(plain, 'Fib'), { name: 'Fib', header: [4, 4], body: [4, 7], returns: [5, 6] });
-  const echo =
-    'void EchoReversed() {\n  const Integer v = ReadNumber();\n  if (v != 0) EchoReversed();\n  WriteNumber(v, 0);\n}\n';
+test('a routine without a result returns at the end of its body too', () => {
+  const echo = `constexpr Recursive<void()> EchoReversed{{"EchoReversed"}, EchoNesting, [] {
+  const Integer v = ReadNumber();
+  if (v != 0) EchoReversed();
+  WriteNumber(v, 0);
+}};
+`;
   assert.deepEqual(RoutineLines(echo, 'EchoReversed'), {
     name: 'EchoReversed',
     header: [1, 1],
     body: [1, 5],
     returns: [5],
   });
-  const early = 'class S {\n  void Search(int row) {\n    if (row > 8) return;\n    Search(row + 1);\n  }\n};\n';
-  assert.deepEqual(RoutineLines(early, 'Search'), { name: 'Search', header: [2, 2], body: [2, 5], returns: [3, 5] });
+  const member = `class S {
+  NestingLimit nesting_{9};
+  const Recursive<void(int), std::function<void(int)>> Search{
+      {"Search", "row"}, nesting_, [this](int row) {
+        if (row > 8) return;
+        Search(row + 1);
+      }};
+};
+`;
+  assert.deepEqual(RoutineLines(member, 'Search'), {
+    name: 'Search',
+    header: [3, 4],
+    body: [3, 7],
+    returns: [5, 7],
+  });
   assert.equal(RoutineLines(echo, 'Fib'), null);
 });
 
@@ -91,10 +100,10 @@ test("every program's routine is found in its sources, its header naming it", ()
     assert.equal(defining.length, 1, program.name);
     const { text, routine } = defining[0];
     const lines = text.split('\n');
-    assert.match(lines[routine.header[0] - 1], new RegExp(`\\b${routine.name}\\(`), program.name);
+    assert.match(lines[routine.header[0] - 1], new RegExp(`\\bRecursive<.*> ${routine.name}\\{`), program.name);
     assert.ok(routine.returns.length > 0, program.name);
     for (const line of routine.returns)
-      assert.match(lines[line - 1], /\breturn\b|^\s*}\s*$/, `${program.name} line ${line}`);
+      assert.match(lines[line - 1], /\breturn\b|^\s*}/, `${program.name} line ${line}`);
   }
 });
 
