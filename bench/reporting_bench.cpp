@@ -1,7 +1,9 @@
 // What reporting the activations costs while no one watches them: whole
 // runs of knighttour, fibonacci 40 and circles 12 (in its window, on SDL's
 // offscreen driver) as built, against the same sources built with the
-// reporting compiled out.
+// reporting compiled out. And what watching costs: knighttour traced to
+// /dev/null, which takes the plain search, against that plain search
+// unwatched, with the reporting compiled out.
 //
 // The two builds of a pair run by turns within each iteration, the first of
 // the two alternating, so that a change in the machine's load falls on both;
@@ -18,10 +20,13 @@
 namespace {
 
 constexpr double kGoal = 1.03;
+constexpr double kWatchedGoal = 3;
 
 struct Judged {
   std::string name;
+  std::string what;
   double ratio;
+  double goal;
 };
 std::vector<Judged> g_judged;
 bool g_failed = false;
@@ -44,10 +49,10 @@ double TimedRun(const std::string& path, const support::RunOptions& options, con
   return result.exit_code == 0 && answered ? seconds : -1;
 }
 
-void Pair(benchmark::State& state, const char* name, const support::RunOptions& options,
-          const std::string& expected_tail) {
-  const std::string reported = support::ProgramPath(name);
-  const std::string unreported = Unreported(name);
+// The two sides' runs by turns, and their ratio judged against `goal`.
+void Pair(benchmark::State& state, const std::string& name, const std::string& what, const std::string& reported,
+          const support::RunOptions& reported_options, const std::string& unreported,
+          const support::RunOptions& options, const std::string& expected_tail, double goal) {
   std::vector<double> with;
   std::vector<double> without;
   bool reported_first = true;
@@ -55,15 +60,15 @@ void Pair(benchmark::State& state, const char* name, const support::RunOptions& 
     double a = 0;
     double b = 0;
     if (reported_first) {
-      a = TimedRun(reported, options, expected_tail);
+      a = TimedRun(reported, reported_options, expected_tail);
       b = TimedRun(unreported, options, expected_tail);
     } else {
       b = TimedRun(unreported, options, expected_tail);
-      a = TimedRun(reported, options, expected_tail);
+      a = TimedRun(reported, reported_options, expected_tail);
     }
     reported_first = !reported_first;
     if (a < 0 || b < 0) {
-      state.SkipWithError((std::string(name) + ": a run did not end as it should").c_str());
+      state.SkipWithError((name + ": a run did not end as it should").c_str());
       g_failed = true;
       return;
     }
@@ -75,7 +80,15 @@ void Pair(benchmark::State& state, const char* name, const support::RunOptions& 
   state.counters["reported_ms"] = Median(with) * 1000;
   state.counters["unreported_ms"] = Median(without) * 1000;
   state.counters["ratio"] = ratio;
-  g_judged.push_back({name, ratio});
+  g_judged.push_back({name, what, ratio, goal});
+}
+
+// A program as built against the same source built with the reporting
+// compiled out, neither watched.
+void Pair(benchmark::State& state, const char* name, const support::RunOptions& options,
+          const std::string& expected_tail) {
+  Pair(state, name, "as built / reporting compiled out", support::ProgramPath(name), options, Unreported(name), options,
+       expected_tail, kGoal);
 }
 
 // The whole run, its output into a file.
@@ -105,9 +118,25 @@ void BM_Circles12(benchmark::State& state) {
   Pair(state, "circles", options, "");
 }
 
+// The whole run traced to /dev/null against the plain search, untraced.
+void BM_KnighttourTraced(benchmark::State& state) {
+  support::RunOptions options;
+  static const support::TempFile output("reporting-bench-knighttour-traced");
+  options.stdout_file = output.Path();
+  options.unset_env = {"RECURSIONS_TRACE"};
+  support::RunOptions traced = options;
+  traced.unset_env = {};
+  traced.env = {{"RECURSIONS_TRACE", "/dev/null"}};
+  options.timeout = std::chrono::minutes(5);
+  traced.timeout = options.timeout;
+  Pair(state, "knighttour traced", "traced to /dev/null / plain search unwatched, reporting compiled out",
+       support::ProgramPath("knighttour"), traced, Unreported("knighttour_plain"), options, "", kWatchedGoal);
+}
+
 BENCHMARK(BM_Knighttour)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(bench::Iterations(41));
 BENCHMARK(BM_Fibonacci40)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(bench::Iterations(41));
 BENCHMARK(BM_Circles12)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(bench::Iterations(21));
+BENCHMARK(BM_KnighttourTraced)->Unit(benchmark::kMillisecond)->UseManualTime()->Iterations(bench::Iterations(5));
 
 }  // namespace
 
@@ -117,8 +146,8 @@ int main(int argc, char** argv) {
   benchmark::Initialize(&argc, argv);
   benchmark::RunSpecifiedBenchmarks();
   for (const Judged& j : g_judged) {
-    std::printf("%s: as built / reporting compiled out = %.3f (goal: at most %.2f, %s)\n", j.name.c_str(), j.ratio,
-                kGoal, j.ratio <= kGoal ? "met" : "MISSED");
+    std::printf("%s: %s = %.3f (goal: at most %.2f, %s)\n", j.name.c_str(), j.what.c_str(), j.ratio, j.goal,
+                j.ratio <= j.goal ? "met" : "MISSED");
   }
   std::fflush(stdout);
   benchmark::Shutdown();

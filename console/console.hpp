@@ -156,8 +156,8 @@ class NestingLimit {
   std::int32_t* calls_made_ = nullptr;
 };
 
-// The weights of the open activations over every nesting limit of this
-// thread: the depth of its recursion now, where each activation counts 1.
+// The weights of the open activations over every nesting limit of the
+// program: the depth of its recursion now, where each activation counts 1.
 std::int64_t NestingNow();
 
 }  // namespace console

@@ -5,6 +5,7 @@
 #include <charconv>
 #include <cstring>
 #include <limits>
+#include <mutex>
 #include <vector>
 
 #include "console/console.hpp"
@@ -13,17 +14,18 @@ namespace console {
 
 namespace {
 
-// Every nesting limit of the thread, a program's one or two, and those of
-// a search run on a thread of its own: each thread counts its own limits, so
-// that searches may run at once on different threads. A limit is made and
-// goes on the same thread.
+// Every nesting limit of the program, a program's one or two and those of
+// searches run at once on threads of their own (made and gone on those
+// threads while others run): the list is kept under a lock.
 constexpr std::size_t kMostLimits = 8;
-thread_local const NestingLimit* g_limits[kMostLimits] = {};
-thread_local std::size_t g_limit_count = 0;
+const NestingLimit* g_limits[kMostLimits] = {};
+std::size_t g_limit_count = 0;
+std::mutex g_limits_lock;
 
 recursion::Watcher* g_watcher = nullptr;
 
 void Count(const NestingLimit* limit) {
+  const std::lock_guard<std::mutex> locked(g_limits_lock);
   if (g_limit_count < kMostLimits) g_limits[g_limit_count++] = limit;
 }
 
@@ -40,12 +42,14 @@ NestingLimit::NestingLimit(const NestingLimit& other)
 }
 
 NestingLimit::~NestingLimit() {
+  const std::lock_guard<std::mutex> locked(g_limits_lock);
   const auto end = g_limits + g_limit_count;
   const auto gone = std::remove(g_limits, end, this);
   g_limit_count = static_cast<std::size_t>(gone - g_limits);
 }
 
 std::int64_t NestingNow() {
+  const std::lock_guard<std::mutex> locked(g_limits_lock);
   std::int64_t used = 0;
   for (std::size_t i = 0; i < g_limit_count; ++i) used += g_limits[i]->Used();
   return used;

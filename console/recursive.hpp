@@ -34,6 +34,14 @@
 
 namespace console {
 
+// Built with RECURSIONS_WITHOUT_TWINS defined, every call runs the body (the
+// benchmarks' plain form of a routine that has a twin).
+#ifdef RECURSIONS_WITHOUT_TWINS
+inline constexpr bool kTwins = false;
+#else
+inline constexpr bool kTwins = true;
+#endif
+
 // The activations below one activation, run by a twin without reporting
 // them one by one, and how many of them nest at most below it.
 struct CountedBelow {
@@ -84,7 +92,7 @@ class Recursive<Result(Arguments...), Body> {
   [[gnu::always_inline]] Result operator()(Arguments... arguments) const {
     const NestingLimit::Nested nested(*nesting_, declared_);
     if (!recursion::Watched()) [[likely]] {
-      if (options_.twin.runs != nullptr && options_.twin.runs(arguments..., *nesting_))
+      if (kTwins && options_.twin.runs != nullptr && options_.twin.runs(arguments..., *nesting_))
         return options_.twin.run(arguments...);
       return body_(arguments...);
     }
@@ -128,7 +136,8 @@ class Recursive<Result(Arguments...), Body> {
   // result, the twin has run).
   bool RanCounted(Arguments... arguments) const {
     const Twin& twin = options_.twin;
-    if (twin.counted == nullptr || recursion::EachEvent() || !twin.runs(arguments..., *nesting_)) return false;
+    if (!kTwins || twin.counted == nullptr || recursion::EachEvent() || !twin.runs(arguments..., *nesting_))
+      return false;
     const CountedBelow below = twin.counted(arguments...);
     if (below.activations == 0) return false;
     if constexpr (std::is_void_v<Result>) twin.run(arguments...);

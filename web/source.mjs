@@ -12,7 +12,6 @@
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
 
-
 // The text with its comments, strings and character literals blanked out
 // (each replaced by blanks of the same length, line ends kept), so that
 // braces and words are found only in the code.

@@ -57,7 +57,17 @@ async function PausedAt(page, k, timeout = 10000) {
 
 const Focus = (page) => page.evaluate(() => window.recursions.terminal.focus());
 
-export function RecursionControls({ Open, Type, Settle, Ended, Compare, CanvasPicture, CanvasKey, NativePicture }) {
+export function RecursionControls({
+  Open,
+  Type,
+  Settle,
+  Ended,
+  Compare,
+  CanvasPicture,
+  CanvasKey,
+  NativePicture,
+  RunNative,
+}) {
   return [
     [
       'the panel: fibonacci 5 paused at the prompt and stepped through every event',
@@ -244,6 +254,32 @@ export function RecursionControls({ Open, Type, Settle, Ended, Compare, CanvasPi
         Compare(failures, 'the activations counted with the panel open', runs[0].activations, '85');
         Compare(failures, 'the activations counted with the panel closed', runs[1].activations, '0');
         return null;
+      },
+    ],
+    [
+      'the panel: knighttour watched is the plain search, its calls shown the 38,010,697 placements',
+      async (browser, origin, failures) => {
+        const page = await Open(browser, origin, 'knighttour');
+        const count = 'Число решений: 1728';
+        await page
+          .waitForFunction(
+            (text) => window.recursions.written().includes(text),
+            { timeout: 300000, polling: 200 },
+            count,
+          )
+          .catch(() => failures.push('the run did not end with its count'));
+        await Settle(page);
+        const shown = await Panel(page);
+        Compare(failures, 'the placements counted', shown.activations, '38010697');
+        Compare(failures, 'the deepest', shown.deepest, '25');
+        const native = RunNative({ program: 'knighttour', keys: ['\n'] }).output;
+        Compare(
+          failures,
+          'the bytes, on the page and native',
+          await page.evaluate(() => window.recursions.written()),
+          native,
+        );
+        return page;
       },
     ],
     [

@@ -717,7 +717,9 @@ const CONTROLS = [
   ],
 ];
 
-CONTROLS.push(...RecursionControls({ Open, Type, Settle, Ended, Compare, CanvasPicture, CanvasKey, NativePicture }));
+CONTROLS.push(
+  ...RecursionControls({ Open, Type, Settle, Ended, Compare, CanvasPicture, CanvasKey, NativePicture, RunNative }),
+);
 
 // --- the page as a person meets it ---------------------------------------
 

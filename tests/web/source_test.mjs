@@ -57,7 +57,12 @@ int main() { return 0; }
 `;
 
 test('the routine is its declaration: the header to where its body opens, its returns', () => {
-  assert.deepEqual(RoutineLines(FIXTURE, 'Fib'), { name: 'Fib', header: [9, 10], body: [9, 15], returns: [12, 14] });
+  assert.deepEqual(RoutineLines(FIXTURE, 'Fib'), {
+    name: 'Fib',
+    header: [9, 10],
+    body: [9, 15],
+    returns: [12, 14],
+  });
   assert.equal(RoutineLines(FIXTURE, 'PlainFib'), null);
 });
 
