@@ -34,7 +34,7 @@ mergeInto(LibraryManager.library, {
   web_canvas_close: function () { Page.canvasClose(); },
   web_canvas_progress: function (text, stage, paused, callsPerSecond, slower, faster) {
     Page.progress(UTF8ToString(text), {
-      stage: ['drawing', 'complete', 'stopped'][stage], paused: paused !== 0, callsPerSecond,
+      stage: SHARED_NUMBERS.PROGRESS_STAGES[stage], paused: paused !== 0, callsPerSecond,
       slower: slower !== 0, faster: faster !== 0,
     });
   },
