@@ -7,7 +7,7 @@
 // sets the pace, in events a second; on the figures the canvas's pace of
 // drawing calls holds.
 //
-// The program's worker (runner.js, console/web_recursion.cpp) watches its
+// The program's worker (runner.js, console/panel.hpp) watches its
 // activations when the panel is open as the run starts; closing the panel
 // stops the watching, so that the run goes at the pace of a page without
 // the panel; opened again, it watches from the next run.

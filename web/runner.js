@@ -278,7 +278,7 @@ function load(message) {
   // a run started again from its record draws as it did (knighttrip seeds
   // its draws from it). {calltree}: the most activations the page's tree of
   // calls draws, each event sent as {type: 'calltree', lines}; {target}: the
-  // event to stop at (web/timeline.js, console/web_tree_feed.hpp).
+  // event to stop at (web/timeline.js, console/panel.hpp).
   if (typeof message.clock === 'number') Date.now = () => message.clock;
   Page.calltreeCap = message.calltree || 0;
   Page.recursionTarget = message.target || 0;
