@@ -6,7 +6,7 @@ PREFIX ?= /usr/local
 # The builds that cmake runs print no "Entering directory" lines.
 MAKEFLAGS += --no-print-directory
 
-.PHONY: run test setup build bench sanitize-test fuzz lint install deb web web-serve web-test web-bench
+.PHONY: run test setup build bench sanitize-test tsan-test fuzz lint install deb web web-serve web-test web-bench
 
 setup:
 	@scripts/setup.sh
@@ -33,6 +33,16 @@ sanitize-test: setup
 	@cmake --preset sanitize >/dev/null
 	@cmake --build --preset sanitize
 	@scripts/run-tests.sh build-sanitize sanitize
+
+# The tests that run threads of their own, under ThreadSanitizer: knighttrip's
+# (two searches at once) and the sweep's early terminations (eight workers).
+# Not the rest of the sweep: ThreadSanitizer's runtime writes a file as a
+# program starts, which ulimit -f 0 kills, and may lose a signal that comes
+# while the program waits for input.
+tsan-test: setup
+	@cmake --preset tsan >/dev/null
+	@cmake --build --preset tsan
+	@scripts/run-tests.sh build-tsan tsan
 
 bench: setup
 	@cmake --preset default >/dev/null

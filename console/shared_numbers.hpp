@@ -1,7 +1,8 @@
 // The numbers and names the programs and their web page share: the size and
 // palette of the graphics screen, the keys of a drawing (in the window and
-// on the page's canvas), and the signals the page ends a program's wait
-// for input with.
+// on the page's canvas), the signals the page ends a program's wait for
+// input with, the steps of the pace of a drawing and of the Recursion
+// panel, the panel's controls, and the stages a drawing's progress tells.
 //
 // This file is their one source. The site's build (web/build-site.mjs)
 // reads it and writes shared-numbers.js, which the page's scripts read
@@ -49,6 +50,33 @@ inline constexpr std::array<Rgb, 16> kPalette = {{
 inline constexpr int kBreakSignal = -1;      // Ctrl-C, the break key
 inline constexpr int kStopSignal = -2;       // the page's Stop control
 inline constexpr int kCanvasKeySignal = -3;  // a key pressed on the canvas: the program asks for it
+
+// The steps of a pace: full speed (step 0), then steps 1 to
+// kPaceSlowestStep, each slower one half the rate of the one before, down to
+// kPaceSlowestRate a second at the slowest (a drawing's calls, the Recursion
+// panel's events).
+inline constexpr int kPaceSlowestStep = 12;
+inline constexpr int kPaceSlowestRate = 4;
+
+// The Recursion panel's controls, by the number the page hands the program
+// each one with (0: no control).
+enum class PanelControl : int {
+  kNone = 0,
+  kPause = 1,
+  kStep = 2,
+  kGo = 3,
+  kSlower = 4,
+  kFaster = 5,
+  kClose = 6,
+};
+
+// The stage of a drawing, as its progress tells it, by the number the page
+// is handed it with.
+enum class ProgressStage : int {
+  kDrawing = 0,   // the recursion draws
+  kComplete = 1,  // the drawing is done; the program waits for Enter
+  kStopped = 2,   // a run-time error ended the drawing; the picture is held
+};
 
 // The keys of a drawing, by the number the page hands the program each one
 // with (0: no key).

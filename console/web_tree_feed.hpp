@@ -3,40 +3,28 @@
 //
 // While the tree has no more activations than it draws (the cap the page
 // gives as the run starts; 0: no tree), every event is written as a line of
-// text and sent to the page in batches, whenever the Recursion panel shows
-// the run:
+// text, and the lines are taken in batches to send to the page whenever the
+// Recursion panel shows the run (console/panel.hpp):
 //     E <routine>\t<name>=<value>\t...   an entry, with its arguments
 //     H <name>=<value>                   a value the innermost comes to hold
 //     R[ <result>]                       a return, with its result if any
 //     X                                  one more entry: the tree is full
-// The page may also start a run to stop at one event (the target): the
-// panel holds the run there as at a pause.
 #pragma once
 
 #include <cstddef>
 #include <cstdint>
 #include <string>
 #include <string_view>
+#include <utility>
 
 #include "console/recursion.hpp"
-
-extern "C" {
-// The most activations the page's tree draws (0: none).
-double web_calltree_cap();
-// The event the run is to stop at (events counted from 1), or 0.
-double web_recursion_target();
-// A batch of event lines, UTF-8.
-void web_calltree_events(const char* lines);
-}
 
 namespace console::web {
 
 class TreeFeed {
  public:
-  TreeFeed() {
-    const auto cap = static_cast<std::int64_t>(web_calltree_cap());
-    left_ = cap > 0 ? cap + 1 : 0;
-  }
+  // `cap`: the most activations the tree draws (0 or below: no tree).
+  explicit TreeFeed(std::int64_t cap) : left_(cap > 0 ? cap + 1 : 0) {}
 
   // Whether every event is still to be written.
   bool Taking() const { return left_ > 0; }
@@ -77,12 +65,8 @@ class TreeFeed {
     lines_ += '\n';
   }
 
-  // Sends the lines written since the last time.
-  void Send() {
-    if (lines_.empty()) return;
-    web_calltree_events(lines_.c_str());
-    lines_.clear();
-  }
+  // The lines written since the last time, UTF-8, each with its line end.
+  std::string Take() { return std::exchange(lines_, {}); }
 
  private:
   std::int64_t left_ = 0;  // the entries still to be written, and one for X

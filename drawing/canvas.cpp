@@ -35,10 +35,10 @@ int web_canvas_open();
 // Hands over `count` rows of colour numbers, one byte a pixel, from `first`.
 void web_canvas_rows(const std::uint8_t* pixels, int first, int count);
 void web_canvas_close();
-// Shows the progress line (UTF-8) and the pace it tells: the stage (0
-// drawing, 1 complete, 2 stopped by a run-time error), paused or not, the
-// drawing calls a second (0 at full speed), and whether a step slower and a
-// step faster are left.
+// Shows the progress line (UTF-8) and the pace it tells: the stage (a
+// shared::ProgressStage: drawing, complete, or stopped by a run-time
+// error), paused or not, the drawing calls a second (0 at full speed), and
+// whether a step slower and a step faster are left.
 void web_canvas_progress(const char* text, int stage, int paused, int calls_per_second, int slower, int faster);
 // The next key pressed on the canvas (a shared::DrawingKey), or 0.
 int web_canvas_key();
@@ -143,14 +143,8 @@ class CanvasSurface final : public PacedSurface {
   }
 
   void ShowProgress(const std::string& text) override {
-    using pace::Stage;
-    const Stage stage = pacer_.CurrentStage();
     const int step = pacer_.Step();
-    web_canvas_progress(text.c_str(),
-                        stage == Stage::kDrawing    ? 0
-                        : stage == Stage::kComplete ? 1
-                                                    : 2,
-                        pacer_.Paused() ? 1 : 0,
+    web_canvas_progress(text.c_str(), static_cast<int>(pacer_.CurrentStage()), pacer_.Paused() ? 1 : 0,
                         step == pace::kFullSpeed ? 0 : static_cast<int>(pace::CallsPerSecond(step)),
                         pace::Slower(step) != step ? 1 : 0, pace::Faster(step) != step ? 1 : 0);
   }

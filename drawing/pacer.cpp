@@ -11,9 +11,6 @@ namespace drawing::pace {
 
 namespace {
 
-// At the slowest step, four calls a second.
-constexpr std::uint32_t kSlowestRate = 4;
-
 // A count of calls as digits; a total too large to write out, in three
 // significant digits.
 std::string Count(double value) {
@@ -60,18 +57,6 @@ std::string StartPaceRefusal(std::string_view program, std::string_view variable
   return line;
 }
 
-int Slower(int step) { return std::min(step + 1, kSlowest); }
-int Faster(int step) { return std::max(step - 1, kFullSpeed); }
-
-std::uint32_t CallsPerSecond(int step) {
-  const int doublings = kSlowest - std::clamp(step, 1, kSlowest);
-  return kSlowestRate << doublings;
-}
-
-std::chrono::nanoseconds CallInterval(int step) {
-  return std::chrono::nanoseconds(std::chrono::seconds(1)) / CallsPerSecond(step);
-}
-
 double ExpectedCalls(Integer levels, Integer first, Integer growth) {
   if (levels <= 0 || first <= 0 || growth < 0) return 0;
   double level_calls = first;
@@ -115,12 +100,9 @@ void Pacer::Start(std::string_view program, StartPace start) {
   program_ = program;
   calls_ = 0;
   stage_ = Stage::kDrawing;
-  paused_ = start.paused;
-  step_ = std::clamp(start.step, kFullSpeed, kSlowest);
+  stepper_ = console::stepping::Stepper(start.step, start.paused);
   // Below full speed the first call is paced like every other.
   next_look_ = Slowed() ? 1 : kCallsPerLook;
-  steps_ = 0;
-  due_ = {};
   frame_time_ = timing_.frame;
   last_ = {};
   pen_rows_ = {Raster::kHeight, -1};
@@ -130,7 +112,7 @@ void Pacer::Start(std::string_view program, StartPace start) {
 }
 
 void Pacer::AwaitFirstCall() {
-  if (!paused_ || calls_ != 0 || total_ == 0 || stage_ != Stage::kDrawing) return;
+  if (!Paused() || calls_ != 0 || total_ == 0 || stage_ != Stage::kDrawing) return;
   Hold();
 }
 
@@ -151,57 +133,48 @@ void Pacer::Look(const Shape& shape) {
 // After a drawing call below full speed: waits until the next one is due
 // (or, paused, until it is let through), showing the picture meanwhile.
 void Pacer::Hold() {
-  if (paused_) refresh_progress_ = true;
-  if (paused_ || Clock::now() - last_frame_ >= timing_.frame) Frame();
+  using console::stepping::Turn;
+  if (Paused()) refresh_progress_ = true;
+  if (Paused() || Clock::now() - last_frame_ >= timing_.frame) Frame();
   while (true) {
     const Clock::time_point now = Clock::now();
-    if (paused_) {
-      if (steps_ > 0) {
-        --steps_;
-        break;
-      }
-    } else if (step_ == kFullSpeed) {
-      next_look_ = calls_ + kCallsPerLook;
-      return;
-    } else {
-      if (due_ == Clock::time_point{}) due_ = now + CallInterval(step_);
-      if (now >= due_) break;
-    }
+    const Turn turn = stepper_.Next(now);
+    if (turn.kind == Turn::Kind::kGo) break;
     const Clock::time_point next_frame = last_frame_ + timing_.frame;
     if (now >= next_frame) {
       Frame();
       continue;
     }
-    const Clock::time_point until = paused_ ? next_frame : std::min(next_frame, due_);
-    screen_.Rest(until - now, paused_);
+    const bool held = turn.kind == Turn::Kind::kHeld;
+    screen_.Rest((held ? next_frame : std::min(next_frame, turn.until)) - now, held);
   }
-  if (!paused_) {
-    // The next call one interval on; a drawing that falls behind (a slow
-    // call, a busy machine) is not caught up in a burst.
-    const Clock::time_point now = Clock::now();
-    const auto interval = CallInterval(step_);
-    due_ = std::max(due_, now - interval) + interval;
+  if (!Slowed()) {
+    next_look_ = calls_ + kCallsPerLook;
+    return;
   }
+  // The call let through, or the next one timed from this one.
+  stepper_.Went(Clock::now());
 }
 
 void Pacer::Press(Control control) {
+  using Step = console::stepping::Control;
   if (stage_ != Stage::kDrawing) return;
   switch (control) {
     case Control::kPause:
-      paused_ = !paused_;
-      steps_ = 0;
+      // Space pauses and goes on.
+      stepper_.Press(Paused() ? Step::kGo : Step::kPause);
       break;
     case Control::kSlower:
-      step_ = Slower(step_);
+      stepper_.Press(Step::kSlower);
       break;
     case Control::kFaster:
-      step_ = Faster(step_);
+      stepper_.Press(Step::kFaster);
       break;
     case Control::kOneMore:
-      if (paused_) ++steps_;
+      // One more call, only while paused.
+      if (Paused()) stepper_.Press(Step::kStep);
       break;
   }
-  due_ = {};
   refresh_progress_ = true;
   // A key may slow a drawing at full speed: the next call looks at once.
   next_look_ = calls_ + 1;
@@ -219,7 +192,7 @@ void Pacer::Stop() {
 
 void Pacer::Settle(Stage stage) {
   stage_ = stage;
-  paused_ = false;
+  stepper_.Press(console::stepping::Control::kGo);
   refresh_progress_ = true;
 }
 
@@ -264,8 +237,8 @@ void Pacer::RefreshProgress() {
   progress.calls = calls_;
   progress.total = total_;
   progress.stage = stage_;
-  progress.paused = paused_;
-  progress.step = step_;
+  progress.paused = Paused();
+  progress.step = Step();
   progress.depth = console::NestingNow();
   std::string text = TitleText(progress);
   refresh_progress_ = false;

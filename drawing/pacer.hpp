@@ -5,7 +5,8 @@
 // A drawing starts at full speed (step 0) unless a pace is chosen before
 // it starts (StartPace). Each step slower halves the rate of drawing calls,
 // down to kSlowest, a few calls a second; each step faster doubles it, up to
-// full speed again.
+// full speed again: the steps of console/stepper.hpp, whose Stepper paces
+// the calls one by one.
 #pragma once
 
 #include <chrono>
@@ -17,21 +18,23 @@
 #include <vector>
 
 #include "console/integer.hpp"
+#include "console/shared_numbers.hpp"
+#include "console/stepper.hpp"
 #include "drawing/raster.hpp"
 
 namespace drawing::pace {
 
 using console::Integer;
 
-inline constexpr int kFullSpeed = 0;
-inline constexpr int kSlowest = 12;
+inline constexpr int kFullSpeed = console::stepping::kFullSpeed;
+inline constexpr int kSlowest = console::stepping::kSlowest;
 
-int Slower(int step);
-int Faster(int step);
+using console::stepping::Faster;
+using console::stepping::Slower;
 // Drawing calls a second at a step slower than full speed.
-std::uint32_t CallsPerSecond(int step);
+constexpr std::uint32_t CallsPerSecond(int step) { return console::stepping::PerSecond(step); }
 // The time from one drawing call to the next at that step.
-std::chrono::nanoseconds CallInterval(int step);
+constexpr std::chrono::nanoseconds CallInterval(int step) { return console::stepping::Interval(step); }
 
 // The pace a drawing starts at: its step, and whether it is paused before
 // its first drawing call.
@@ -56,11 +59,9 @@ std::string StartPaceRefusal(std::string_view program, std::string_view variable
 // when it draws nothing. A total beyond a double's range reads as infinity.
 double ExpectedCalls(Integer levels, Integer first, Integer growth);
 
-enum class Stage {
-  kDrawing,   // the recursion draws
-  kComplete,  // the drawing is done; the program waits for Enter
-  kStopped,   // a run-time error ended the drawing; the picture is held
-};
+// The recursion draws, the drawing is complete, or a run-time error stopped
+// it (shared_numbers.hpp).
+using Stage = shared::ProgressStage;
 
 struct Progress {
   std::string_view program;
@@ -188,8 +189,8 @@ class Pacer {
   // What the progress text tells of the pace: the stage, paused or not, and
   // the step (kFullSpeed to kSlowest).
   Stage CurrentStage() const { return stage_; }
-  bool Paused() const { return paused_; }
-  int Step() const { return step_; }
+  bool Paused() const { return stepper_.Paused(); }
+  int Step() const { return stepper_.Step(); }
 
  private:
   // One drawing call, kept to show where the pen is.
@@ -217,7 +218,7 @@ class Pacer {
   void Frame();
   void Settle(Stage stage);
   void RefreshProgress();
-  bool Slowed() const { return paused_ || step_ != kFullSpeed; }
+  bool Slowed() const { return stepper_.Slowed(); }
 
   Screen& screen_;
   const Timing timing_;
@@ -227,10 +228,8 @@ class Pacer {
   std::uint64_t next_look_ = kCallsPerLook;
   double total_ = -1;
   Stage stage_ = Stage::kDrawing;
-  bool paused_ = false;
-  int step_ = kFullSpeed;
-  unsigned steps_ = 0;       // calls let through while paused, not yet made
-  Clock::time_point due_{};  // when the next call is due below full speed
+  // Paused or not, the calls let through, the pace, the next call's due time.
+  console::stepping::Stepper stepper_;
   Clock::time_point last_frame_{};
   Clock::duration frame_time_ = timing_.frame;
 

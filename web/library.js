@@ -34,7 +34,7 @@ mergeInto(LibraryManager.library, {
   web_canvas_close: function () { Page.canvasClose(); },
   web_canvas_progress: function (text, stage, paused, callsPerSecond, slower, faster) {
     Page.progress(UTF8ToString(text), {
-      stage: ['drawing', 'complete', 'stopped'][stage], paused: paused !== 0, callsPerSecond,
+      stage: SHARED_NUMBERS.PROGRESS_STAGES[stage], paused: paused !== 0, callsPerSecond,
       slower: slower !== 0, faster: faster !== 0,
     });
   },
@@ -44,7 +44,7 @@ mergeInto(LibraryManager.library, {
   web_recursion_show: function (depth, deepest, activations, events, paused, event, rows) {
     Page.recursionShow(depth, deepest, activations, events, paused !== 0, UTF8ToString(event), UTF8ToString(rows));
   },
-  // The tree of calls and going back (console/web_tree_feed.hpp, web/timeline.js).
+  // The tree of calls and going back (console/web_tree_feed.hpp, console/panel.hpp, web/timeline.js).
   web_calltree_cap: function () { return Page.calltreeCap; },
   web_recursion_target: function () { return Page.recursionTarget; },
   web_calltree_events: function (lines) { Page.calltreeEvents(UTF8ToString(lines)); },

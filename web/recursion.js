@@ -7,7 +7,7 @@
 // sets the pace, in events a second; on the figures the canvas's pace of
 // drawing calls holds.
 //
-// The program's worker (runner.js, console/web_recursion.cpp) watches its
+// The program's worker (runner.js, console/panel.hpp) watches its
 // activations when the panel is open as the run starts; closing the panel
 // stops the watching, so that the run goes at the pace of a page without
 // the panel; opened again, it watches from the next run.
@@ -29,8 +29,9 @@ window.RecursionPanel = (function () {
   const fasterButton = document.getElementById('event-faster');
   const paceLine = document.getElementById('event-pace');
   // The pace steps, as the canvas has them: full speed, then 8192 down to 4
-  // a second.
-  const SLOWEST = 12;
+  // a second (shared-numbers.js).
+  const SLOWEST = SHARED_NUMBERS.PACE_SLOWEST_STEP;
+  const SLOWEST_RATE = SHARED_NUMBERS.PACE_SLOWEST_RATE;
   let post = null; // hands a control to the running program
   let watching = false; // the run under way is watched
   let paused = false;
@@ -57,7 +58,7 @@ window.RecursionPanel = (function () {
 
   function showPace() {
     if (paceLine === null) return;
-    paceLine.textContent = step === 0 ? 'Full speed.' : `${4 << (SLOWEST - step)} events a second.`;
+    paceLine.textContent = step === 0 ? 'Full speed.' : `${SLOWEST_RATE << (SLOWEST - step)} events a second.`;
   }
 
   function control(name) {

@@ -33,7 +33,8 @@
 
 var Module;
 
-// The signals and the canvas's key numbers, as the program has them.
+// The signals, the canvas's key numbers and the Recursion panel's control
+// numbers, as the program has them.
 importScripts('shared-numbers.js');
 const BREAK_SIGNAL = SHARED_NUMBERS.BREAK_SIGNAL;
 const STOP_SIGNAL = SHARED_NUMBERS.STOP_SIGNAL;
@@ -41,8 +42,9 @@ const STOP_SIGNAL = SHARED_NUMBERS.STOP_SIGNAL;
 // program then asks the canvas for it (drawing/canvas.cpp).
 const CANVAS_KEY_SIGNAL = SHARED_NUMBERS.CANVAS_KEY_SIGNAL;
 const CANVAS_KEYS = SHARED_NUMBERS.DRAWING_KEYS;
-// The Recursion panel's controls, as console/web_recursion.cpp numbers them.
-const RECURSION_CONTROLS = { pause: 1, step: 2, go: 3, slower: 4, faster: 5, close: 6 };
+// The Recursion panel's controls by name, as the program numbers them
+// (console/shared_numbers.hpp, PanelControl).
+const RECURSION_CONTROLS = SHARED_NUMBERS.RECURSION_CONTROLS;
 const Page = {
   program: '',
   input: [], // typed chunks not yet read; an empty one is the end of input
@@ -276,7 +278,7 @@ function load(message) {
   // a run started again from its record draws as it did (knighttrip seeds
   // its draws from it). {calltree}: the most activations the page's tree of
   // calls draws, each event sent as {type: 'calltree', lines}; {target}: the
-  // event to stop at (web/timeline.js, console/web_tree_feed.hpp).
+  // event to stop at (web/timeline.js, console/panel.hpp).
   if (typeof message.clock === 'number') Date.now = () => message.clock;
   Page.calltreeCap = message.calltree || 0;
   Page.recursionTarget = message.target || 0;

@@ -34,11 +34,27 @@ function table(text, type, name, field) {
   return rows;
 }
 
+// `enum class <name> : int { kOne = 1, kTwoMore = 2, ... };`: each
+// enumerator's number by its name as written, kOne, kTwoMore.
+function enumeration(text, name) {
+  const body = one(text, new RegExp(`enum class ${name} : int \\{([^}]*)\\};`), name)[1];
+  const codes = Object.fromEntries([...body.matchAll(/(k\w+) = (\d+)/g)].map((m) => [m[1], Number(m[2])]));
+  if (Object.keys(codes).length === 0) fail(`the enumerators of ${name}`);
+  return codes;
+}
+
+// An enumerator's name as the page has it: kTwoMore as two-more.
+function pageName(enumerator) {
+  return enumerator
+    .slice(1)
+    .replace(/[A-Z]/g, (capital) => `-${capital.toLowerCase()}`)
+    .slice(1);
+}
+
 export function ReadSharedNumbers(headerPath) {
   const text = readFileSync(headerPath, 'utf8');
   const palette = table(text, 'Rgb', 'kPalette', '0x[0-9A-Fa-f]{2}').map((rgb) => rgb.map(Number));
-  const enumBody = one(text, /enum class DrawingKey : int \{([^}]*)\};/, 'DrawingKey')[1];
-  const codes = Object.fromEntries([...enumBody.matchAll(/(k\w+) = (\d+)/g)].map((m) => [m[1], Number(m[2])]));
+  const codes = enumeration(text, 'DrawingKey');
   const keys = {};
   const keyNames = {};
   for (const [key, name, characters, named] of table(
@@ -54,6 +70,17 @@ export function ReadSharedNumbers(headerPath) {
     for (const c of unquote(characters)) keyNames[c] = unquote(name);
     if (unquote(named) !== '') keyNames[unquote(named)] = unquote(name);
   }
+  // The panel's controls by name (no control, 0, has none).
+  const controls = Object.fromEntries(
+    Object.entries(enumeration(text, 'PanelControl'))
+      .filter(([, code]) => code !== 0)
+      .map(([enumerator, code]) => [pageName(enumerator), code]),
+  );
+  // The stages by number, from 0 on.
+  const stages = [];
+  for (const [enumerator, code] of Object.entries(enumeration(text, 'ProgressStage')))
+    stages[code] = pageName(enumerator);
+  if (stages.includes(undefined)) fail('the numbers of ProgressStage from 0 on');
   return {
     SCREEN_WIDTH: integer(text, 'kScreenWidth'),
     SCREEN_HEIGHT: integer(text, 'kScreenHeight'),
@@ -65,6 +92,14 @@ export function ReadSharedNumbers(headerPath) {
     DRAWING_KEYS: keys,
     // A key on the canvas (KeyboardEvent.key): the name of the drawing's key it presses.
     DRAWING_KEY_NAMES: keyNames,
+    // The pace's slowest step (step 0 is full speed; each step slower halves
+    // the rate), and its rate a second.
+    PACE_SLOWEST_STEP: integer(text, 'kPaceSlowestStep'),
+    PACE_SLOWEST_RATE: integer(text, 'kPaceSlowestRate'),
+    // A control of the Recursion panel by its name: the number the program is handed.
+    RECURSION_CONTROLS: controls,
+    // A drawing's stage by the number the program tells it with: drawing, complete, stopped.
+    PROGRESS_STAGES: stages,
   };
 }
 

@@ -311,6 +311,24 @@ TEST_F(PacerTest, StartedAtAStepTheFirstCallsWaitTheirTurn) {
   EXPECT_GE(took, 3 * drawing::pace::CallInterval(8));
 }
 
+TEST_F(PacerTest, OneMoreWhileTheDrawingGoesOnChangesNothing) {
+  pacer.Expect(3, 1000, 1);
+  pacer.Start("squares");
+  // A call held would wait until Space.
+  screen.on_rest = [&] { pacer.Press(Control::kPause); };
+  pacer.Press(Control::kOneMore);
+  for (int i = 0; i < 1000; ++i) Segment(0, 6, 9, 6);
+  EXPECT_EQ(screen.rests, 0);
+  EXPECT_FALSE(pacer.Paused());
+  // Space pauses, and Space again goes on.
+  pacer.Press(Control::kPause);
+  EXPECT_TRUE(pacer.Paused());
+  pacer.Press(Control::kPause);
+  EXPECT_FALSE(pacer.Paused());
+  for (int i = 0; i < 1000; ++i) Segment(0, 6, 9, 6);
+  EXPECT_EQ(screen.rests, 0);
+}
+
 TEST_F(PacerTest, ThePacingKeysActOnlyWhileTheRecursionDraws) {
   pacer.Start("circles");
   pacer.Stop();
