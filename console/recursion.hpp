@@ -155,7 +155,7 @@ void Watch(Watcher* watcher);
 // Tells the watcher of one entry in `every` from now on, and of no return
 // but the outermost activation's (1: of each entry and return). A watcher that looks at the run only now and then (the
 // page's panel at full speed) lets a routine run whole computations below an activation plainly, counted but not
-// reported one by one (Activation::CountsBelow).
+// reported one by one (a Recursive's twin, counted).
 void TakeEvents(std::uint32_t every);
 
 namespace detail {

@@ -2,60 +2,81 @@
 
 #include "console/console.hpp"
 #include "console/recursion.hpp"
+#include "console/recursive.hpp"
 
 // A run ended by a limit reached: the tests here reach none.
-[[noreturn]] void console::AbortRun(int code, std::source_location /*where*/) { throw code; }
+[[noreturn]] void console::AbortRun(int code, std::source_location /*where*/) {
+  throw code;
+}
 
 namespace routines {
 
 namespace {
 
-using console::Activation;
 using console::NestingLimit;
-using console::Routine;
-
-constexpr Routine FibCall{"Fib", "n"};
-NestingLimit FibNesting{100};
-constexpr Routine EchoCall{"Echo"};
-NestingLimit EchoNesting{100};
-constexpr Routine AckCall{"Ack", "m", "n"};
-NestingLimit AckNesting{100};
-constexpr Routine DownCall{"Down", "n"};
-NestingLimit DownNesting{5000};
+using console::Recursive;
 
 void Work(int n) {
-  if (g_work) g_work(n);
+  if (g_work)
+    g_work(n);
 }
 
-}  // namespace
+NestingLimit FibNesting{100};
 
-int Fib(int n) {
-  Activation entry{FibNesting, FibCall, n};
-  Work(n);
-  if (n == 1 || n == 2) return entry.Returns(1);
-  const int first = Fib(n - 2);
-  return entry.Returns(first + Fib(n - 1));
+constexpr Recursive<int(int)> FibRoutine{{"Fib", "n"}, FibNesting, [](int n) {
+                                           Work(n);
+                                           if (n == 1 || n == 2)
+                                             return 1;
+                                           const int first = FibRoutine(n - 2);
+                                           return first + FibRoutine(n - 1);
+                                         }};
+
+NestingLimit EchoNesting{100};
+const std::vector<int> *EchoNumbers = nullptr;
+std::size_t EchoNext = 0;
+
+constexpr Recursive<void()> EchoRoutine{{"Echo"}, EchoNesting, [] {
+                                          const int v =
+                                              (*EchoNumbers)[EchoNext++];
+                                          EchoRoutine.Holds("v", v);
+                                          Work(v);
+                                          if (v != 0)
+                                            EchoRoutine();
+                                        }};
+
+NestingLimit AckNesting{100};
+
+constexpr Recursive<int(int, int)> AckRoutine{
+    {"Ack", "m", "n"}, AckNesting, [](int m, int n) {
+      Work(n);
+      if (m == 0)
+        return n + 1;
+      if (n == 0)
+        return AckRoutine(m - 1, 1);
+      return AckRoutine(m - 1, AckRoutine(m, n - 1));
+    }};
+
+NestingLimit DownNesting{5000};
+
+constexpr Recursive<void(int)> DownRoutine{
+    {"Down", "n"}, DownNesting, [](int n) {
+      Work(n);
+      if (n > 1)
+        DownRoutine(n - 1);
+    }};
+
+} // namespace
+
+int Fib(int n) { return FibRoutine(n); }
+
+void Echo(const std::vector<int> &numbers, std::size_t i) {
+  EchoNumbers = &numbers;
+  EchoNext = i;
+  EchoRoutine();
 }
 
-void Echo(const std::vector<int>& numbers, std::size_t i) {
-  Activation entry{EchoNesting, EchoCall};
-  entry.Holds("v", numbers[i]);
-  Work(numbers[i]);
-  if (numbers[i] != 0) Echo(numbers, i + 1);
-}
+int Ack(int m, int n) { return AckRoutine(m, n); }
 
-int Ack(int m, int n) {
-  Activation entry{AckNesting, AckCall, m, n};
-  Work(n);
-  if (m == 0) return entry.Returns(n + 1);
-  if (n == 0) return entry.Returns(Ack(m - 1, 1));
-  return entry.Returns(Ack(m - 1, Ack(m, n - 1)));
-}
+void Down(int n) { DownRoutine(n); }
 
-void Down(int n) {
-  Activation entry{DownNesting, DownCall, n};
-  Work(n);
-  if (n > 1) Down(n - 1);
-}
-
-}  // namespace routines
+} // namespace routines
