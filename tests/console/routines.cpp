@@ -5,9 +5,7 @@
 #include "console/recursive.hpp"
 
 // A run ended by a limit reached: the tests here reach none.
-[[noreturn]] void console::AbortRun(int code, std::source_location /*where*/) {
-  throw code;
-}
+[[noreturn]] void console::AbortRun(int code, std::source_location /*where*/) { throw code; }
 
 namespace routines {
 
@@ -17,16 +15,14 @@ using console::NestingLimit;
 using console::Recursive;
 
 void Work(int n) {
-  if (g_work)
-    g_work(n);
+  if (g_work) g_work(n);
 }
 
 NestingLimit FibNesting{100};
 
 constexpr Recursive<int(int)> FibRoutine{{"Fib", "n"}, FibNesting, [](int n) {
                                            Work(n);
-                                           if (n == 1 || n == 2)
-                                             return 1;
+                                           if (n == 1 || n == 2) return 1;
                                            const int first = FibRoutine(n - 2);
                                            return first + FibRoutine(n - 1);
                                          }};
@@ -36,36 +32,29 @@ const std::vector<int> *EchoNumbers = nullptr;
 std::size_t EchoNext = 0;
 
 constexpr Recursive<void()> EchoRoutine{{"Echo"}, EchoNesting, [] {
-                                          const int v =
-                                              (*EchoNumbers)[EchoNext++];
+                                          const int v = (*EchoNumbers)[EchoNext++];
                                           EchoRoutine.Holds("v", v);
                                           Work(v);
-                                          if (v != 0)
-                                            EchoRoutine();
+                                          if (v != 0) EchoRoutine();
                                         }};
 
 NestingLimit AckNesting{100};
 
-constexpr Recursive<int(int, int)> AckRoutine{
-    {"Ack", "m", "n"}, AckNesting, [](int m, int n) {
-      Work(n);
-      if (m == 0)
-        return n + 1;
-      if (n == 0)
-        return AckRoutine(m - 1, 1);
-      return AckRoutine(m - 1, AckRoutine(m, n - 1));
-    }};
+constexpr Recursive<int(int, int)> AckRoutine{{"Ack", "m", "n"}, AckNesting, [](int m, int n) {
+                                                Work(n);
+                                                if (m == 0) return n + 1;
+                                                if (n == 0) return AckRoutine(m - 1, 1);
+                                                return AckRoutine(m - 1, AckRoutine(m, n - 1));
+                                              }};
 
 NestingLimit DownNesting{5000};
 
-constexpr Recursive<void(int)> DownRoutine{
-    {"Down", "n"}, DownNesting, [](int n) {
-      Work(n);
-      if (n > 1)
-        DownRoutine(n - 1);
-    }};
+constexpr Recursive<void(int)> DownRoutine{{"Down", "n"}, DownNesting, [](int n) {
+                                             Work(n);
+                                             if (n > 1) DownRoutine(n - 1);
+                                           }};
 
-} // namespace
+}  // namespace
 
 int Fib(int n) { return FibRoutine(n); }
 
@@ -79,4 +68,4 @@ int Ack(int m, int n) { return AckRoutine(m, n); }
 
 void Down(int n) { DownRoutine(n); }
 
-} // namespace routines
+}  // namespace routines

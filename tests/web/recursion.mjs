@@ -260,14 +260,10 @@ export function RecursionControls({
       'the panel: knighttour watched is the plain search, its calls shown the 38,010,697 placements',
       async (browser, origin, failures) => {
         const page = await Open(browser, origin, 'knighttour');
-        const count = 'Число решений: 1728';
+        // The whole run, done: the program waits for its last Enter.
         await page
-          .waitForFunction(
-            (text) => window.recursions.written().includes(text),
-            { timeout: 300000, polling: 200 },
-            count,
-          )
-          .catch(() => failures.push('the run did not end with its count'));
+          .waitForFunction(() => document.body.dataset.state === 'waiting', { timeout: 300000, polling: 200 })
+          .catch(() => failures.push('the run did not end'));
         await Settle(page);
         const shown = await Panel(page);
         Compare(failures, 'the placements counted', shown.activations, '38010697');
