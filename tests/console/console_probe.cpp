@@ -36,8 +36,8 @@ namespace {
 NestingLimit ProbeNesting{0};
 
 constexpr Recursive<void(int)> Nest{{"Nest", "depth"}, ProbeNesting, [](int depth) {
-  if (depth > 1) Nest(depth - 1);
-}};
+                                      if (depth > 1) Nest(depth - 1);
+                                    }};
 
 volatile unsigned long Sink = 0;
 
