@@ -48,6 +48,6 @@ inline console::CountedBelow CountedWhole(Integer n) {
   return {2 * f - 2, n > 2 ? n - 2 : 0};
 }
 
-inline constexpr console::Recursive<LongInt(Integer)>::Options kFastFib{.twin = {FitsBelow, PlainFib, CountedWhole}};
+inline constexpr console::Recursive<LongInt(Integer)>::Twin kFastFib{FitsBelow, PlainFib, CountedWhole};
 
 }  // namespace fibonacci

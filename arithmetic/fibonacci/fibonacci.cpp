@@ -19,11 +19,12 @@ constexpr std::int32_t kStackRoom = 7927;
 NestingLimit FibNesting{kStackRoom, {.outermost = 0, .first = 5, .second = 7}};
 
 // Unwatched, a computation that fits runs plain (fast_fib.hpp).
-constexpr Recursive<LongInt(Integer)> Fib{{"Fib", "n"}, FibNesting, fibonacci::kFastFib, [](Integer n) -> LongInt {
-                                            if (n == 1 || n == 2) return 1;
-                                            const LongInt first = Fib(Sub(n, 2));
-                                            return LongAdd(first, Fib(Sub(n, 1)));
-                                          }};
+constexpr Recursive<LongInt(Integer)> Fib{
+    {"Fib", "n"}, FibNesting, {.twin = fibonacci::kFastFib}, [](Integer n) -> LongInt {
+      if (n == 1 || n == 2) return 1;
+      const LongInt first = Fib(Sub(n, 2));
+      return LongAdd(first, Fib(Sub(n, 1)));
+    }};
 
 }  // namespace
 
