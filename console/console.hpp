@@ -99,7 +99,9 @@ class NestingLimit {
   // A routine whose recursion never comes near the stack's end.
   static constexpr std::int32_t kNeverReached = INT32_MAX;
 
-  explicit NestingLimit(std::int32_t limit, CallWeights weights = {});
+  // The report of a limit reached names the place of the limit's declaration.
+  explicit NestingLimit(std::int32_t limit, CallWeights weights = {},
+                        std::source_location declared = std::source_location::current());
   NestingLimit(const NestingLimit& other);
   NestingLimit& operator=(const NestingLimit&) = default;
   ~NestingLimit();
@@ -115,9 +117,9 @@ class NestingLimit {
   // call that made it, and tested on entry.
   class Nested {
    public:
-    Nested(NestingLimit& limit, const std::source_location& where) : limit_(limit) {
+    explicit Nested(NestingLimit& limit) : limit_(limit) {
       if (limit.plain_) [[likely]] {
-        limit.Enter(1, where);
+        limit.Enter(1, limit.declared_);
         return;
       }
       caller_ = limit.calls_made_;
@@ -125,7 +127,7 @@ class NestingLimit {
                 : (*caller_)++ == 0 ? limit.weights_.first
                                     : limit.weights_.second;
       limit.calls_made_ = &made_;
-      limit.Enter(weight_, where);
+      limit.Enter(weight_, limit.declared_);
     }
     ~Nested() {
       limit_.Leave(weight_);
@@ -151,6 +153,7 @@ class NestingLimit {
   std::int32_t used_ = 0;
   CallWeights weights_;
   bool plain_;
+  std::source_location declared_;
   // The count of calls made by the innermost open activation, while the
   // weights are not plain.
   std::int32_t* calls_made_ = nullptr;

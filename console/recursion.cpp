@@ -31,13 +31,17 @@ void Count(const NestingLimit* limit) {
 
 }  // namespace
 
-NestingLimit::NestingLimit(std::int32_t limit, CallWeights weights)
-    : limit_(limit), weights_(weights), plain_(weights.Plain()) {
+NestingLimit::NestingLimit(std::int32_t limit, CallWeights weights, std::source_location declared)
+    : limit_(limit), weights_(weights), plain_(weights.Plain()), declared_(declared) {
   Count(this);
 }
 
 NestingLimit::NestingLimit(const NestingLimit& other)
-    : limit_(other.limit_), used_(other.used_), weights_(other.weights_), plain_(other.plain_) {
+    : limit_(other.limit_),
+      used_(other.used_),
+      weights_(other.weights_),
+      plain_(other.plain_),
+      declared_(other.declared_) {
   Count(this);
 }
 

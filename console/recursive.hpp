@@ -25,7 +25,6 @@
 
 #include <cstddef>
 #include <cstdint>
-#include <source_location>
 #include <string_view>
 #include <type_traits>
 
@@ -80,17 +79,15 @@ class Recursive<Result(Arguments...), Body> {
     bool (*shown)(Arguments...) = nullptr;
   };
 
-  constexpr Recursive(Routine<kArguments> names, NestingLimit& nesting, Body body,
-                      std::source_location declared = std::source_location::current())
-      : Recursive(names, nesting, {}, body, declared) {}
-  constexpr Recursive(Routine<kArguments> names, NestingLimit& nesting, Options options, Body body,
-                      std::source_location declared = std::source_location::current())
-      : names_(names), nesting_(&nesting), body_(body), options_(options), declared_(declared) {}
+  constexpr Recursive(Routine<kArguments> names, NestingLimit& nesting, Body body)
+      : Recursive(names, nesting, {}, body) {}
+  constexpr Recursive(Routine<kArguments> names, NestingLimit& nesting, Options options, Body body)
+      : names_(names), nesting_(&nesting), body_(body), options_(options) {}
 
   // One activation of the routine. Inlined into each call, so that the
   // body and the twin are called directly.
   [[gnu::always_inline]] Result operator()(Arguments... arguments) const {
-    const NestingLimit::Nested nested(*nesting_, declared_);
+    const NestingLimit::Nested nested(*nesting_);
     if (!recursion::Watched()) [[likely]] {
       if (kTwins && options_.twin.runs != nullptr && options_.twin.runs(arguments..., *nesting_))
         return options_.twin.run(arguments...);
@@ -149,7 +146,6 @@ class Recursive<Result(Arguments...), Body> {
   NestingLimit* nesting_;
   Body body_;
   Options options_;
-  std::source_location declared_;
 };
 
 }  // namespace console
