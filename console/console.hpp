@@ -106,20 +106,13 @@ class NestingLimit {
   NestingLimit& operator=(const NestingLimit&) = default;
   ~NestingLimit();
 
-  void Enter(std::int32_t weight, std::source_location where) {
-    used_ += weight;
-    if (used_ > limit_) [[unlikely]]
-      AbortRun(kStackOverflow, where);
-  }
-  void Leave(std::int32_t weight) { used_ -= weight; }
-
   // One activation on the limit, for as long as it lives: weighed by the
   // call that made it, and tested on entry.
   class Nested {
    public:
     explicit Nested(NestingLimit& limit) : limit_(limit) {
       if (limit.plain_) [[likely]] {
-        limit.Enter(1, limit.declared_);
+        limit.Enter(1);
         return;
       }
       caller_ = limit.calls_made_;
@@ -127,7 +120,7 @@ class NestingLimit {
                 : (*caller_)++ == 0 ? limit.weights_.first
                                     : limit.weights_.second;
       limit.calls_made_ = &made_;
-      limit.Enter(weight_, limit.declared_);
+      limit.Enter(weight_);
     }
     ~Nested() {
       limit_.Leave(weight_);
@@ -149,10 +142,17 @@ class NestingLimit {
   const CallWeights& Weights() const { return weights_; }
 
  private:
+  void Enter(std::int32_t weight) {
+    used_ += weight;
+    if (used_ > limit_) [[unlikely]]
+      AbortRun(kStackOverflow, declared_);
+  }
+  void Leave(std::int32_t weight) { used_ -= weight; }
+
   std::int32_t limit_;
   std::int32_t used_ = 0;
   CallWeights weights_;
-  bool plain_;
+  bool plain_;  // weights_.Plain(), kept for the test made at every entry
   std::source_location declared_;
   // The count of calls made by the innermost open activation, while the
   // weights are not plain.

@@ -61,12 +61,18 @@ std::int64_t NestingNow() {
 
 namespace recursion {
 
+namespace {
+
+char* Copy(char* out, std::string_view text) {
+  std::memcpy(out, text.data(), text.size());
+  return out + text.size();
+}
+
+}  // namespace
+
 char* WriteShown(char* out, const Value& value) {
   const auto number = [&](std::int32_t n) { out = std::to_chars(out, out + 12, n).ptr; };
-  const auto text = [&](std::string_view t) {
-    std::memcpy(out, t.data(), t.size());
-    out += t.size();
-  };
+  const auto text = [&](std::string_view t) { out = Copy(out, t); };
   switch (value.TheKind()) {
     case Value::Kind::kNumber:
       number(value.Number());
@@ -94,19 +100,6 @@ std::string Shown(const Value& value) {
   return std::string(text, WriteShown(text, value));
 }
 
-std::string Label(std::string_view routine, std::span<const Argument> arguments) {
-  std::string text(routine);
-  text += '(';
-  for (std::size_t i = 0; i < arguments.size(); ++i) {
-    if (i > 0) text += ", ";
-    text += arguments[i].name;
-    text += '=';
-    text += Shown(arguments[i].value);
-  }
-  text += ')';
-  return text;
-}
-
 std::size_t LabelRoom(const Frame& frame) {
   std::size_t room = frame.RoutineName().size() + 2;
   for (std::size_t i = 0; i < frame.count; ++i) room += frame.ArgumentName(i).size() + 3 + kShownRoom;
@@ -115,10 +108,7 @@ std::size_t LabelRoom(const Frame& frame) {
 }
 
 char* WriteLabel(char* out, const Frame& frame) {
-  const auto text = [&](std::string_view t) {
-    std::memcpy(out, t.data(), t.size());
-    out += t.size();
-  };
+  const auto text = [&](std::string_view t) { out = Copy(out, t); };
   text(frame.RoutineName());
   *out++ = '(';
   for (std::size_t i = 0; i < frame.count; ++i) {

@@ -84,14 +84,6 @@ constexpr Value Reported(ShortList list) {
 // entry, [5: 419, ...], an empty one as [].
 std::string Shown(const Value& value);
 
-struct Argument {
-  std::string_view name;
-  Value value;
-};
-
-// "Fib(n=7)": a routine with its arguments by name and value.
-std::string Label(std::string_view routine, std::span<const Argument> arguments);
-
 // An open activation: its routine, its arguments, and a value it holds.
 struct Frame {
   static constexpr std::size_t kMostArguments = 9;

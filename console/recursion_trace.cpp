@@ -135,9 +135,8 @@ class TreeTrace final : public recursion::Watcher {
   // The line that Room began ends at `end`.
   void Ended(char* end) {
     if (!long_.empty()) {
-      const std::string line(long_.data(), end);
+      Put(std::string_view(long_.data(), static_cast<std::size_t>(end - long_.data())));
       long_.clear();
-      Put(line);
     } else {
       used_ = static_cast<std::size_t>(end - buffer_);
     }

@@ -104,21 +104,20 @@ class Recursive<Result(Arguments...), Body> {
       recursion::detail::HoldsIn(names_.names.data(), name, recursion::Reported(value));
   }
 
-  std::string_view Name() const { return names_.names[0]; }
-
  private:
   [[gnu::always_inline]] Result WatchedCall(Arguments... arguments) const {
     if (options_.shown != nullptr && !options_.shown(arguments...)) return body_(arguments...);
     recursion::detail::Push<kArguments>(names_.names.data(), arguments...);
     if (recursion::detail::Told()) [[unlikely]]
       recursion::detail::Entered();
+    const bool counted = TwinCountsWhole(arguments...);
     if constexpr (std::is_void_v<Result>) {
-      if (!RanCounted(arguments...)) body_(arguments...);
+      counted ? options_.twin.run(arguments...) : body_(arguments...);
       if (recursion::detail::ToldReturn()) [[unlikely]]
         recursion::detail::Returned(nullptr);
       recursion::detail::Pop();
     } else {
-      const Result result = RanCounted(arguments...) ? options_.twin.run(arguments...) : body_(arguments...);
+      const Result result = counted ? options_.twin.run(arguments...) : body_(arguments...);
       if (recursion::detail::ToldReturn()) [[unlikely]] {
         const recursion::Value value = recursion::Reported(result);
         recursion::detail::Returned(&value);
@@ -128,16 +127,14 @@ class Recursive<Result(Arguments...), Body> {
     }
   }
 
-  // Whether the twin runs this watched call, counted whole: then the
-  // activations below are counted here (and, for a routine without a
-  // result, the twin has run).
-  bool RanCounted(Arguments... arguments) const {
+  // Whether the twin may run this watched call, counted whole: then the
+  // activations below it are counted here, unreported.
+  bool TwinCountsWhole(Arguments... arguments) const {
     const Twin& twin = options_.twin;
     if (!kTwins || twin.counted == nullptr || recursion::EachEvent() || !twin.runs(arguments..., *nesting_))
       return false;
     const CountedBelow below = twin.counted(arguments...);
     if (below.activations == 0) return false;
-    if constexpr (std::is_void_v<Result>) twin.run(arguments...);
     recursion::detail::Skipped(below.activations, below.depth);
     return true;
   }

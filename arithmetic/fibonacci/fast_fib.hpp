@@ -31,9 +31,9 @@ inline bool FitsBelow(Integer n, const console::NestingLimit& limit) {
   return room >= 0 && n >= 1 && limit.Weights().second * (n - 2) <= room;
 }
 
-// Watched now and then, a computation up to Fib(24) (75025 activations,
-// some 0.1 ms) runs plain, counted whole: Fib(n) takes 2 Fib(n) - 1
-// activations, n - 1 deep.
+// Watched now and then, a computation up to Fib(24) (92,735 activations, a
+// fraction of a millisecond) runs plain, counted whole: Fib(n) takes
+// 2 Fib(n) - 1 activations, n - 1 deep.
 inline constexpr Integer kCountedWhole = 24;
 
 inline console::CountedBelow CountedWhole(Integer n) {

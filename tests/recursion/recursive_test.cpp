@@ -22,6 +22,20 @@ struct Ended {
 
 namespace {
 
+// The code `call` ended the run with; -1 when it returned.
+int EndedWith(const std::function<void()>& call) {
+  try {
+    call();
+  } catch (const Ended& ended) {
+    return ended.code;
+  }
+  return -1;
+}
+
+}  // namespace
+
+namespace {
+
 using namespace console;
 
 // Each event as a line: "enter Fact(n=3)", "hold v=5", "return 6", "return".
@@ -132,22 +146,13 @@ TEST(Recursive, CountsTheDepthTheDeepestAndTheActivations) {
 // The activation that would pass the limit ends the run before it does
 // anything: it is not reported, and the limit is the same watched or not.
 TEST(Recursive, TheLimitStaysAndTheActivationBeyondItIsNotReported) {
-  try {
-    Fact(6);
-    FAIL() << "the sixth nested activation passed the limit of five";
-  } catch (const Ended& ended) {
-    EXPECT_EQ(ended.code, kStackOverflow);
-  }
+  ASSERT_EQ(EndedWith([] { Fact(6); }), kStackOverflow) << "the sixth nested activation passed the limit of five";
   FactNesting = NestingLimit{5};
   Recorder recorder;
   EXPECT_EQ(Fact(5), 120);
   recorder.events.clear();
-  try {
-    Fact(6);
-    FAIL() << "watched, the sixth nested activation passed the limit of five";
-  } catch (const Ended& ended) {
-    EXPECT_EQ(ended.code, kStackOverflow);
-  }
+  ASSERT_EQ(EndedWith([] { Fact(6); }), kStackOverflow)
+      << "watched, the sixth nested activation passed the limit of five";
   ASSERT_GE(recorder.events.size(), 5u);
   const std::vector<std::string> entered(recorder.events.begin(), recorder.events.begin() + 5);
   EXPECT_EQ(entered, (std::vector<std::string>{"enter Fact(n=6)", "enter Fact(n=5)", "enter Fact(n=4)",
@@ -315,12 +320,7 @@ TEST(NestingLimit, WeighsEachActivationByTheCallThatMadeIt) {
   // Along the chain 4, 3, 2 of second calls: 7 + 7 = 14 fits 40; Tree(7)'s
   // chain of second calls down to Tree(2) weighs 5 * 7 = 35, Tree(8)'s 42.
   EXPECT_EQ(Tree(7), 13);
-  try {
-    Tree(8);
-    FAIL() << "a chain of weight 42 passed the limit of 40";
-  } catch (const Ended& ended) {
-    EXPECT_EQ(ended.code, kStackOverflow);
-  }
+  ASSERT_EQ(EndedWith([] { Tree(8); }), kStackOverflow) << "a chain of weight 42 passed the limit of 40";
   TreeNesting = NestingLimit{40, {.outermost = 0, .first = 5, .second = 7}};
 }
 
@@ -340,12 +340,7 @@ TEST(Recursive, ACallTheViewLeavesOutRunsUnreportedAndCountsAgainstTheLimit) {
   Halves(3);
   EXPECT_EQ(recorder.events, (std::vector<std::string>{"enter Halves(n=2)", "enter Halves(n=0)", "return", "return"}));
   EXPECT_EQ(recursion::Counted().activations - before.activations, 2u);
-  try {
-    Halves(4);
-    FAIL() << "five nested calls passed the limit of four";
-  } catch (const Ended& ended) {
-    EXPECT_EQ(ended.code, kStackOverflow);
-  }
+  ASSERT_EQ(EndedWith([] { Halves(4); }), kStackOverflow) << "five nested calls passed the limit of four";
   HalvesNesting = NestingLimit{4};
 }
 
