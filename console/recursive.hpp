@@ -105,7 +105,10 @@ class Recursive<Result(Arguments...), Body> {
   }
 
  private:
-  [[gnu::always_inline]] Result WatchedCall(Arguments... arguments) const {
+  // Out of line, so that each call of the routine keeps only the unwatched
+  // path inlined: the watched one, inlined into every call, slowed circles
+  // 12 by a sixth with nobody watching.
+  [[gnu::noinline]] Result WatchedCall(Arguments... arguments) const {
     if (options_.shown != nullptr && !options_.shown(arguments...)) return body_(arguments...);
     recursion::detail::Push<kArguments>(names_.names.data(), arguments...);
     if (recursion::detail::Told()) [[unlikely]]
