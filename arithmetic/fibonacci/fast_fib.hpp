@@ -14,8 +14,10 @@ namespace fibonacci {
 using console::Integer;
 using console::LongInt;
 
-// The plain doubly recursive computation.
-inline LongInt PlainFib(Integer n) {
+// The plain doubly recursive computation. It starts on a cache line of its
+// own, so that its speed (nearly all of an unwatched run's time) does not
+// depend on where the rest of the program happens to put it.
+[[gnu::aligned(64)]] inline LongInt PlainFib(Integer n) {
   if (n == 1 || n == 2) return 1;
   const LongInt first = PlainFib(console::Sub(n, 2));
   return console::LongAdd(first, PlainFib(console::Sub(n, 1)));
