@@ -105,29 +105,47 @@ class Recursive<Result(Arguments...), Body> {
   }
 
  private:
-  // Out of line, so that each call of the routine keeps only the unwatched
-  // path inlined: the watched one, inlined into every call, slowed circles
-  // 12 by a sixth with nobody watching.
-  [[gnu::noinline]] Result WatchedCall(Arguments... arguments) const {
+  // The body is called here, in the activation's own frame, so that a
+  // watched activation takes no more stack than an unwatched one (the page's
+  // stack holds reverse's 2644 nested activations only so); the reporting
+  // around it is out of line, to keep what each call of the routine inlines
+  // small.
+  [[gnu::always_inline]] Result WatchedCall(Arguments... arguments) const {
     if (options_.shown != nullptr && !options_.shown(arguments...)) return body_(arguments...);
+    const bool counted = Entered(arguments...);
+    if constexpr (std::is_void_v<Result>) {
+      counted ? options_.twin.run(arguments...) : body_(arguments...);
+      Returned();
+    } else {
+      const Result result = counted ? options_.twin.run(arguments...) : body_(arguments...);
+      Returned(result);
+      return result;
+    }
+  }
+
+  // The activation entered: on the stack, and told; whether its twin runs
+  // it, counted whole.
+  [[gnu::noinline]] bool Entered(Arguments... arguments) const {
     recursion::detail::Push<kArguments>(names_.names.data(), arguments...);
     if (recursion::detail::Told()) [[unlikely]]
       recursion::detail::Entered();
-    const bool counted = TwinCountsWhole(arguments...);
-    if constexpr (std::is_void_v<Result>) {
-      counted ? options_.twin.run(arguments...) : body_(arguments...);
-      if (recursion::detail::ToldReturn()) [[unlikely]]
-        recursion::detail::Returned(nullptr);
-      recursion::detail::Pop();
-    } else {
-      const Result result = counted ? options_.twin.run(arguments...) : body_(arguments...);
-      if (recursion::detail::ToldReturn()) [[unlikely]] {
-        const recursion::Value value = recursion::Reported(result);
-        recursion::detail::Returned(&value);
-      }
-      recursion::detail::Pop();
-      return result;
+    return TwinCountsWhole(arguments...);
+  }
+
+  // The activation returns, with its result where it has one, and leaves
+  // the stack.
+  [[gnu::noinline]] static void Returned() {
+    if (recursion::detail::ToldReturn()) [[unlikely]]
+      recursion::detail::Returned(nullptr);
+    recursion::detail::Pop();
+  }
+  template <typename Returns>
+  [[gnu::noinline]] static void Returned(const Returns& result) {
+    if (recursion::detail::ToldReturn()) [[unlikely]] {
+      const recursion::Value value = recursion::Reported(result);
+      recursion::detail::Returned(&value);
     }
+    recursion::detail::Pop();
   }
 
   // Whether the twin may run this watched call, counted whole: then the
