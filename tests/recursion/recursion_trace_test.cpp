@@ -748,56 +748,21 @@ void ExpectCutTree(const std::string& tree, const std::string& cut, const std::v
 
 // A program whose trace goes into a pipe (RECURSIONS_TRACE=/dev/fd/3) that
 // the test reads as it pleases: slowly, not at all, or closed early.
-class TracePipe {
+class TracePipe : public support::PipedChild {
  public:
   // `err`: a file for the standard error, or the test's own.
   TracePipe(const std::string& path, const std::string& input, const std::string& err = "") {
-    pid_ = StartTracedIntoPipe(path, input, err, trace_);
-    if (pid_ < 0) ADD_FAILURE() << "pipe";
+    int reader = -1;
+    const pid_t pid = StartTracedIntoPipe(path, input, err, reader);
+    Adopt(pid, reader);
+    if (!Started()) ADD_FAILURE() << "pipe";
   }
-  ~TracePipe() {
-    if (trace_ >= 0) close(trace_);
-    if (pid_ > 0 && !reaped_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  TracePipe(const TracePipe&) = delete;
-  TracePipe& operator=(const TracePipe&) = delete;
 
   // Reads until `count` bytes have come.
   void ReadUntil(std::size_t count) {
-    char block[4096];
-    while (received_.size() < count) {
-      const ssize_t n = read(trace_, block, sizeof block);
-      if (n <= 0) break;
-      received_.append(block, static_cast<std::size_t>(n));
+    while (Received().size() < count && ReadSome(4096)) {
     }
   }
-  void CloseReader() {
-    close(trace_);
-    trace_ = -1;
-  }
-  void Signal(int signo) { kill(pid_, signo); }
-  // Reads the rest and waits for the end: the exit code, or 128 and the
-  // signal's number.
-  int Finish() {
-    char block[1 << 16];
-    ssize_t n = 0;
-    while (trace_ >= 0 && ((n = read(trace_, block, sizeof block)) > 0 || (n < 0 && errno == EINTR)))
-      if (n > 0) received_.append(block, static_cast<std::size_t>(n));
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    reaped_ = true;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  const std::string& Received() const { return received_; }
-
- private:
-  pid_t pid_ = -1;
-  int trace_ = -1;
-  bool reaped_ = false;
-  std::string received_;
 };
 
 struct Cut {

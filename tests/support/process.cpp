@@ -9,6 +9,7 @@
 #include <sys/wait.h>
 #include <unistd.h>
 
+#include <algorithm>
 #include <cerrno>
 #include <cstdlib>
 #include <cstring>
@@ -354,6 +355,57 @@ bool PtySession::WaitUntilStopped(std::chrono::milliseconds timeout) {
     ReadSome(std::chrono::milliseconds(10));
   }
   return false;
+}
+
+PipedChild::~PipedChild() {
+  CloseReader();
+  if (pid_ > 0 && !reaped_) {
+    kill(pid_, SIGKILL);
+    waitpid(pid_, nullptr, 0);
+  }
+}
+
+void PipedChild::Adopt(pid_t pid, int reader) {
+  pid_ = pid;
+  reader_ = reader;
+}
+
+bool PipedChild::ReadSome(std::size_t block) {
+  if (reader_ < 0) return false;
+  char bytes[std::size_t{1} << 16];
+  const ssize_t n = read(reader_, bytes, std::min(block, sizeof bytes));
+  if (n > 0) received_.append(bytes, static_cast<std::size_t>(n));
+  return n > 0 || (n < 0 && errno == EINTR);
+}
+
+void PipedChild::CloseReader() {
+  if (reader_ >= 0) close(reader_);
+  reader_ = -1;
+}
+
+void PipedChild::Signal(int signo) const { kill(pid_, signo); }
+
+int PipedChild::Finish() {
+  while (ReadSome(std::size_t{1} << 16)) {
+  }
+  int status = 0;
+  waitpid(pid_, &status, 0);
+  return Ended(status);
+}
+
+int PipedChild::WaitWithoutReading(std::chrono::milliseconds time) {
+  const auto until = std::chrono::steady_clock::now() + time;
+  while (std::chrono::steady_clock::now() < until) {
+    int status = 0;
+    if (waitpid(pid_, &status, WNOHANG) == pid_) return Ended(status);
+    std::this_thread::sleep_for(std::chrono::milliseconds(10));
+  }
+  return -1;
+}
+
+int PipedChild::Ended(int status) {
+  reaped_ = true;
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
 }
 
 bool SameTerminalMode(const termios& a, const termios& b) {

@@ -102,6 +102,43 @@ class PtySession {
   std::string output_;
 };
 
+// A program a test has started with one pipe to read from (its output, or
+// its trace): what has come through the pipe so far, and the program's end.
+// Gone with the test, it closes the pipe and kills a program still running.
+class PipedChild {
+ public:
+  PipedChild() = default;
+  ~PipedChild();
+  PipedChild(const PipedChild&) = delete;
+  PipedChild& operator=(const PipedChild&) = delete;
+
+  // The program, and the reading end of its pipe (-1 as the program when it
+  // could not be started).
+  void Adopt(pid_t pid, int reader);
+  bool Started() const { return pid_ > 0; }
+
+  // One read of at most `block` bytes (64 KiB at most), kept; false once
+  // the pipe has ended.
+  bool ReadSome(std::size_t block);
+  void CloseReader();
+  void Signal(int signo) const;
+  // Reads the rest and waits for the end: the exit code, or 128 and the
+  // signal's number.
+  int Finish();
+  // Waits for the end without reading any more, for `time` at most: the
+  // exit code as Finish gives it, or -1 while the program still runs.
+  int WaitWithoutReading(std::chrono::milliseconds time);
+  const std::string& Received() const { return received_; }
+
+ private:
+  int Ended(int status);
+
+  pid_t pid_ = -1;
+  int reader_ = -1;
+  bool reaped_ = false;
+  std::string received_;
+};
+
 // True when the settings that matter to a person at the terminal agree.
 bool SameTerminalMode(const termios& a, const termios& b);
 

@@ -280,15 +280,15 @@ INSTANTIATE_TEST_SUITE_P(NestingLimits, SmallStackSweep,
 // second ends the run at once and writes out what was held. Whenever the
 // breaks land, in the middle of a long write included, the reader gets the
 // program's usual output or a beginning of it: no byte twice, none skipped.
-class SlowReader {
+class SlowReader : public support::PipedChild {
  public:
   // Starts the program in a session of its own, its standard input
   // /dev/null and its standard output the pipe read here.
   explicit SlowReader(const std::string& path) {
     int ends[2];
     if (pipe2(ends, O_CLOEXEC) != 0) throw std::runtime_error("pipe");
-    pid_ = fork();
-    if (pid_ == 0) {
+    const pid_t pid = fork();
+    if (pid == 0) {
       setsid();
       signal(SIGPIPE, SIG_DFL);
       signal(SIGINT, SIG_DFL);
@@ -302,71 +302,27 @@ class SlowReader {
       _exit(127);
     }
     close(ends[1]);
-    out_ = ends[0];
+    Adopt(pid, ends[0]);
   }
-  ~SlowReader() {
-    if (out_ >= 0) close(out_);
-    if (pid_ > 0 && !reaped_) {
-      kill(pid_, SIGKILL);
-      waitpid(pid_, nullptr, 0);
-    }
-  }
-  SlowReader(const SlowReader&) = delete;
-  SlowReader& operator=(const SlowReader&) = delete;
 
   // Reads slowly until `count` bytes have come (or the output ends).
   void ReadUntil(std::size_t count) {
-    while (received_.size() < count && ReadSome()) {
+    while (Received().size() < count && ReadSlowly()) {
     }
   }
   // Reads slowly for `time`.
   void ReadFor(std::chrono::milliseconds time) {
     const auto until = std::chrono::steady_clock::now() + time;
-    while (std::chrono::steady_clock::now() < until && ReadSome()) {
+    while (std::chrono::steady_clock::now() < until && ReadSlowly()) {
     }
   }
-  // Reads the rest at full speed and waits for the end; the exit code, or
-  // 128 and the signal's number.
-  int Finish() {
-    char block[65536];
-    ssize_t n;
-    while ((n = read(out_, block, sizeof block)) > 0 || (n < 0 && errno == EINTR))
-      if (n > 0) received_.append(block, static_cast<std::size_t>(n));
-    int status = 0;
-    waitpid(pid_, &status, 0);
-    reaped_ = true;
-    return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-  }
-  // Waits for the end without reading any more, for `time` at most: the
-  // exit code as Finish gives it, or -1 while the program still runs.
-  int WaitWithoutReading(std::chrono::milliseconds time) {
-    const auto until = std::chrono::steady_clock::now() + time;
-    while (std::chrono::steady_clock::now() < until) {
-      int status = 0;
-      if (waitpid(pid_, &status, WNOHANG) == pid_) {
-        reaped_ = true;
-        return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
-      }
-      std::this_thread::sleep_for(10ms);
-    }
-    return -1;
-  }
-  void Signal(int signo) { kill(pid_, signo); }
-  const std::string& Received() const { return received_; }
 
  private:
-  bool ReadSome() {
-    char block[1000];
-    const ssize_t n = read(out_, block, sizeof block);
-    if (n > 0) received_.append(block, static_cast<std::size_t>(n));
+  bool ReadSlowly() {
+    const bool more = ReadSome(1000);
     std::this_thread::sleep_for(3ms);
-    return n > 0 || (n < 0 && errno == EINTR);
+    return more;
   }
-
-  pid_t pid_ = -1;
-  int out_ = -1;
-  bool reaped_ = false;
-  std::string received_;
 };
 
 TEST(SlowReader, SecondBreakWritesNothingTwice) {
