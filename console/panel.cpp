@@ -186,6 +186,7 @@ void Panel::Show(const std::string& event, bool paused, bool outermost_returned)
     stack = {};
   }
   view.rows = Rows(stack);
+  view.calls = stack.empty() ? 0 : stack.back().calls;
   if (const std::string lines = tree_.Take(); !lines.empty()) page_.TreeEvents(lines);
   page_.Show(view);
   last_show_ = page_.Now();

@@ -1,4 +1,4 @@
-// The Recursion panel of the program's web page (web/recursion.js), apart
+// The Recursion panel of the program's web page (web/page/panel.js), apart
 // from the page: the activations open now, how deep, the deepest so far and
 // how many so far, and stepping by activation event. What it asks of the
 // page (its controls, showing, waiting, the time) is behind Page; the
@@ -69,6 +69,9 @@ struct View {
   // and once the run is done.
   std::string event;
   std::string rows;  // Rows()
+  // The activations that the innermost open one has called so far: at a
+  // return, all that it called.
+  std::uint32_t calls = 0;
 };
 
 // What the panel asks of the page.
@@ -107,6 +110,12 @@ class Panel final : public recursion::Watcher {
   // for a reply holds the run there, so the first event is looked at.
   void Start() { Show("", false); }
 
+  // The program waits for input: the numbers and the stack as they stand,
+  // so that the page shows where in the run the reply is read.
+  void Waits() {
+    if (!closed_) Show("", false);
+  }
+
   // As the run ends, however it ends: the numbers and the stack as they
   // stand (a run ended while held at a return, by Stop say, with the
   // returning call still open, as the panel showed it there).
@@ -118,12 +127,15 @@ class Panel final : public recursion::Watcher {
   // or to stop at an event.
   bool TakesEachEvent() const { return tree_.Taking() || target_ != 0; }
 
+  // The entries, the returns and the values held since the panel began to
+  // watch.
+  std::uint64_t EventsSoFar() const;
+
  private:
   void Event(const char* what, const recursion::Value* result);
   void Hold(const char* what, const recursion::Value* result);
   void Rest();
   void TakeControls();
-  std::uint64_t EventsSoFar() const;
   std::string EventText(const char* what, const recursion::Value* result) const;
   void Show(const std::string& event, bool paused, bool outermost_returned = false);
 

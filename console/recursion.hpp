@@ -91,7 +91,8 @@ struct Frame {
   // Routine's names): as few stores as can be as each activation enters.
   const std::string_view* shape = nullptr;
   std::uint8_t count = 0;
-  bool holds = false;  // a value held, named `held`, in values[count]
+  bool holds = false;       // a value held, named `held`, in values[count]
+  std::uint32_t calls = 0;  // the activations it has called so far
   std::string_view held;
   Value values[kMostArguments + 1];
 
@@ -182,10 +183,12 @@ inline void Push(const std::string_view* shape, const Values&... values) {
   static_assert(N <= Frame::kMostArguments);
   if (g_counts.depth >= g_mark) [[unlikely]]
     Deeper(static_cast<std::size_t>(g_counts.depth));
+  if (g_counts.depth > 0) ++g_frames[g_counts.depth - 1].calls;
   Frame& frame = g_frames[g_counts.depth++];
   frame.shape = shape;
   frame.count = static_cast<std::uint8_t>(N);
   frame.holds = false;
+  frame.calls = 0;
   std::size_t i = 0;
   ((frame.values[i++] = Reported(values)), ...);
 }

@@ -1,4 +1,4 @@
-// The Recursion panel of the program's web page (web/recursion.js), on the
+// The Recursion panel of the program's web page (web/page/panel.js), on the
 // page: console/panel.hpp's Panel, with the page's imports (web/library.js)
 // for what it asks of the page, and the tree of calls' cap and the event to
 // stop at as the page gives them (console/web_tree_feed.hpp).
@@ -25,7 +25,7 @@ int web_recursion_control();
 // event it stands at, and the stack's rows (one a line, outermost first),
 // UTF-8.
 void web_recursion_show(double depth, double deepest, double activations, double events, int paused, const char* event,
-                        const char* rows);
+                        const char* rows, double calls);
 // The most activations the page's tree draws (0: none).
 double web_calltree_cap();
 // The event the run is to stop at (events counted from 1), or 0.
@@ -45,7 +45,7 @@ class WebPage final : public console::panel::Page {
   void Show(const console::panel::View& view) override {
     web_recursion_show(static_cast<double>(view.depth), static_cast<double>(view.deepest),
                        static_cast<double>(view.activations), static_cast<double>(view.events), view.paused ? 1 : 0,
-                       view.event.c_str(), view.rows.c_str());
+                       view.event.c_str(), view.rows.c_str(), static_cast<double>(view.calls));
   }
 
   void TreeEvents(const std::string& lines) override { web_calltree_events(lines.c_str()); }
@@ -67,6 +67,16 @@ bool ShowFinal(const char* /*cut*/, void (* /*then*/)()) {
 }
 
 }  // namespace
+
+// Called by the worker as the program waits for input: the panel shows
+// where the run stands, and the worker tells the page the activation
+// events made by then (0 while the panel does not watch), where in the run
+// the reply it waits for comes.
+extern "C" EMSCRIPTEN_KEEPALIVE double web_recursion_waits() {
+  if (g_panel == nullptr) return 0;
+  g_panel->Waits();
+  return static_cast<double>(g_panel->EventsSoFar());
+}
 
 // Called by the page's worker just before the program's main block runs:
 // the panel watches the run when the page has it open.

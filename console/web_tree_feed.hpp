@@ -1,5 +1,5 @@
 // The activation events of a run for the page's tree of calls
-// (web/calltree.js) and its going back in time (web/timeline.js).
+// (web/calltree.js) and its going back in time (web/page/timeline.js).
 //
 // While the tree has no more activations than it draws (the cap the page
 // gives as the run starts; 0: no tree), every event is written as a line of

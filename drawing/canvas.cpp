@@ -2,8 +2,8 @@
 //
 // The picture is drawn into a Raster, the same as in the window; the rows
 // that changed are handed to the page (web/runner.js, which passes them to
-// page.js to paint on its 640 x 480 canvas) every frame of kTiming (30 ms)
-// while the recursion draws, whenever the screen console waits for a key,
+// web/page/canvas.js to paint on its 640 x 480 canvas) every frame of
+// kTiming (30 ms) while the recursion draws, whenever the screen console waits for a key,
 // and as the run ends. Opening fails when the page has no canvas to show the screen on.
 //
 // The keys on the canvas are those of the window (drawing/window.cpp):

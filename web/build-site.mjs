@@ -7,7 +7,7 @@
 // program's source, read from the sources as the site is made, and its
 // texts in English (the glosses of programs.json). Everything the pages
 // use is in the folder: a static file server serves it as it is.
-import { copyFileSync, mkdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
+import { copyFileSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { constants, deflateSync, inflateSync } from 'node:zlib';
@@ -91,6 +91,15 @@ ${scripts}
 `;
 }
 
+// A page opened from the disk (file://) cannot load its modules or run its
+// program: it says so, in one line, and how to serve it. (A classic
+// script, which a file:// page runs.)
+const UNSERVED = `if (location.protocol === 'file:') {
+  document.body.dataset.state = 'unserved';
+  document.getElementById('status').textContent =
+    'This page runs only when it is served over http: run make web-serve in the project (or any static file server in this folder) and open the address it gives.';
+}`;
+
 const items = PROGRAMS.map((p) => {
   const picture = p.picture
     ? `\n<figure><img src="pictures/${p.picture.file}" width="640" height="480" alt="${p.name}: ${escape(p.picture.caption)}"><figcaption>${escape(p.picture.caption)}</figcaption></figure>`
@@ -135,7 +144,7 @@ for (const p of PROGRAMS) {
 <button type="button" disabled data-key="slower" title="-">Slower</button>
 <button type="button" disabled data-key="faster" title="+ or =">Faster</button>`
       : '';
-  // The Recursion panel (recursion.js); the console programs' pace is the
+  // The Recursion panel (page/panel.js); the console programs' pace is the
   // panel's, counted in activation events.
   const eventPace =
     p.face === 'screen'
@@ -151,8 +160,14 @@ for (const p of PROGRAMS) {
 <button id="step" type="button">Step</button>${eventPace}
 </div>
 <p id="recursion-numbers">Depth now 0, deepest so far 0, activations so far 0.</p>
-<p id="event"></p>
+<p id="event" aria-live="polite"></p>
 <ol id="stack" aria-label="the activations open now, outermost first"></ol>
+<div id="going-back" hidden>
+<button id="back" type="button">Back</button>
+<label>Event <input id="timeline" type="range" min="1" max="1" value="1" step="1"></label>
+<output id="timeline-at" for="timeline"></output> <span id="going" aria-live="polite"></span>
+</div>
+<div id="tree"></div>
 </details>`;
   const draws =
     p.name === 'knighttrip'
@@ -179,7 +194,11 @@ ${ProgramSideHtml(join(here, '..'), p)}
     page(
       p.name,
       content,
-      '<script src="vendor/xterm.js"></script>\n<script src="shared-numbers.js"></script>\n<script src="recursion.js"></script>\n<script src="page.js"></script>',
+      `<script src="vendor/xterm.js"></script>
+<script src="shared-numbers.js"></script>
+<script src="calltree.js"></script>
+<script>${UNSERVED}</script>
+<script type="module" src="page/main.js"></script>`,
     ),
   );
   // Its two builds (web/web.cmake): with Asyncify, and plain.
@@ -194,11 +213,12 @@ ${ProgramSideHtml(join(here, '..'), p)}
     );
 }
 
-for (const file of ['page.js', 'page.css', 'runner.js', 'recursion.js', 'recursion.css'])
+for (const file of ['page.css', 'runner.js', 'recursion.css', 'source.css', 'calltree.js', 'calltree.css'])
   copyFileSync(join(here, file), join(site, file));
-// The program's source and its texts in English (source.mjs), the tree of its calls, going back in a run.
-for (const file of ['source.js', 'source.css', 'calltree.js', 'calltree.css', 'backintime.js', 'timeline.js'])
-  copyFileSync(join(here, file), join(site, file));
+// The page's modules (web/page/), loaded as they are.
+mkdirSync(join(site, 'page'));
+for (const file of readdirSync(join(here, 'page')).filter((name) => name.endsWith('.js')))
+  copyFileSync(join(here, 'page', file), join(site, 'page', file));
 writeFileSync(join(site, 'shared-numbers.js'), SharedNumbersScript(numbers));
 const xterm = join(here, 'node_modules', '@xterm', 'xterm');
 copyFileSync(join(xterm, 'lib', 'xterm.js'), join(site, 'vendor', 'xterm.js'));

@@ -19,24 +19,20 @@ export default [
     files: ['web/*.js'],
     languageOptions: { globals: { SHARED_NUMBERS: 'readonly' } },
   },
-  // The page's script, loaded by each program's page.
+  // The page's modules, loaded by each program's page after the terminal
+  // (Terminal) and the tree of calls (calltree.js); Node imports them for
+  // their tests.
   {
-    files: ['web/page.js'],
-    languageOptions: { sourceType: 'script', globals: { ...globals.browser, Terminal: 'readonly' } },
-  },
-  // The page's Recursion panel, loaded before page.js.
-  {
-    files: ['web/recursion.js'],
-    languageOptions: { sourceType: 'script', globals: { ...globals.browser } },
-  },
-  // The page's call tree, its record of a run, its timeline and the
-  // program's source; the first two are also Node modules for their tests.
-  {
-    files: ['web/calltree.js', 'web/backintime.js', 'web/timeline.js', 'web/source.js'],
+    files: ['web/page/*.js'],
     languageOptions: {
-      sourceType: 'script',
-      globals: { ...globals.browser, module: 'readonly', CallTree: 'readonly', BackInTime: 'readonly' },
+      sourceType: 'module',
+      globals: { ...globals.browser, SHARED_NUMBERS: 'readonly', Terminal: 'readonly' },
     },
+  },
+  // The page's tree of calls, also a Node module for its tests.
+  {
+    files: ['web/calltree.js'],
+    languageOptions: { sourceType: 'script', globals: { ...globals.browser, module: 'readonly' } },
   },
   // The worker that runs a program; it loads the program's emscripten output,
   // which defines the runtime's names.

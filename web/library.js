@@ -41,10 +41,10 @@ mergeInto(LibraryManager.library, {
   web_canvas_key: function () { return Page.takeKey(); },
   web_program_name: function (buffer, capacity) { stringToUTF8(Page.program, buffer, capacity); },
   web_recursion_control: function () { return Page.takeRecursionControl(); },
-  web_recursion_show: function (depth, deepest, activations, events, paused, event, rows) {
-    Page.recursionShow(depth, deepest, activations, events, paused !== 0, UTF8ToString(event), UTF8ToString(rows));
+  web_recursion_show: function (depth, deepest, activations, events, paused, event, rows, calls) {
+    Page.recursionShow(depth, deepest, activations, events, paused !== 0, UTF8ToString(event), UTF8ToString(rows), calls);
   },
-  // The tree of calls and going back (console/web_tree_feed.hpp, console/panel.hpp, web/timeline.js).
+  // The tree of calls and going back (console/web_tree_feed.hpp, console/panel.hpp, web/page/timeline.js).
   web_calltree_cap: function () { return Page.calltreeCap; },
   web_recursion_target: function () { return Page.recursionTarget; },
   web_calltree_events: function (lines) { Page.calltreeEvents(UTF8ToString(lines)); },

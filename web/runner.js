@@ -6,9 +6,10 @@
 // main block the engine suspends and resumes (JavaScript promise
 // integration), and which this worker wraps for it; draws: the bytes of
 // KNIGHTTRIP_DRAWS, or none; module: the program's
-// WebAssembly module, compiled once by the page for all its runs, so that
-// the code the engine has optimised in one run serves the next; without
-// it the worker compiles the program itself), or readies it beforehand with
+// WebAssembly module, as the first run's worker compiled it, so that the
+// code the engine has optimised in one run serves the next; without it
+// the worker compiles the program itself, and hands the module back,
+// {type: 'module', module}), or readies it beforehand with
 // {type: 'load', ...the same} and starts it later with {type: 'go',
 // recursion} (recursion: {open, paused}, the Recursion panel as the run
 // starts), and then
@@ -18,15 +19,17 @@
 // control}: pause, step, go, slower, faster, close) and the break and Stop
 // controls ({type: 'break'}, {type: 'stop'}). The worker sends back what the program writes ({type:
 // 'output', bytes}, the bytes of its standard output and error as written),
-// {type: 'waiting', received, enter} when it waits for input with
+// {type: 'waiting', received, enter, events} when it waits for input with
 // everything written so far sent (received: how many of the page's messages
-// it has had; enter: it waits for Enter to go on, not for a reply), the
+// it has had; enter: it waits for Enter to go on, not for a reply; events:
+// the activation events made by then, while the Recursion panel watches), the
 // drawing ({type: 'canvas-open'}, {type: 'canvas-rows', first,
 // count, pixels}, {type: 'canvas-close'}), the drawing's progress line
 // and its pace ({type: 'progress', text, pace: {stage: drawing, complete or
 // stopped, paused, callsPerSecond (0 at full speed), slower, faster (a step
 // either way is left)}}), the Recursion panel's view ({type: 'recursion',
-// depth, deepest, activations, events, paused, event, rows}) and at last
+// depth, deepest, activations, events, paused, event, rows, calls}: calls,
+// those the innermost activation has made so far) and at last
 // {type: 'exit', code}, or
 // {type: 'crash', message} if the program could not run on.
 'use strict';
@@ -78,7 +81,10 @@ const Page = {
       return;
     }
     this.waiter = resume;
-    self.postMessage({ type: 'waiting', received: this.received, enter });
+    // The Recursion panel shows where the run stands; the events made by
+    // now tell where in the run the reply comes.
+    const events = typeof Module._web_recursion_waits === 'function' ? Module._web_recursion_waits() : 0;
+    self.postMessage({ type: 'waiting', received: this.received, enter, events });
   },
 
   takeInput(buffer, capacity) {
@@ -189,8 +195,8 @@ const Page = {
     return this.recursionControls.length > 0 ? this.recursionControls.shift() : 0;
   },
 
-  recursionShow(depth, deepest, activations, events, paused, event, rows) {
-    self.postMessage({ type: 'recursion', depth, deepest, activations, events, paused, event, rows });
+  recursionShow(depth, deepest, activations, events, paused, event, rows, calls) {
+    self.postMessage({ type: 'recursion', depth, deepest, activations, events, paused, event, rows, calls });
   },
 };
 
@@ -270,6 +276,16 @@ function TakeRecursion(recursion) {
   Page.recursionControls = recursion !== undefined && recursion.paused === true ? [RECURSION_CONTROLS.pause] : [];
 }
 
+// The program's WebAssembly module, compiled as it streams in; a server
+// that does not name the file's type gets it compiled whole.
+function Compiled(address) {
+  return WebAssembly.compileStreaming(fetch(address)).catch(() =>
+    fetch(address)
+      .then((response) => response.arrayBuffer())
+      .then((bytes) => WebAssembly.compile(bytes)),
+  );
+}
+
 // Loads the program; its main block runs once `go` is set too.
 let loaded = false;
 let go = false;
@@ -278,7 +294,7 @@ function load(message) {
   // a run started again from its record draws as it did (knighttrip seeds
   // its draws from it). {calltree}: the most activations the page's tree of
   // calls draws, each event sent as {type: 'calltree', lines}; {target}: the
-  // event to stop at (web/timeline.js, console/panel.hpp).
+  // event to stop at (web/page/timeline.js, console/panel.hpp).
   if (typeof message.clock === 'number') Date.now = () => message.clock;
   Page.calltreeCap = message.calltree || 0;
   Page.recursionTarget = message.target || 0;
@@ -308,16 +324,14 @@ function load(message) {
     },
     instantiateWasm: (imports, receive) => {
       if (message.plain) Suspending(imports);
-      const address = `${build}.wasm`;
-      const compiled =
-        message.module instanceof WebAssembly.Module
-          ? Promise.resolve(message.module)
-          : WebAssembly.compileStreaming(fetch(address)).catch(() =>
-              fetch(address)
-                .then((response) => response.arrayBuffer())
-                .then((bytes) => WebAssembly.compile(bytes)),
-            );
+      const given = message.module instanceof WebAssembly.Module;
+      const compiled = given ? Promise.resolve(message.module) : Compiled(`${build}.wasm`);
       compiled
+        .then((module) => {
+          // Handed to the page, for the runs after this one.
+          if (!given) self.postMessage({ type: 'module', module });
+          return module;
+        })
         .then((module) =>
           WebAssembly.instantiate(module, imports).then((instance) => {
             receive(message.plain ? { exports: Promising(instance.exports) } : instance, module);

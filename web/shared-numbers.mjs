@@ -1,7 +1,7 @@
 // The numbers and names the programs and the page share, read from their
 // one source, console/shared_numbers.hpp, for the site's build: it writes
 // them into the site as shared-numbers.js, a script that defines
-// SHARED_NUMBERS for the page (page.js) and the worker (runner.js, and the
+// SHARED_NUMBERS for the page (web/page/) and the worker (runner.js, and the
 // programs' imports in library.js).
 //
 // The header keeps to a few plain forms; anything else there, or a fact

@@ -83,10 +83,16 @@ function Closing(code, open) {
 
 // The lines of the routine's declaration in the text, or null if it is not
 // declared there: {name, header: [first, last], body: [first, last],
-// returns: [lines]}. The header runs from the line that names it to the
-// line where its body opens, the body to the line where the declaration
-// ends; its returns are the lines of its return statements and, for a
-// routine without a result, the line where its body closes.
+// returns: [lines], exits, reads: [lines], holds: [lines]}. The header runs
+// from the line that names it to the line where its body opens, the body
+// to the line where the declaration ends; its returns are the lines of its
+// return statements and, for a routine without a result, the line where
+// its body closes. Each of them is also among its exits, {line, calls,
+// more, literal}: how many calls of itself an activation has made once it
+// returns there (`more`: at least that many, where some are made in a loop
+// or under a condition), and the value it returns there when that is a
+// literal (true, false, a number). Its reads are the lines where it reads
+// a number, its holds those where it names the value it holds.
 export function RoutineLines(text, routine) {
   const code = CodeOnly(text);
   const declared = new RegExp(`\\bRecursive<([^\\n]*)>\\s+${routine}\\s*\\{`).exec(code);
@@ -102,11 +108,58 @@ export function RoutineLines(text, routine) {
   const close = Closing(code, open);
   const first = LineAt(code, declared.index);
   const body = [LineAt(code, open), LineAt(code, close)];
-  const lines = code.split('\n');
-  const returns = [];
-  for (let line = body[0]; line <= body[1]; line += 1) if (/\breturn\b/.test(lines[line - 1])) returns.push(line);
-  if (/^void\s*\(/.test(declared[1]) && !returns.includes(body[1])) returns.push(body[1]);
-  return { name: routine, header: [first, body[0]], body: [first, LineAt(code, end)], returns };
+  const exits = Exits(code, open, close, routine);
+  if (/^void\s*\(/.test(declared[1]) && !exits.some((exit) => exit.line === body[1]))
+    exits.push({ line: body[1], ...exits.end });
+  const lines = code.split('\n').slice(body[0] - 1, body[1]);
+  const where = (pattern) => lines.flatMap((line, i) => (pattern.test(line) ? [body[0] + i] : []));
+  return {
+    name: routine,
+    header: [first, body[0]],
+    body: [first, LineAt(code, end)],
+    returns: exits.map((exit) => exit.line),
+    exits: exits.map(({ line, calls, more, literal }) => ({ line, calls, more, ...(literal ? { literal } : {}) })),
+    reads: where(/\bRead\w*\s*\(/),
+    holds: where(new RegExp(`\\b${routine}\\.Holds\\s*\\(`)),
+  };
+}
+
+// The return statements of the body between the braces at `open` and
+// `close`, with the calls of the routine made by the time each returns
+// (RoutineLines); `end`: the same at the body's close.
+function Exits(code, open, close, routine) {
+  const exits = [];
+  let calls = 0; // made on every way to here
+  let more = false; // and some more on some ways
+  let depth = 0;
+  let at = open;
+  const call = new RegExp(`\\b${routine}\\s*\\(`, 'g');
+  while (at < close) {
+    const lineEnd = Math.min(code.indexOf('\n', at) < 0 ? code.length : code.indexOf('\n', at), close);
+    const line = code.slice(at, lineEnd);
+    const depthAt = [];
+    for (let i = 0, d = depth; i <= line.length; i += 1) {
+      depthAt.push(d);
+      if (line[i] === '{') d += 1;
+      else if (line[i] === '}') d -= 1;
+      if (i === line.length) depth = d;
+    }
+    const returned = /\breturn\b/.exec(line);
+    let inReturn = 0;
+    for (let found; (found = call.exec(line)) !== null;) {
+      if (returned !== null && found.index > returned.index) inReturn += 1;
+      else if (depthAt[found.index] > 1 || /\b(?:if|for|while|else|do)\b/.test(line.slice(0, found.index))) more = true;
+      else calls += 1;
+    }
+    call.lastIndex = 0;
+    if (returned !== null) {
+      const literal = /\breturn\s+(true|false|-?\d+)\s*;/.exec(line);
+      exits.push({ line: LineAt(code, at), calls: calls + inReturn, more, literal: literal ? literal[1] : undefined });
+    }
+    at = lineEnd + 1;
+  }
+  exits.end = { calls, more, literal: undefined };
+  return exits;
 }
 
 // The files of a program as its page shows them: [{path, text, routine}],
@@ -161,16 +214,19 @@ function FileHtml(file) {
   if (ends) lines.pop();
   const marks = (n) => {
     const r = file.routine;
-    if (!r || n < r.body[0] || n > r.body[1]) return 'line';
+    if (!r || n < r.body[0] || n > r.body[1]) return `class="line" data-line="${n}"`;
     let names = 'line routine';
     if (n >= r.header[0] && n <= r.header[1]) names += ' header';
-    if (r.returns.includes(n)) names += ' return';
-    return names;
+    if (r.reads.includes(n)) names += ' read';
+    if (r.holds.includes(n)) names += ' hold';
+    const exit = r.exits.find((item) => item.line === n);
+    if (exit === undefined) return `class="${names}" data-line="${n}"`;
+    const literal = exit.literal === undefined ? '' : ` data-result="${escape(exit.literal)}"`;
+    return `class="${names} return" data-line="${n}" data-calls="${exit.calls}${exit.more ? '+' : ''}"${literal}`;
   };
   // Each line's end inside its element, so that the lines are blocks.
   const rows = lines.map(
-    (line, i) =>
-      `<span class="${marks(i + 1)}" data-line="${i + 1}">${escape(line)}${i + 1 < lines.length || ends ? '\n' : ''}</span>`,
+    (line, i) => `<span ${marks(i + 1)}>${escape(line)}${i + 1 < lines.length || ends ? '\n' : ''}</span>`,
   );
   const routine = file.routine ? ` data-routine="${escape(file.routine.name)}"` : '';
   return `<figure class="file" data-path="${escape(file.path)}"${routine}><figcaption><code>${escape(file.path)}</code></figcaption>
@@ -178,9 +234,8 @@ function FileHtml(file) {
 }
 
 // What the page shows beside the program's run: its texts glossed in
-// English (#gloss) and its source (#source), with the script that marks
-// where the run stands in it; and the scripts of the tree of calls and of
-// going back in time, which join the Recursion panel.
+// English (#gloss) and its source (#source), where the page's script
+// (web/page/source.js) marks where the run stands.
 export function ProgramSideHtml(root, program) {
   const files = ProgramSources(root, program);
   const glosses = (program.gloss || []).map(
@@ -206,9 +261,5 @@ ${files.map(FileHtml).join('\n')}
 </section>
 </div>
 <link rel="stylesheet" href="source.css">
-<link rel="stylesheet" href="calltree.css">
-<script src="source.js"></script>
-<script src="calltree.js"></script>
-<script src="backintime.js"></script>
-<script src="timeline.js"></script>`;
+<link rel="stylesheet" href="calltree.css">`;
 }

@@ -24,7 +24,7 @@ add_link_options(-mnontrapping-fptoint -mbulk-memory -msign-ext)
 #   <name>-jspi.js, <name>-jspi.wasm  plain, for the browsers that suspend
 #       WebAssembly themselves at a wait (JavaScript promise integration:
 #       WebAssembly.Suspending and WebAssembly.promising); the page picks
-#       this one where it can (web/page.js) and the worker wraps its waits
+#       this one where it can (web/page/run.js) and the worker wraps its waits
 #       and its main block (web/runner.js). The recursion runs without the
 #       transform's checks: circles 12 took about 30 % less time.
 # The transform's stack holds the frames of the deepest recursion a program

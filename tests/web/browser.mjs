@@ -6,6 +6,7 @@ import { mkdtempSync, rmSync } from 'node:fs';
 import { createRequire } from 'node:module';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
+import { pathToFileURL } from 'node:url';
 
 const require = createRequire(new URL('../../web/package.json', import.meta.url));
 const puppeteer = require('puppeteer-core');
@@ -31,7 +32,9 @@ export function Serve(folder) {
 
 // Chromium with a profile of its own, with no network beyond the site; every
 // request its pages and their workers make is noted.
-export async function Browse(origin) {
+// (`folder`: the site's own folder, whose files a page opened from the disk
+// may load.)
+export async function Browse(origin, folder = null) {
   const profile = mkdtempSync(join(tmpdir(), 'web-chromium-'));
   const args = [
     '--headless',
@@ -55,7 +58,9 @@ export async function Browse(origin) {
   const foreign = [];
   const note = (url) => {
     requests.push(url);
-    if (!url.startsWith(`${origin}/`) && !url.startsWith('data:') && !url.startsWith('blob:')) foreign.push(url);
+    const local = folder !== null && url.startsWith(`${pathToFileURL(folder).href}/`);
+    if (!url.startsWith(`${origin}/`) && !url.startsWith('data:') && !url.startsWith('blob:') && !local)
+      foreign.push(url);
   };
   // The pages' own requests and those of their workers.
   browser.on('targetcreated', async (target) => {

@@ -1,4 +1,4 @@
-// The Recursion panel's tests (web/recursion.js), run by run.mjs among its
+// The Recursion panel's tests (web/page/panel.js), run by run.mjs among its
 // controls, with its helpers: stepping fibonacci 5 event by event from its
 // first event, a pause pressed at the prompt holding the run before its
 // first activation (on a figure too, before its drawing), the numbers in

@@ -21,6 +21,7 @@ import { CALLTREE_CONTROLS } from './calltree_pages.mjs';
 import { BACKINTIME_CONTROLS } from './backintime_pages.mjs';
 import { TimelineControls } from './timeline_pages.mjs';
 import { RecursionControls } from './recursion.mjs';
+import { LearnerControls } from './learner_pages.mjs';
 
 const root = resolve(new URL('../..', import.meta.url).pathname);
 const webBuild = resolve(process.argv[2] || join(root, 'build-web'));
@@ -319,17 +320,11 @@ async function NewPage(browser, asyncify) {
   return page;
 }
 
-// The build the page ran: the program's module it fetched.
+// The build the page ran (its worker fetches the build's module).
 async function CheckBuild(failures, page, program, asyncify) {
-  const fetched = await page.evaluate(() =>
-    performance.getEntriesByType('resource').map((entry) => new URL(entry.name).pathname),
-  );
-  const expected = `/${program}${asyncify ? '' : '-jspi'}.wasm`;
-  const other = `/${program}${asyncify ? '-jspi' : ''}.wasm`;
-  if (!fetched.includes(expected) || fetched.includes(other))
-    failures.push(
-      `the page fetched ${JSON.stringify(fetched.filter((name) => name.endsWith('.wasm')))}, not ${expected}`,
-    );
+  const build = await page.evaluate(() => document.body.dataset.build);
+  const expected = `${program}${asyncify ? '' : '-jspi'}`;
+  if (build !== expected) failures.push(`the page ran the build ${JSON.stringify(build)}, not ${expected}`);
 }
 
 async function RunCase(browser, origin, testCase) {
@@ -1146,11 +1141,12 @@ CONTROLS.push(
   ...CALLTREE_CONTROLS,
   ...BACKINTIME_CONTROLS,
   ...TimelineControls({ Open, Type, Settle, Ended, RunNative, CanvasPicture, PartialPicture }),
+  ...LearnerControls({ Open, Type, Settle, site: join(webBuild, 'site') }),
 );
 
 async function Main() {
   const server = await Serve(join(webBuild, 'site'));
-  const browser = await Browse(server.origin);
+  const browser = await Browse(server.origin, join(webBuild, 'site'));
   let passed = 0;
   let failed = 0;
   const report = (name, failures) => {

@@ -62,6 +62,13 @@ test('the routine is its declaration: the header to where its body opens, its re
     header: [9, 10],
     body: [9, 15],
     returns: [12, 14],
+    // Where it returns: with no calls made and 1, or once it has made both.
+    exits: [
+      { line: 12, calls: 0, more: false, literal: '1' },
+      { line: 14, calls: 2, more: false },
+    ],
+    reads: [],
+    holds: [],
   });
   assert.equal(RoutineLines(FIXTURE, 'PlainFib'), null);
 });
@@ -69,6 +76,7 @@ test('the routine is its declaration: the header to where its body opens, its re
 test('a routine without a result returns at the end of its body too', () => {
   const echo = `constexpr Recursive<void()> EchoReversed{{"EchoReversed"}, EchoNesting, [] {
   const Integer v = ReadNumber();
+  EchoReversed.Holds("v", v);
   if (v != 0) EchoReversed();
   WriteNumber(v, 0);
 }};
@@ -76,8 +84,12 @@ test('a routine without a result returns at the end of its body too', () => {
   assert.deepEqual(RoutineLines(echo, 'EchoReversed'), {
     name: 'EchoReversed',
     header: [1, 1],
-    body: [1, 5],
-    returns: [5],
+    body: [1, 6],
+    returns: [6],
+    // Its one call made under a condition: none or one.
+    exits: [{ line: 6, calls: 0, more: true }],
+    reads: [2],
+    holds: [3],
   });
   const member = `class S {
   NestingLimit nesting_{9};
@@ -93,6 +105,12 @@ test('a routine without a result returns at the end of its body too', () => {
     header: [3, 4],
     body: [3, 7],
     returns: [5, 7],
+    exits: [
+      { line: 5, calls: 0, more: false },
+      { line: 7, calls: 1, more: false },
+    ],
+    reads: [],
+    holds: [],
   });
   assert.equal(RoutineLines(echo, 'Fib'), null);
 });
@@ -118,9 +136,9 @@ test("the page's source is the file's text, line by line, the routine's lines ma
     for (const file of ProgramSources(root, program)) {
       const block = html.slice(html.indexOf(`data-path="${file.path}"`));
       const code = block.slice(block.indexOf('<code>', block.indexOf('<pre')) + 6, block.indexOf('</code></pre>'));
-      const lines = [...code.matchAll(/<span class="([^"]*)" data-line="(\d+)">([^<]*)<\/span>/g)];
+      const lines = [...code.matchAll(/<span class="([^"]*)" data-line="(\d+)"([^>]*)>([^<]*)<\/span>/g)];
       const text = lines
-        .map((line) => line[3])
+        .map((line) => line[4])
         .join('')
         .replace(/&lt;/g, '<')
         .replace(/&gt;/g, '>')
@@ -137,6 +155,16 @@ test("the page's source is the file's text, line by line, the routine's lines ma
         ),
       );
       assert.deepEqual(marked('return'), file.routine.returns);
+      assert.deepEqual(marked('read'), file.routine.reads);
+      assert.deepEqual(marked('hold'), file.routine.holds);
+      // Each return line tells the calls made by then, and its value where it is written out.
+      assert.deepEqual(
+        lines.filter((line) => line[1].split(' ').includes('return')).map((line) => line[3]),
+        file.routine.exits.map(
+          (exit) =>
+            ` data-calls="${exit.calls}${exit.more ? '+' : ''}"${exit.literal ? ` data-result="${exit.literal}"` : ''}`,
+        ),
+      );
       assert.equal(marked('routine').length, file.routine.body[1] - file.routine.body[0] + 1);
     }
   }

@@ -1,5 +1,5 @@
 // The site's tests of the tree of calls in the Recursion panel and of going
-// back in time (web/timeline.js): stepped forward from the first event and
+// back in time (web/page/timeline.js): stepped forward from the first event and
 // then gone back to, every event of fibonacci 6 shows the same stack, event,
 // tree and terminal; reverse's terminal at each event; squares' picture at
 // an event against its traced build; knighttrip's random board again;

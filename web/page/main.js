@@ -1,0 +1,102 @@
+// One program's page: its terminal, the canvas of the figure programs, the
+// controls, the Recursion panel with the tree of calls and going back, and
+// the program's source. Each concern is a module of its own; they share
+// the run's state through one store (store.js), which every module reads
+// and subscribes to.
+import { AttachTyping } from './typing.js';
+import { CreateCanvas } from './canvas.js';
+import { CreatePanel } from './panel.js';
+import { CreateRuns } from './run.js';
+import { CreateTimeline } from './timeline.js';
+import { DrawsField } from './draws.js';
+import { FitToWindow } from './layout.js';
+import { InitialState, Store } from './store.js';
+import { ShowSource } from './source.js';
+import { ShowStatus } from './status.js';
+
+const $ = (id) => document.getElementById(id);
+const body = document.body;
+const program = body.dataset.program;
+const figure = body.dataset.face === 'screen';
+const store = new Store(InitialState());
+
+const terminal = new Terminal({
+  cols: 80,
+  rows: 25,
+  scrollback: 100000,
+  screenReaderMode: true,
+  cursorBlink: false,
+  fontFamily: '"DejaVu Sans Mono", "Liberation Mono", monospace',
+  fontSize: 15,
+});
+terminal.open($('terminal'));
+
+const draws = DrawsField($('draws'), window.location.search);
+const canvas = CreateCanvas({
+  store,
+  element: $('screen'),
+  progress: $('progress'),
+  buttons: Array.from(document.querySelectorAll('button[data-key]')),
+  key: (name) => runs.key(name),
+});
+const panelElement = $('recursion');
+const panel = CreatePanel({ store, element: panelElement, control: (name) => runs.control(name) });
+const tree = globalThis.CallTree.create($('tree'), { first: 1, onSelect: (event) => timeline.goTo(event) });
+const runs = CreateRuns({
+  store,
+  program,
+  figure,
+  hasCanvas: $('screen') !== null,
+  terminal,
+  canvas,
+  tree: globalThis.CallTree.DEFAULT_CAP,
+  panelAtStart: panel.atStart,
+  draws,
+  acting: () => timeline.cut(),
+  timeline: {
+    events: (run, lines) => timeline.events(run, lines),
+    shown: (message) => timeline.shown(message),
+    at: (run, message) => timeline.at(run, message),
+    ended: (run, message) => timeline.ended(run, message),
+  },
+});
+const timeline = CreateTimeline({ store, panel: panelElement, tree, runs });
+// (For the page's tests: the program's build it runs.)
+body.dataset.build = runs.build;
+ShowStatus({ store, body, status: $('status'), stop: $('stop'), again: $('again') });
+ShowSource({ store, source: $('source') });
+AttachTyping({ terminal, runs, figure });
+const refit = FitToWindow({
+  terminal,
+  runArea: document.querySelector('.run'),
+  terminalBox: $('terminal'),
+  canvas: $('screen'),
+  graphics: document.querySelector('.graphics'),
+  progress: $('progress'),
+});
+
+$('stop').addEventListener('click', () => runs.stop());
+$('again').addEventListener('click', () => {
+  runs.start();
+  terminal.focus();
+});
+
+// For the site's tests: the terminal, and the bytes the program wrote (as a
+// string of byte values); fit, for what changes the room.
+window.recursions = {
+  terminal,
+  fit: refit,
+  writtenLength: () => (runs.current() === null ? 0 : runs.current().writtenLength),
+  written: () => {
+    const run = runs.current();
+    if (run === null) return '';
+    let text = '';
+    for (const chunk of run.written) {
+      for (let i = 0; i < chunk.length; i += 8192) text += String.fromCharCode(...chunk.subarray(i, i + 8192));
+    }
+    return text;
+  },
+};
+
+runs.start();
+terminal.focus();

@@ -1,0 +1,124 @@
+// The Recursion panel of a program's page: the activations open now, one
+// row each, outermost first (more than about 40 fold in the middle), the
+// depth now, the deepest so far and the activations so far; and stepping
+// by activation event: Pause stops at the next event (an entry, a value an
+// activation comes to hold, or a return) and shows it, Step goes one event
+// on, Go on runs on at the pace chosen. On the console programs the panel
+// sets the pace, in events a second; on the figures the canvas's pace of
+// drawing calls holds.
+//
+// The program's worker (runner.js, console/panel.hpp) watches its
+// activations when the panel is open as the run starts; closing the panel
+// stops the watching, so that the run goes at the pace of a page without
+// the panel; opened again, it watches from the next run.
+//
+// The numbers are in the panel's data-depth, data-deepest and
+// data-activations, the events so far in data-events, and data-paused tells
+// whether the run is held.
+import { Grouped } from './rules.js';
+import { Changed } from './store.js';
+
+// The pace steps, as the canvas has them: full speed, then 8192 down to 4
+// a second.
+const SLOWEST = SHARED_NUMBERS.PACE_SLOWEST_STEP;
+const SLOWEST_RATE = SHARED_NUMBERS.PACE_SLOWEST_RATE;
+
+export function CreatePanel({ store, element, control }) {
+  const $ = (id) => document.getElementById(id);
+  const stack = $('stack');
+  const numbers = $('recursion-numbers');
+  const eventLine = $('event');
+  const pauseButton = $('pause');
+  const paceLine = $('event-pace');
+  let closedDuringRun = false;
+
+  const setPanel = (patch) => store.set({ panel: Object.freeze({ ...store.get().panel, ...patch }) });
+
+  // The panel as a run starts: watching if it is open, and held at the
+  // first event when Pause was pressed once the run before had ended.
+  function atStart() {
+    const { panel, asked } = store.get();
+    const open = element.open;
+    const held = panel.paused && asked && open;
+    closedDuringRun = false;
+    store.set({ asked: held, eventStep: 0 });
+    return { open, paused: held };
+  }
+
+  function showRows(rows) {
+    const items = stack.children;
+    // Rows that stand are kept, so that a long stack changes little.
+    for (let i = 0; i < rows.length; i += 1) {
+      if (i < items.length) {
+        if (items[i].textContent !== rows[i]) items[i].textContent = rows[i];
+      } else {
+        const item = document.createElement('li');
+        item.textContent = rows[i];
+        stack.append(item);
+      }
+    }
+    while (items.length > rows.length) stack.lastElementChild.remove();
+  }
+
+  store.subscribe((now, before) => {
+    const panel = now.panel;
+    if (panel !== before.panel) {
+      element.dataset.depth = String(panel.depth);
+      element.dataset.deepest = String(panel.deepest);
+      element.dataset.activations = String(panel.activations);
+      element.dataset.events = String(panel.events);
+      element.dataset.paused = panel.paused ? 'true' : 'false';
+      numbers.textContent = `Depth now ${Grouped(panel.depth)}, deepest so far ${Grouped(panel.deepest)}, activations so far ${Grouped(panel.activations)}.`;
+      pauseButton.textContent = panel.paused ? 'Go on' : 'Pause';
+      pauseButton.setAttribute('aria-pressed', panel.paused ? 'true' : 'false');
+      let line = panel.event === '' ? '' : `At: ${panel.event}`;
+      if (!panel.watching) {
+        line = closedDuringRun
+          ? 'Closed: the run goes on unwatched.'
+          : 'Opened during a run: the panel watches from the next run.';
+      }
+      if (eventLine.textContent !== line) eventLine.textContent = line;
+      if (panel.watching || panel.rows.length === 0) showRows(panel.rows);
+    }
+    if (paceLine !== null && Changed(now, before, 'eventStep')) {
+      paceLine.textContent =
+        now.eventStep === 0 ? 'Full speed.' : `${SLOWEST_RATE << (SLOWEST - now.eventStep)} events a second.`;
+    }
+    // The run is over: the controls do nothing more, but Pause, pressed
+    // now, holds the next run at its first event. A run held at the event
+    // gone back to leaves the next one free.
+    if (before.live && !now.live && panel.paused && !now.asked) setPanel({ paused: false });
+  });
+
+  pauseButton.addEventListener('click', () => {
+    // Pressed again while paused: go on. Shown at once; the program confirms.
+    const paused = store.get().panel.paused;
+    store.set({ asked: !paused });
+    control(paused ? 'go' : 'pause');
+    setPanel({ paused: !paused });
+  });
+  $('step').addEventListener('click', () => {
+    store.set({ asked: true });
+    control('step');
+  });
+  const slower = $('event-slower');
+  if (slower !== null) {
+    slower.addEventListener('click', () => {
+      store.set({ eventStep: Math.min(store.get().eventStep + 1, SLOWEST) });
+      control('slower');
+    });
+    $('event-faster').addEventListener('click', () => {
+      store.set({ eventStep: Math.max(store.get().eventStep - 1, 0) });
+      control('faster');
+    });
+  }
+  element.addEventListener('toggle', () => {
+    if (!element.open && store.get().panel.watching) {
+      closedDuringRun = true;
+      control('close');
+      setPanel({ watching: false });
+    }
+  });
+
+  return { atStart };
+}

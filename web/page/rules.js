@@ -1,0 +1,23 @@
+// Rules that more than one part of the page follows.
+
+// 1234567 as "1,234,567".
+export const Grouped = (n) => Math.round(n).toLocaleString('en-US');
+
+// How a typed character shows on the terminal: control characters as ^X
+// (Tab as it is), Delete as ^?.
+export function Shown(c) {
+  const code = c.codePointAt(0);
+  if (code < 32 && c !== '\t') return `^${String.fromCharCode(code + 64)}`;
+  if (code === 127) return '^?';
+  return c;
+}
+
+const decoder = new TextDecoder();
+
+// What the terminal shows for a line typed and handed over: its characters
+// as Shown, and a line end for its Enter.
+export function Echo(bytes) {
+  let echo = '';
+  for (const c of decoder.decode(bytes)) echo += c === '\n' ? '\r\n' : Shown(c);
+  return echo;
+}
