@@ -77,15 +77,16 @@ export function LearnerControls({ Open, Type, Settle, site }) {
         const rows = await Rows(page);
         // The prompt, the four replies, then the four numbers written back.
         if (rows.length < 9) failures.push(`the rows at the end: ${JSON.stringify(rows)}`);
-        // Event 2k - 1 enters activation k, which waits for its number; 2k
-        // is the number it holds, typed by then.
+        // Event 2k - 1 enters activation k, which waits there for its
+        // number, typed while the run stands at that event; 2k is the
+        // number it holds.
         for (const [event, shown] of [
           [8, 5],
           [6, 4],
           [4, 3],
-          [3, 2],
+          [3, 3],
           [2, 2],
-          [1, 1],
+          [1, 2],
         ]) {
           await page.evaluate((k) => {
             const slider = document.getElementById('timeline');

@@ -24,7 +24,7 @@ test("a line's echo: its characters, control characters as ^X, a line end for En
 // reverse 3, 5, 0: each reply typed while the activation that reads it
 // waits, just after its entry (events 1, 3, 5); the program writes nothing
 // until the last one is read.
-test('the terminal at an event: the echoes of the replies typed by then, none typed later', () => {
+test('the terminal at an event: the echoes of the replies typed while the run stood there or before, none typed later', () => {
   const record = new Record({ type: 'start', program: 'reverse' });
   const prompt = 'Вводите числа:\r\n';
   record.handed({ type: 'input', bytes: bytes('3\n') }, bytes(prompt).length, 1);
@@ -33,9 +33,10 @@ test('the terminal at an event: the echoes of the replies typed by then, none ty
   const before = [bytes(prompt)];
   const after = [bytes(prompt), bytes('0\r\n5\r\n3\r\n')];
   for (const [event, written, shown] of [
-    [1, before, prompt],
+    [0, before, prompt],
+    [1, before, `${prompt}3\r\n`],
     [2, before, `${prompt}3\r\n`],
-    [3, before, `${prompt}3\r\n`],
+    [3, before, `${prompt}3\r\n5\r\n`],
     [4, before, `${prompt}3\r\n5\r\n`],
     [6, before, `${prompt}3\r\n5\r\n0\r\n`],
     [Infinity, after, `${prompt}3\r\n5\r\n0\r\n0\r\n5\r\n3\r\n`],

@@ -45,17 +45,17 @@ export class Record {
     };
   }
 
-  // What the terminal showed just after event `event` (Infinity: as the run
-  // goes on), the program having written `written` (its bytes, as chunks)
-  // by then: pieces to write in order, the program's bytes (Uint8Array)
-  // with the echo (string) of each input typed by then. An input typed
-  // while the run stood at event e was not there yet at e, only after it.
+  // What the terminal showed at event `event` (Infinity: as the run goes
+  // on), the program having written `written` (its bytes, as chunks) by
+  // then: pieces to write in order, the program's bytes (Uint8Array) with
+  // the echo (string) of each input typed by then: while the run stood at
+  // that event or before, none typed later.
   shown(written, event = Infinity) {
     const pieces = [];
     let from = 0;
     const bytes = Concat(written);
     for (const input of this.inputs) {
-      if (input.at > bytes.length || input.event >= event) break;
+      if (input.at > bytes.length || input.event > event) break;
       if (input.at > from) pieces.push(bytes.subarray(from, input.at));
       from = Math.max(from, input.at);
       if (input.echo !== '') pieces.push(input.echo);
