@@ -21,6 +21,7 @@ import { CALLTREE_CONTROLS } from './calltree_pages.mjs';
 import { BACKINTIME_CONTROLS } from './backintime_pages.mjs';
 import { TimelineControls } from './timeline_pages.mjs';
 import { RecursionControls } from './recursion.mjs';
+import { HeldPaceControls } from './held_pace.mjs';
 
 const root = resolve(new URL('../..', import.meta.url).pathname);
 const webBuild = resolve(process.argv[2] || join(root, 'build-web'));
@@ -719,6 +720,7 @@ const CONTROLS = [
 
 CONTROLS.push(
   ...RecursionControls({ Open, Type, Settle, Ended, Compare, CanvasPicture, CanvasKey, NativePicture, RunNative }),
+  ...HeldPaceControls({ Open, Type, Settle, Ended, Compare, CanvasKey, Progress, Drawn, WaitProgress }),
 );
 
 // --- the page as a person meets it ---------------------------------------
