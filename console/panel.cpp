@@ -96,6 +96,7 @@ void Panel::Hold(const char* what, const Value* result) {
   page_.ShowBeside();
   while (!closed_ && stepper_.Held()) {
     page_.Wait(kHeldLook);
+    page_.TakeBeside();
     TakeControls();
   }
   if (stepper_.Paused()) {
@@ -115,6 +116,7 @@ void Panel::Rest() {
     const Turn turn = stepper_.Next(at);
     if (turn.kind != Turn::Kind::kWait) break;
     page_.Wait(turn.until - at);
+    page_.TakeBeside();
     TakeControls();
   }
   if (!stepper_.Paused()) stepper_.Went(page_.Now());

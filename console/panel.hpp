@@ -89,6 +89,10 @@ class Page {
   // Shows what stands beside the terminal (a drawing's picture) as it
   // stands, for a run held between two events.
   virtual void ShowBeside() = 0;
+  // For a run held between two events, after each wait: hands what stands
+  // beside the terminal what was pressed on it meanwhile (a drawing's pace
+  // keys), so that it paces the run from its next step on.
+  virtual void TakeBeside() = 0;
   virtual Time Now() = 0;
 
  protected:

@@ -60,6 +60,7 @@ constexpr unsigned kOperationsPerLook = 64;
 
 bool g_no_more_yields = false;
 void (*g_show_at_end)() = nullptr;
+void (*g_take_beside)() = nullptr;
 
 // Nothing waits once the run is ending; what stands beside the terminal is
 // shown as it stands.
@@ -238,6 +239,12 @@ void web::ShowAtEnd(void (*show)()) { detail::g_show_at_end = show; }
 
 void web::ShowBeside() {
   if (detail::g_show_at_end != nullptr) detail::g_show_at_end();
+}
+
+void web::TakeBesideBy(void (*take)()) { detail::g_take_beside = take; }
+
+void web::TakeBeside() {
+  if (detail::g_take_beside != nullptr) detail::g_take_beside();
 }
 
 }  // namespace console

@@ -17,4 +17,12 @@ void ShowAtEnd(void (*show)());
 // drawing), for a run held in the middle of its work.
 void ShowBeside();
 
+// Hands what stands beside the terminal what was pressed on it while the
+// run is held in the middle of its work (a drawing's pace keys), so that it
+// acts from the run's next step on (nullptr: nothing to hand it).
+void TakeBesideBy(void (*take)());
+
+// Calls it: for a run held in the middle of its work, after each wait.
+void TakeBeside();
+
 }  // namespace console::web

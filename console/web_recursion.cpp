@@ -56,6 +56,8 @@ class WebPage final : public console::panel::Page {
 
   void ShowBeside() override { console::web::ShowBeside(); }
 
+  void TakeBeside() override { console::web::TakeBeside(); }
+
   console::panel::Time Now() override { return Clock::now(); }
 };
 

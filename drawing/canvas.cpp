@@ -14,6 +14,11 @@
 // next one. Enter on the canvas ends a wait for Enter, and Esc too while the
 // picture is held after a run-time error. The page shows the progress line
 // that the window has for its title, beside the canvas.
+//
+// While the page's Recursion panel holds the run at an activation, the keys
+// pressed on the canvas are taken at each of the panel's looks at the page:
+// the pace, the pause or the one more call they set acts from the drawing's
+// next call on, and the progress line tells it at once.
 #include <emscripten.h>
 
 #include <algorithm>
@@ -85,11 +90,13 @@ class CanvasSurface final : public PacedSurface {
     console::web::ShowAtEnd(ShowAsItStands);
     pacer_.Start(program_);
     for (const shared::DrawingKey key : pace) PressKey(key);
+    console::web::TakeBesideBy(TakeKeysHeld);
     return true;
   }
 
   void Close() override {
     Present();
+    console::web::TakeBesideBy(nullptr);
     console::web::ShowAtEnd(nullptr);
     console::AttachCompanion(nullptr);
     web_canvas_close();
@@ -106,6 +113,7 @@ class CanvasSurface final : public PacedSurface {
 
  private:
   static void ShowAsItStands();
+  static void TakeKeysHeld();
 
   // The page's messages, its keys handed to the pacer.
   void TakeEvents() override {
@@ -119,9 +127,14 @@ class CanvasSurface final : public PacedSurface {
     TakeKeys();
   }
 
-  void TakeKeys() {
-    for (int key = web_canvas_key(); key != static_cast<int>(shared::DrawingKey::kNone); key = web_canvas_key())
+  // Whether any key was pressed.
+  bool TakeKeys() {
+    bool pressed = false;
+    for (int key = web_canvas_key(); key != static_cast<int>(shared::DrawingKey::kNone); key = web_canvas_key()) {
       PressKey(static_cast<shared::DrawingKey>(key));
+      pressed = true;
+    }
+    return pressed;
   }
 
   // Hands the rows that changed to the page, with the pen marked below
@@ -159,6 +172,15 @@ CanvasSurface& Canvas() {
 }
 
 void CanvasSurface::ShowAsItStands() { Canvas().pacer_.ShowAsItStands(); }
+
+// The run held at an activation: a key pressed on the canvas meanwhile goes
+// to the pacer, which looks at its next drawing call (Pacer::Press), and is
+// shown on the page at once.
+void CanvasSurface::TakeKeysHeld() {
+  CanvasSurface& canvas = Canvas();
+  canvas.pacer_.HeldBetweenCalls();
+  if (canvas.TakeKeys()) canvas.pacer_.ShowAsItStands();
+}
 
 }  // namespace
 

@@ -161,6 +161,14 @@ class Pacer {
   // A pacing key, acted on while the recursion draws only.
   void Press(Control control);
 
+  // Before the keys pressed while the run is held somewhere else, between
+  // two drawing calls (at an activation, on the page): at full speed the
+  // calls since the last look went by unkept, so the pen shows none until
+  // the next call, should a key slow the drawing.
+  void HeldBetweenCalls() {
+    if (!Slowed()) last_ = {};
+  }
+
   // The screen console waits for a key: the drawing is complete. Shows it.
   void Complete();
   // A run-time error ended the drawing and the picture is held. Shows it.

@@ -45,6 +45,7 @@ class FakePage final : public console::panel::Page {
   std::vector<std::string> log;   // "show <events>" and "tree" in order
   std::vector<Clock::duration> waits;
   std::function<void()> on_wait;  // a person at the page while the panel waits
+  std::function<void()> on_take_beside;
 
   void Press(PanelControl control) { controls.push_back(control); }
 
@@ -81,6 +82,9 @@ class FakePage final : public console::panel::Page {
     if (on_wait) on_wait();
   }
   void ShowBeside() override {}
+  void TakeBeside() override {
+    if (on_take_beside) on_take_beside();
+  }
   Time Now() override { return now; }
 };
 
@@ -199,6 +203,29 @@ TEST(Panel, PauseOrStepWhileTheRunGoesOnHoldsItAtTheNextEvent) {
     EXPECT_EQ(held[0].events, 5u);
     EXPECT_EQ(held[0].event, "entered Fib(n=1)");
     ExpectDone(run, run.page.views.back(), 5, 10);
+  }
+}
+
+// What a person pressed beside the terminal while the run was held (the
+// canvas's pace keys) is taken after each wait, so that it is there before
+// the run goes on, however it goes on.
+TEST(Panel, HeldItHandsWhatStandsBesideItsKeysAfterEachWaitBeforeTheRunGoesOn) {
+  for (const PanelControl let_go : {PanelControl::kGo, PanelControl::kStep}) {
+    PanelRun run;
+    run.page.Press(PanelControl::kPause);
+    std::vector<std::string> order;
+    int waits = 0;
+    run.page.on_wait = [&] {
+      order.emplace_back("wait");
+      if (++waits % 2 == 0) run.page.Press(let_go);
+    };
+    run.page.on_take_beside = [&] { order.emplace_back("beside"); };
+    routines::g_work = [&](int n) { order.push_back("work " + std::to_string(n)); };
+    EXPECT_EQ(routines::Fib(4), 3);
+    ASSERT_GE(order.size(), 5u) << static_cast<int>(let_go);
+    EXPECT_EQ(std::vector<std::string>(order.begin(), order.begin() + 5),
+              (std::vector<std::string>{"wait", "beside", "wait", "beside", "work 4"}))
+        << static_cast<int>(let_go);
   }
 }
 

@@ -329,6 +329,44 @@ TEST_F(PacerTest, OneMoreWhileTheDrawingGoesOnChangesNothing) {
   EXPECT_EQ(screen.rests, 0);
 }
 
+// A key pressed between two drawing calls, as the canvas hands over those
+// pressed while the run is held at an activation: the very next call is
+// paced, and the pen shows no call until then, not one of the calls at
+// full speed before (the last that was looked at), which may be long gone.
+TEST_F(PacerTest, AKeyPressedBetweenCallsPacesTheNextAndShowsNoPenUntilThen) {
+  pacer.Expect(5, 1, 4);
+  pacer.Start("circles");
+  const auto circle = [&](int i) {
+    pacer.DrawCircle(screen.picture, static_cast<console::Integer>(20 + 2 * i), 240, 10);
+  };
+  for (int i = 0; i < 300; ++i) circle(i);
+  EXPECT_EQ(screen.rests, 0);
+  pacer.HeldBetweenCalls();
+  pacer.Press(Control::kSlower);
+  pacer.ShowAsItStands();
+  EXPECT_EQ(screen.Shown(drawing::pace::kPenColour), 0u);
+  EXPECT_NE(screen.progress.find(", 8192 calls/s |"), std::string::npos) << screen.progress;
+  // The next call waits its turn, and shows as the pen once presented.
+  circle(300);
+  EXPECT_GT(screen.rests, 0);
+  pacer.ShowAsItStands();
+  drawing::Raster alone;
+  alone.DrawCircle(20 + 2 * 300, 240, 10);
+  std::size_t marked = 0;
+  for (std::size_t i = 0; i < screen.shown.size(); ++i) {
+    const bool pen = screen.shown[i] == drawing::pace::kPenColour;
+    if (pen) ++marked;
+    EXPECT_EQ(pen, alone.Pixels()[i] != drawing::Raster::kBackground) << i;
+    if (pen != (alone.Pixels()[i] != drawing::Raster::kBackground)) break;
+  }
+  EXPECT_GT(marked, 0u);
+  // Held again below full speed, every call was looked at: the pen stays.
+  pacer.HeldBetweenCalls();
+  pacer.Press(Control::kSlower);
+  pacer.ShowAsItStands();
+  EXPECT_EQ(screen.Shown(drawing::pace::kPenColour), marked);
+}
+
 TEST_F(PacerTest, ThePacingKeysActOnlyWhileTheRecursionDraws) {
   pacer.Start("circles");
   pacer.Stop();

@@ -22,6 +22,7 @@ import { BACKINTIME_CONTROLS } from './backintime_pages.mjs';
 import { TimelineControls } from './timeline_pages.mjs';
 import { RecursionControls } from './recursion.mjs';
 import { LearnerControls } from './learner_pages.mjs';
+import { HeldPaceControls } from './held_pace.mjs';
 
 const root = resolve(new URL('../..', import.meta.url).pathname);
 const webBuild = resolve(process.argv[2] || join(root, 'build-web'));
@@ -714,6 +715,7 @@ const CONTROLS = [
 
 CONTROLS.push(
   ...RecursionControls({ Open, Type, Settle, Ended, Compare, CanvasPicture, CanvasKey, NativePicture, RunNative }),
+  ...HeldPaceControls({ Open, Type, Settle, Ended, Compare, CanvasKey, Progress, Drawn, WaitProgress }),
 );
 
 // --- the page as a person meets it ---------------------------------------
