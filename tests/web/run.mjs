@@ -21,6 +21,7 @@ import { CALLTREE_CONTROLS } from './calltree_pages.mjs';
 import { BACKINTIME_CONTROLS } from './backintime_pages.mjs';
 import { TimelineControls } from './timeline_pages.mjs';
 import { RecursionControls } from './recursion.mjs';
+import { AxeControls } from './axe_pages.mjs';
 
 const root = resolve(new URL('../..', import.meta.url).pathname);
 const webBuild = resolve(process.argv[2] || join(root, 'build-web'));
@@ -1147,6 +1148,8 @@ CONTROLS.push(
   ...BACKINTIME_CONTROLS,
   ...TimelineControls({ Open, Type, Settle, Ended, RunNative, CanvasPicture, PartialPicture }),
 );
+// The pages checked by axe, once (their markup is the same on either build).
+PAGE_CHECKS.push(...AxeControls({ Type, Settle, Ended }));
 
 async function Main() {
   const server = await Serve(join(webBuild, 'site'));
