@@ -154,7 +154,7 @@ for (const p of PROGRAMS) {
 </div>
 <p id="recursion-numbers">Depth now 0, deepest so far 0, activations so far 0.</p>
 <p id="event"></p>
-<ol id="stack" aria-label="the activations open now, outermost first"></ol>
+<ol id="stack" tabindex="0" aria-label="the activations open now, outermost first"></ol>
 </details>`;
   const draws =
     p.name === 'knighttrip'

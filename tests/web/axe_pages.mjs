@@ -127,9 +127,10 @@ async function Check(page, failures, where) {
 
 export function AxeControls({ Type, Settle, Ended }) {
   const Focus = (page) => page.evaluate(() => window.recursions.terminal.focus());
-  const program = async (name, failures, browser, origin) => {
+  const program = async (name, failures, browser, origin, size) => {
     const run = RUNS[name];
     const page = await browser.Page();
+    if (size) await page.setViewport(size);
     await page.goto(`${origin}/${name}.html${run.query || ''}`);
     await page.waitForFunction(() => document.body.dataset.state !== 'starting', { polling: 20 });
     const lang = await page.evaluate(() => document.getElementById('terminal').closest('[lang]').lang);
@@ -206,5 +207,11 @@ export function AxeControls({ Type, Settle, Ended }) {
       `axe: ${p.name} held at a call and ended`,
       (browser, origin, failures) => program(p.name, failures, browser, origin),
     ]),
+    // On a wide screen the canvas is drawn twice its size, and the panel
+    // beside it is narrower than the stack's rows.
+    [
+      'axe: squares at 2560 x 1440 held at a call and ended',
+      (browser, origin, failures) => program('squares', failures, browser, origin, { width: 2560, height: 1440 }),
+    ],
   ];
 }
