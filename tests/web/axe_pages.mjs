@@ -18,7 +18,7 @@ const FAILING = new Set(['moderate', 'serious', 'critical']);
 // What the replies are, per program: those typed after Pause, before the
 // run's first call; then those that bring the run to its end once it goes on
 // (factorial 1587 ends by itself at the limit of its recursion, its stack
-// 1586 deep; knighttour, which searches for minutes and reads nothing, is
+// 1586 deep; knighttour, which reads nothing and searches a long while, is
 // stopped).
 const RUNS = {
   polygons: { held: ['3\n', '4\n'], end: ['\n'] },
@@ -125,6 +125,13 @@ async function Check(page, failures, where) {
   for (const line of await LineNumbers(page)) failures.push(`${where}: ${line}`);
 }
 
+// A button pressed from the keyboard (where the page lays itself out as it
+// loads, a click may land before the button is in place).
+async function Press(page, selector) {
+  await page.focus(selector);
+  await page.keyboard.press('Enter');
+}
+
 export function AxeControls({ Type, Settle, Ended }) {
   const Focus = (page) => page.evaluate(() => window.recursions.terminal.focus());
   const program = async (name, failures, browser, origin, size) => {
@@ -137,7 +144,7 @@ export function AxeControls({ Type, Settle, Ended }) {
     if (lang !== 'ru') failures.push(`the terminal's language is ${JSON.stringify(lang)}, not "ru"`);
     // Held at a call: Pause, then the replies, or, for a program that reads
     // none before its calls, the run again.
-    await page.click('#pause');
+    await Press(page, '#pause');
     if (run.held.length === 0) {
       await page
         .waitForFunction(() => document.getElementById('recursion').dataset.paused === 'true', {
@@ -145,7 +152,7 @@ export function AxeControls({ Type, Settle, Ended }) {
           polling: 20,
         })
         .catch(() => {});
-      await page.click('#again');
+      await Press(page, '#again');
     }
     await Focus(page);
     for (const reply of run.held) {
@@ -176,9 +183,9 @@ export function AxeControls({ Type, Settle, Ended }) {
     await Check(page, failures, 'held at a call');
     // Then on to the end.
     if (run.stop) {
-      await page.click('#stop');
+      await Press(page, '#stop');
     } else {
-      await page.click('#pause');
+      await Press(page, '#pause');
       await Focus(page);
       for (const reply of run.end) {
         if ((await Settle(page, 60000)) === 'ended') break;
