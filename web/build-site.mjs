@@ -116,9 +116,11 @@ writeFileSync(
 <h1>Recursions</h1>
 <p>Twelve small programs, each running one recursive algorithm for a person at the keyboard. They talk Russian, read the whole numbers typed in reply, show the result, and end. Pick one: it runs in this browser, in a terminal of its own.</p>
 </header>
+<main>
 <ul class="programs">
 ${items}
 </ul>
+</main>
 </body>`,
   ),
 );
@@ -161,7 +163,7 @@ for (const p of PROGRAMS) {
 </div>
 <p id="recursion-numbers">Depth now 0, deepest so far 0, activations so far 0.</p>
 <p id="event" aria-live="polite"></p>
-<ol id="stack" aria-label="the activations open now, outermost first"></ol>
+<ol id="stack" tabindex="0" aria-label="the activations open now, outermost first"></ol>
 <div id="going-back" hidden>
 <button id="back" type="button">Back</button>
 <label>Event <input id="timeline" type="range" min="1" max="1" value="1" step="1"></label>
@@ -178,16 +180,18 @@ for (const p of PROGRAMS) {
 <h1>${p.name}</h1>
 <p>${escape(p.about[0].toUpperCase() + p.about.slice(1))}. <a href="index.html">All twelve programs</a></p>
 </header>
+<main>
 <div class="controls">
 <button id="stop" type="button">Stop</button>${pace}
 <button id="again" type="button">Run again</button>${draws}
 <p id="status" role="status" aria-live="polite">Starting.</p>
 </div>
 <div class="run">
-<div id="terminal" role="application" aria-label="the terminal of ${p.name}"></div>${graphics}${recursion}
+<div id="terminal" role="application" aria-label="the terminal of ${p.name}" lang="ru"></div>${graphics}${recursion}
 </div>
 <p class="keys">${escape(KEYS[p.face])}</p>
 ${ProgramSideHtml(join(here, '..'), p)}
+</main>
 </body>`;
   writeFileSync(
     join(site, `${p.name}.html`),

@@ -230,7 +230,7 @@ function FileHtml(file) {
   );
   const routine = file.routine ? ` data-routine="${escape(file.routine.name)}"` : '';
   return `<figure class="file" data-path="${escape(file.path)}"${routine}><figcaption><code>${escape(file.path)}</code></figcaption>
-<pre tabindex="0" aria-label="${escape(file.path)}"><code>${rows.join('')}</code></pre></figure>`;
+<pre tabindex="0" role="region" aria-label="${escape(file.path)}"><code>${rows.join('')}</code></pre></figure>`;
 }
 
 // What the page shows beside the program's run: its texts glossed in

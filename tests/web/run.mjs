@@ -23,6 +23,7 @@ import { TimelineControls } from './timeline_pages.mjs';
 import { RecursionControls } from './recursion.mjs';
 import { LearnerControls } from './learner_pages.mjs';
 import { HeldPaceControls } from './held_pace.mjs';
+import { AxeControls } from './axe_pages.mjs';
 
 const root = resolve(new URL('../..', import.meta.url).pathname);
 const webBuild = resolve(process.argv[2] || join(root, 'build-web'));
@@ -1145,6 +1146,8 @@ CONTROLS.push(
   ...TimelineControls({ Open, Type, Settle, Ended, RunNative, CanvasPicture, PartialPicture }),
   ...LearnerControls({ Open, Type, Settle, site: join(webBuild, 'site') }),
 );
+// The pages checked by axe, once (their markup is the same on either build).
+PAGE_CHECKS.push(...AxeControls({ Type, Settle, Ended }));
 
 async function Main() {
   const server = await Serve(join(webBuild, 'site'));
