@@ -235,6 +235,10 @@ void web::Wait(double ms) {
   detail::ActOn(web_wait(ms));
 }
 
+void web::ShowWritten() {
+  if (!detail::g_no_more_yields) detail::ShowOutput();
+}
+
 void web::ShowAtEnd(void (*show)()) { detail::g_show_at_end = show; }
 
 void web::ShowBeside() {

@@ -9,6 +9,10 @@ namespace console::web {
 // operation does: the break noted, Stop ending the run.
 void Wait(double ms);
 
+// Hands the page what the program has written so far, so that the
+// terminal shows it with what the Recursion panel shows next.
+void ShowWritten();
+
 // Shows what stands beside the terminal as it stands, just before the run
 // ends however it ends (nullptr: nothing to show).
 void ShowAtEnd(void (*show)());

@@ -42,7 +42,10 @@ class WebPage final : public console::panel::Page {
  public:
   shared::PanelControl TakeControl() override { return static_cast<shared::PanelControl>(web_recursion_control()); }
 
+  // What the program wrote by then goes first: the page takes the terminal
+  // of a run gone back to an event as it stands when the run is held there.
   void Show(const console::panel::View& view) override {
+    console::web::ShowWritten();
     web_recursion_show(static_cast<double>(view.depth), static_cast<double>(view.deepest),
                        static_cast<double>(view.activations), static_cast<double>(view.events), view.paused ? 1 : 0,
                        view.event.c_str(), view.rows.c_str(), static_cast<double>(view.calls));
