@@ -61,6 +61,7 @@ constexpr unsigned kOperationsPerLook = 64;
 bool g_no_more_yields = false;
 void (*g_show_at_end)() = nullptr;
 void (*g_take_beside)() = nullptr;
+void (*g_show_beside)() = nullptr;
 
 // Nothing waits once the run is ending; what stands beside the terminal is
 // shown as it stands.
@@ -241,7 +242,13 @@ void web::ShowWritten() {
 
 void web::ShowAtEnd(void (*show)()) { detail::g_show_at_end = show; }
 
+void web::ShowBesideBy(void (*show)()) { detail::g_show_beside = show; }
+
 void web::ShowBeside() {
+  if (detail::g_show_beside != nullptr) {
+    detail::g_show_beside();
+    return;
+  }
   if (detail::g_show_at_end != nullptr) detail::g_show_at_end();
 }
 

@@ -18,8 +18,10 @@ void ShowWritten();
 void ShowAtEnd(void (*show)());
 
 // Shows what stands beside the terminal as it stands now (the picture of a
-// drawing), for a run held in the middle of its work.
+// drawing), for a run held in the middle of its work: by `show` where one
+// is given, else as at the end.
 void ShowBeside();
+void ShowBesideBy(void (*show)());
 
 // Hands what stands beside the terminal what was pressed on it while the
 // run is held in the middle of its work (a drawing's pace keys), so that it

@@ -27,6 +27,7 @@
 #include <string>
 #include <vector>
 
+#include "console/recursion.hpp"
 #include "console/screen.hpp"
 #include "console/shared_numbers.hpp"
 #include "console/web.hpp"
@@ -91,12 +92,17 @@ class CanvasSurface final : public PacedSurface {
     pacer_.Start(program_);
     for (const shared::DrawingKey key : pace) PressKey(key);
     console::web::TakeBesideBy(TakeKeysHeld);
+    // Watched by the Recursion panel, the run may be held between two
+    // drawing calls: the last one shows as the pen then.
+    pacer_.KeepEachCall(console::recursion::Watched());
+    console::web::ShowBesideBy(ShowHeld);
     return true;
   }
 
   void Close() override {
     Present();
     console::web::TakeBesideBy(nullptr);
+    console::web::ShowBesideBy(nullptr);
     console::web::ShowAtEnd(nullptr);
     console::AttachCompanion(nullptr);
     web_canvas_close();
@@ -113,6 +119,7 @@ class CanvasSurface final : public PacedSurface {
 
  private:
   static void ShowAsItStands();
+  static void ShowHeld();
   static void TakeKeysHeld();
 
   // The page's messages, its keys handed to the pacer.
@@ -172,6 +179,7 @@ CanvasSurface& Canvas() {
 }
 
 void CanvasSurface::ShowAsItStands() { Canvas().pacer_.ShowAsItStands(); }
+void CanvasSurface::ShowHeld() { Canvas().pacer_.ShowHeld(); }
 
 // The run held at an activation: a key pressed on the canvas meanwhile goes
 // to the pacer, which looks at its next drawing call (Pacer::Press), and is
@@ -179,7 +187,7 @@ void CanvasSurface::ShowAsItStands() { Canvas().pacer_.ShowAsItStands(); }
 void CanvasSurface::TakeKeysHeld() {
   CanvasSurface& canvas = Canvas();
   canvas.pacer_.HeldBetweenCalls();
-  if (canvas.TakeKeys()) canvas.pacer_.ShowAsItStands();
+  if (canvas.TakeKeys()) canvas.pacer_.ShowHeld();
 }
 
 }  // namespace

@@ -102,7 +102,8 @@ void Pacer::Start(std::string_view program, StartPace start) {
   stage_ = Stage::kDrawing;
   stepper_ = console::stepping::Stepper(start.step, start.paused);
   // Below full speed the first call is paced like every other.
-  next_look_ = Slowed() ? 1 : kCallsPerLook;
+  next_look_ = Slowed() || each_call_ ? 1 : kCallsPerLook;
+  unlooked_ = 0;
   frame_time_ = timing_.frame;
   last_ = {};
   pen_rows_ = {Raster::kHeight, -1};
@@ -119,7 +120,13 @@ void Pacer::AwaitFirstCall() {
 void Pacer::Look(const Shape& shape) {
   last_ = shape;
   if (!Slowed()) {
-    next_look_ = calls_ + kCallsPerLook;
+    if (each_call_) {
+      next_look_ = calls_ + 1;
+      if (++unlooked_ < kCallsPerLook) return;
+      unlooked_ = 0;
+    } else {
+      next_look_ = calls_ + kCallsPerLook;
+    }
     const Clock::time_point now = Clock::now();
     if (now - last_frame_ < frame_time_) return;
     Frame();
@@ -149,7 +156,7 @@ void Pacer::Hold() {
     screen_.Rest((held ? next_frame : std::min(next_frame, turn.until)) - now, held);
   }
   if (!Slowed()) {
-    next_look_ = calls_ + kCallsPerLook;
+    next_look_ = calls_ + (each_call_ ? 1 : kCallsPerLook);
     return;
   }
   // The call let through, or the next one timed from this one.
@@ -204,6 +211,12 @@ void Pacer::Frame() {
   last_frame_ = Clock::now();
 }
 
+void Pacer::ShowHeld() {
+  held_ = true;
+  ShowAsItStands();
+  held_ = false;
+}
+
 void Pacer::ShowAsItStands() {
   screen_.Present();
   refresh_progress_ = true;
@@ -214,7 +227,7 @@ Raster::Rows Pacer::ChangedRows(Raster& picture) {
   Raster::Rows rows = picture.TakeChangedRows();
   Widen(rows, pen_rows_);
   pen_rows_ = {Raster::kHeight, -1};
-  if (stage_ == Stage::kDrawing && Slowed() && last_.kind != Shape::Kind::kNone) {
+  if (stage_ == Stage::kDrawing && (Slowed() || held_) && last_.kind != Shape::Kind::kNone) {
     pen_.Clear();
     (void)pen_.TakeChangedRows();
     if (last_.kind == Shape::Kind::kLine)

@@ -166,8 +166,21 @@ class Pacer {
   // calls since the last look went by unkept, so the pen shows none until
   // the next call, should a key slow the drawing.
   void HeldBetweenCalls() {
-    if (!Slowed()) last_ = {};
+    if (!Slowed() && !each_call_) last_ = {};
   }
+
+  // Whether each drawing call is kept as the last one even at full speed
+  // (the clock still looked at once in kCallsPerLook calls): for a run that
+  // may be held between two calls, whose last call then shows as the pen.
+  void KeepEachCall(bool each) {
+    each_call_ = each;
+    if (each) next_look_ = calls_ + 1;
+  }
+
+  // The picture as it stands for a run held between two drawing calls
+  // (ShowAsItStands), with the last call drawn in the pen's colour, as
+  // while the drawing is paused.
+  void ShowHeld();
 
   // The screen console waits for a key: the drawing is complete. Shows it.
   void Complete();
@@ -242,7 +255,10 @@ class Pacer {
   Clock::duration frame_time_ = timing_.frame;
 
   Shape last_;
-  Raster pen_;  // the last drawing call alone, while the pen is shown
+  bool each_call_ = false;
+  unsigned unlooked_ = 0;  // calls kept since the clock was last looked at
+  bool held_ = false;      // the run held between two calls, its pen shown
+  Raster pen_;             // the last drawing call alone, while the pen is shown
   Raster::Rows pen_rows_{Raster::kHeight, -1};
 
   std::string shown_;  // the progress text on the screen

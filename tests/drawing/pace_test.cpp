@@ -367,6 +367,35 @@ TEST_F(PacerTest, AKeyPressedBetweenCallsPacesTheNextAndShowsNoPenUntilThen) {
   EXPECT_EQ(screen.Shown(drawing::pace::kPenColour), marked);
 }
 
+// A run watched at full speed, held between two calls: its last call,
+// kept although the clock is looked at only now and then, shows as the pen
+// while it is held, and goes back to the picture's own colour after.
+TEST_F(PacerTest, AWatchedRunHeldBetweenCallsShowsItsLastCallAsThePen) {
+  pacer.Expect(5, 1, 4);
+  pacer.Start("circles");
+  pacer.KeepEachCall(true);
+  for (int i = 0; i < 300; ++i) pacer.DrawCircle(screen.picture, static_cast<console::Integer>(20 + 2 * i), 240, 10);
+  EXPECT_EQ(screen.rests, 0);
+  pacer.ShowAsItStands();
+  EXPECT_EQ(screen.Shown(drawing::pace::kPenColour), 0u);
+  pacer.HeldBetweenCalls();
+  pacer.ShowHeld();
+  drawing::Raster alone;
+  alone.DrawCircle(20 + 2 * 299, 240, 10);
+  std::size_t expected = 0;
+  for (std::size_t i = 0; i < screen.shown.size(); ++i) {
+    const bool pen = screen.shown[i] == drawing::pace::kPenColour;
+    const bool last = alone.Pixels()[i] != drawing::Raster::kBackground;
+    if (last) ++expected;
+    ASSERT_EQ(pen, last) << i;
+  }
+  EXPECT_GT(expected, 0u);
+  // Going on at full speed, the next picture shows no pen.
+  for (int i = 0; i < 300; ++i) pacer.DrawCircle(screen.picture, 320, 100, 5);
+  pacer.ShowAsItStands();
+  EXPECT_EQ(screen.Shown(drawing::pace::kPenColour), 0u);
+}
+
 TEST_F(PacerTest, ThePacingKeysActOnlyWhileTheRecursionDraws) {
   pacer.Start("circles");
   pacer.Stop();

@@ -108,6 +108,60 @@ export function LearnerControls({ Open, Type, Settle, site }) {
       },
     ],
     [
+      'circles held by the panel between two drawing calls shows its last circle in the pen, as the paused window does',
+      async (browser, origin, failures) => {
+        const page = await Open(browser, origin, 'circles');
+        await page.click('#pause');
+        await Focus(page);
+        await Type(page, '2\n');
+        await Settle(page);
+        await Type(page, '50\n');
+        // The pen's pixels on the canvas (the palette's colour 14).
+        const Pen = () =>
+          page.evaluate(() => {
+            const canvas = document.getElementById('screen');
+            const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
+            const [r, g, b] = SHARED_NUMBERS.PALETTE[14];
+            let count = 0;
+            for (let i = 0; i < pixels.length; i += 4)
+              if (pixels[i] === r && pixels[i + 1] === g && pixels[i + 2] === b) count += 1;
+            return count;
+          });
+        const HeldAt = (k) =>
+          page.waitForFunction(
+            (n) =>
+              document.getElementById('recursion').dataset.paused === 'true' &&
+              Number(document.getElementById('recursion').dataset.events) === n,
+            { timeout: 20000, polling: 20 },
+            k,
+          );
+        await HeldAt(1);
+        await new Promise((done) => setTimeout(done, 300));
+        Same(failures, 'the pen at the first entry, before any circle', await Pen(), 0);
+        // Event 2 enters the first of the four inner clusters, the outer circle drawn.
+        await page.click('#step');
+        await HeldAt(2);
+        await new Promise((done) => setTimeout(done, 300));
+        const first = await Pen();
+        if (first < 100) failures.push(`held after the first circle, ${first} pixels in the pen's colour`);
+        await page.click('#step');
+        await HeldAt(3);
+        await page.click('#step');
+        await HeldAt(4);
+        await new Promise((done) => setTimeout(done, 300));
+        const second = await Pen();
+        if (second < 20 || second >= first)
+          failures.push(
+            `held after the second, smaller circle, ${second} pixels in the pen's colour (${first} before)`,
+          );
+        await page.click('#pause');
+        await Settle(page);
+        await new Promise((done) => setTimeout(done, 300));
+        Same(failures, 'the pen once the drawing is complete', await Pen(), 0);
+        return page;
+      },
+    ],
+    [
       'a page opened from the disk says in one line that it must be served over http, and how',
       async (browser, origin, failures) => {
         const page = await browser.Page();
