@@ -121,7 +121,7 @@ export function LearnerControls({ Open, Type, Settle, site }) {
           page.evaluate(() => {
             const canvas = document.getElementById('screen');
             const pixels = canvas.getContext('2d').getImageData(0, 0, canvas.width, canvas.height).data;
-            const [r, g, b] = SHARED_NUMBERS.PALETTE[14];
+            const [r, g, b] = window.SHARED_NUMBERS.PALETTE[14];
             let count = 0;
             for (let i = 0; i < pixels.length; i += 4)
               if (pixels[i] === r && pixels[i + 1] === g && pixels[i + 2] === b) count += 1;
