@@ -110,7 +110,11 @@ export function CreateRuns(options) {
       tripReceived(run, message);
       return;
     }
-    if (run !== current) return;
+    if (run !== current) {
+      // A worker loaded for the next run that could not load is not used.
+      if (message.type === 'crash' || message.type === 'exit') run.drop();
+      return;
+    }
     if (store.get().phase === 'starting') store.set({ phase: 'running' });
     switch (message.type) {
       case 'output':
