@@ -51,16 +51,16 @@ void Panel::Entered() {
   Event("entered", nullptr);
 }
 
-void Panel::Holds(std::string_view name, const Value& value) {
+void Panel::Holds(std::string_view /*name*/, const Value& /*value*/) {
   ++holds_;
-  tree_.Holds(name, value);
+  tree_.Holds(recursion::Stack().back());
   Event("holds", nullptr);
 }
 
 void Panel::Returned(const Value* result) {
   // Shown as it returns, still on the stack.
   returning_ = 1;
-  tree_.Returned(result);
+  tree_.Returned(recursion::Stack().back(), result);
   Event("returns", result);
   // The outermost returns: the numbers shown exactly, with no call open.
   if (recursion::Stack().size() == 1 && !closed_) Show("", false, true);
@@ -166,9 +166,7 @@ std::uint64_t Panel::EventsSoFar() const {
 std::string Panel::EventText(const char* what, const Value* result) const {
   const std::span<const Frame> stack = recursion::Stack();
   if (stack.empty()) return "";
-  std::string text = std::string(what) + " " + recursion::Label(stack.back());
-  if (result != nullptr) text += " = " + recursion::Shown(*result);
-  return text;
+  return std::string(what) + " " + recursion::Label(stack.back(), result);
 }
 
 // `outermost_returned`: shown as the outermost activation returns, which

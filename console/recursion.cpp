@@ -127,11 +127,22 @@ char* WriteLabel(char* out, const Frame& frame) {
   return out;
 }
 
-std::string Label(const Frame& frame) {
-  std::string text(LabelRoom(frame), '\0');
-  text.resize(static_cast<std::size_t>(WriteLabel(text.data(), frame) - text.data()));
+char* WriteLabel(char* out, const Frame& frame, const Value* result) {
+  out = WriteLabel(out, frame);
+  if (result != nullptr) {
+    out = Copy(out, " = ");
+    out = WriteShown(out, *result);
+  }
+  return out;
+}
+
+std::string Label(const Frame& frame, const Value* result) {
+  std::string text(LabelRoom(frame) + (result != nullptr ? kResultRoom : 0), '\0');
+  text.resize(static_cast<std::size_t>(WriteLabel(text.data(), frame, result) - text.data()));
   return text;
 }
+
+std::string Label(const Frame& frame) { return Label(frame, nullptr); }
 
 namespace detail {
 

@@ -100,16 +100,21 @@ struct Frame {
   std::string_view ArgumentName(std::size_t i) const { return shape[i + 1]; }
 };
 
-// "Fib(n=7)", or "EchoReversed() v=5" once it holds its value.
+// "Fib(n=7)", or "EchoReversed() v=5" once it holds its value; as it
+// returns with a result, the result after it: "Fib(n=7) = 13".
 std::string Label(const Frame& frame);
+std::string Label(const Frame& frame, const Value* result);
 
-// The same texts written into `out`, which has room for LabelRoom(frame) or
-// kShownRoom characters; each returns the end of what it wrote. For a
-// writer that makes millions of lines and takes nothing from the heap.
+// The same texts written into `out`, which has room for LabelRoom(frame)
+// (and kResultRoom more with a result) or kShownRoom characters; each
+// returns the end of what it wrote. For a writer that makes millions of
+// lines and takes nothing from the heap.
 inline constexpr std::size_t kShownRoom = 32;
+inline constexpr std::size_t kResultRoom = 3 + kShownRoom;
 std::size_t LabelRoom(const Frame& frame);
 char* WriteShown(char* out, const Value& value);
 char* WriteLabel(char* out, const Frame& frame);
+char* WriteLabel(char* out, const Frame& frame, const Value* result);
 
 // The open activations now, the most open at once so far, and the
 // activations entered so far, counted while a watcher watches.

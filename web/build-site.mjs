@@ -200,7 +200,6 @@ ${ProgramSideHtml(join(here, '..'), p)}
       content,
       `<script src="vendor/xterm.js"></script>
 <script src="shared-numbers.js"></script>
-<script src="calltree.js"></script>
 <script>${UNSERVED}</script>
 <script type="module" src="page/main.js"></script>`,
     ),
@@ -217,7 +216,7 @@ ${ProgramSideHtml(join(here, '..'), p)}
     );
 }
 
-for (const file of ['page.css', 'runner.js', 'recursion.css', 'source.css', 'calltree.js', 'calltree.css'])
+for (const file of ['page.css', 'runner.js', 'recursion.css', 'source.css', 'calltree.css'])
   copyFileSync(join(here, file), join(site, file));
 // The page's modules (web/page/), loaded as they are.
 mkdirSync(join(site, 'page'));

@@ -20,19 +20,13 @@ export default [
     languageOptions: { globals: { SHARED_NUMBERS: 'readonly' } },
   },
   // The page's modules, loaded by each program's page after the terminal
-  // (Terminal) and the tree of calls (calltree.js); Node imports them for
-  // their tests.
+  // (Terminal); Node imports them for their tests.
   {
     files: ['web/page/*.js'],
     languageOptions: {
       sourceType: 'module',
       globals: { ...globals.browser, SHARED_NUMBERS: 'readonly', Terminal: 'readonly' },
     },
-  },
-  // The page's tree of calls, also a Node module for its tests.
-  {
-    files: ['web/calltree.js'],
-    languageOptions: { sourceType: 'script', globals: { ...globals.browser, module: 'readonly' } },
   },
   // The worker that runs a program; it loads the program's emscripten output,
   // which defines the runtime's names.

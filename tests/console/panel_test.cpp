@@ -332,8 +332,9 @@ TEST(Panel, AtFullSpeedItShowsTheRunEveryQuarterSecondWithTheTreeSentFirst) {
   // Before it shows, it lets the page's messages in.
   EXPECT_EQ(run.page.waits, (std::vector<Clock::duration>{Clock::duration::zero()}));
   EXPECT_EQ(run.page.log, (std::vector<std::string>{"show 0", "tree", "show 5", "tree", "show 10"}));
-  EXPECT_EQ(run.page.tree, (std::vector<std::string>{"E Fib\tn=4\nE Fib\tn=2\nR 1\nE Fib\tn=3\nE Fib\tn=1\n",
-                                                     "R 1\nE Fib\tn=2\nR 1\nR 2\nR 3\n"}));
+  EXPECT_EQ(run.page.tree,
+            (std::vector<std::string>{"E Fib(n=4)\nE Fib(n=2)\nR Fib(n=2) = 1\nE Fib(n=3)\nE Fib(n=1)\n",
+                                      "R Fib(n=1) = 1\nE Fib(n=2)\nR Fib(n=2) = 1\nR Fib(n=3) = 2\nR Fib(n=4) = 3\n"}));
 }
 
 TEST(Panel, AtFullSpeedWithNoTreeItIsToldOfTheRunNowAndThen) {

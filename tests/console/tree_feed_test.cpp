@@ -1,6 +1,7 @@
-// The lines the page's tree of calls is fed with: each entry with its
-// arguments, each value held and each return with its result, up to the
-// most activations the tree draws, and one X for the entry beyond them.
+// The lines the page's tree of calls is fed with: each entry, each value
+// held and each return, with the activation's label as it stands then (its
+// arguments, the value it holds, its result), up to the most activations
+// the tree draws, and one X for the entry beyond them.
 #include <gtest/gtest.h>
 
 #include <functional>
@@ -24,8 +25,12 @@ class Feeder final : public console::recursion::Watcher {
   Feeder& operator=(const Feeder&) = delete;
 
   void Entered() override { feed_.Entered(console::recursion::Stack().back()); }
-  void Holds(std::string_view name, const console::recursion::Value& value) override { feed_.Holds(name, value); }
-  void Returned(const console::recursion::Value* result) override { feed_.Returned(result); }
+  void Holds(std::string_view /*name*/, const console::recursion::Value& /*value*/) override {
+    feed_.Holds(console::recursion::Stack().back());
+  }
+  void Returned(const console::recursion::Value* result) override {
+    feed_.Returned(console::recursion::Stack().back(), result);
+  }
 
  private:
   TreeFeed& feed_;
@@ -44,14 +49,18 @@ TEST(TreeFeed, WritesEachEventUpToTheCapAndOneXBeyondIt) {
   const FeedCase cases[] = {
       {"no tree", 0, fib3, ""},
       {"a cap below 0 is no tree", -4, fib3, ""},
-      {"each entry and return", 10, fib3, "E Fib\tn=3\nE Fib\tn=1\nR 1\nE Fib\tn=2\nR 1\nR 2\n"},
-      {"as many entries as the cap", 3, fib3, "E Fib\tn=3\nE Fib\tn=1\nR 1\nE Fib\tn=2\nR 1\nR 2\n"},
-      {"one more entry than the cap", 2, fib3, "E Fib\tn=3\nE Fib\tn=1\nR 1\nX\n"},
+      {"each entry and return", 10, fib3,
+       "E Fib(n=3)\nE Fib(n=1)\nR Fib(n=1) = 1\nE Fib(n=2)\nR Fib(n=2) = 1\nR Fib(n=3) = 2\n"},
+      {"as many entries as the cap", 3, fib3,
+       "E Fib(n=3)\nE Fib(n=1)\nR Fib(n=1) = 1\nE Fib(n=2)\nR Fib(n=2) = 1\nR Fib(n=3) = 2\n"},
+      {"one more entry than the cap", 2, fib3, "E Fib(n=3)\nE Fib(n=1)\nR Fib(n=1) = 1\nX\n"},
       {"the values held, the returns with no result", 10, echo,
-       "E Echo\nH v=5\nE Echo\nH v=-3\nE Echo\nH v=0\nR\nR\nR\n"},
-      {"nothing held after the X", 1, echo, "E Echo\nH v=5\nX\n"},
+       "E Echo()\nH Echo() v=5\nE Echo()\nH Echo() v=-3\nE Echo()\nH Echo() v=0\nR Echo() v=0\nR Echo() v=-3\n"
+       "R Echo() v=5\n"},
+      {"nothing held after the X", 1, echo, "E Echo()\nH Echo() v=5\nX\n"},
       {"every argument by name", 10, [] { routines::Ack(1, 1); },
-       "E Ack\tm=1\tn=1\nE Ack\tm=1\tn=0\nE Ack\tm=0\tn=1\nR 2\nR 2\nE Ack\tm=0\tn=2\nR 3\nR 3\n"},
+       "E Ack(m=1, n=1)\nE Ack(m=1, n=0)\nE Ack(m=0, n=1)\nR Ack(m=0, n=1) = 2\nR Ack(m=1, n=0) = 2\n"
+       "E Ack(m=0, n=2)\nR Ack(m=0, n=2) = 3\nR Ack(m=1, n=1) = 3\n"},
   };
   for (const FeedCase& c : cases) {
     TreeFeed feed(c.cap);
@@ -78,8 +87,11 @@ TEST(TreeFeed, EachBatchHoldsTheWholeLinesSinceTheOneBefore) {
   routines::g_work = nullptr;
   batches.push_back(feed.Take());
   // Fib(4) enters Fib(2) first, and then Fib(2) again below Fib(3).
-  EXPECT_EQ(batches, (std::vector<std::string>{"E Fib\tn=4\nE Fib\tn=2\n",
-                                               "R 1\nE Fib\tn=3\nE Fib\tn=1\nR 1\nE Fib\tn=2\n", "R 1\nR 2\nR 3\n"}));
+  EXPECT_EQ(batches, (std::vector<std::string>{
+                         "E Fib(n=4)\nE Fib(n=2)\n",
+                         "R Fib(n=2) = 1\nE Fib(n=3)\nE Fib(n=1)\nR Fib(n=1) = 1\nE Fib(n=2)\n",
+                         "R Fib(n=2) = 1\nR Fib(n=3) = 2\nR Fib(n=4) = 3\n",
+                     }));
 }
 
 }  // namespace

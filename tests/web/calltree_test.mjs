@@ -1,13 +1,11 @@
-// The tree of calls (web/calltree.js) made from event lists written out
-// here by the routines' own definitions.
+// The tree of calls (web/page/calltree.js) made from event lists written
+// out here by the routines' own definitions, and from the lines of the
+// programs' tree feed.
 //     node --test tests/web/calltree_test.mjs
 import assert from 'node:assert/strict';
-import { createRequire } from 'node:module';
 import { test } from 'node:test';
+import { Model, Parsed } from '../../web/page/calltree.js';
 import { AckermannEvents, FibEvents, ReverseEvents } from './call_events.mjs';
-
-const require = createRequire(import.meta.url);
-const { Model } = require('../../web/calltree.js');
 
 function Built(events, cap) {
   const model = new Model(cap);
@@ -47,7 +45,7 @@ test('fibonacci 6: 15 nodes, every repeated call a node of its own', () => {
   assert.deepEqual(model.stack, []);
   // Each node's entry event is its place in the stream.
   const events = FibEvents(6);
-  for (const node of model.nodes) assert.deepEqual(events[node.event].args, [['n', node.args[0][1]]]);
+  for (const node of model.nodes) assert.equal(model.label(node, node.event), events[node.event].label);
 });
 
 test('ackermann 1 1', () => {
@@ -108,26 +106,10 @@ test('beyond the cap no nodes are made, the activations still counted, and the s
 
 test('a program whose first activation is not its only outermost one: each is a root', () => {
   const events = [
-    {
-      type: 'enter',
-      routine: 'SearchTour',
-      args: [
-        ['row', '1'],
-        ['column', '1'],
-        ['step', '1'],
-      ],
-    },
-    { type: 'return' },
-    {
-      type: 'enter',
-      routine: 'SearchTour',
-      args: [
-        ['row', '1'],
-        ['column', '2'],
-        ['step', '1'],
-      ],
-    },
-    { type: 'return' },
+    { type: 'enter', label: 'SearchTour(row=1, column=1, step=1)' },
+    { type: 'return', label: 'SearchTour(row=1, column=1, step=1)' },
+    { type: 'enter', label: 'SearchTour(row=1, column=2, step=1)' },
+    { type: 'return', label: 'SearchTour(row=1, column=2, step=1)' },
   ];
   const model = Built(events);
   assert.deepEqual(
@@ -136,4 +118,46 @@ test('a program whose first activation is not its only outermost one: each is a 
   );
   assert.deepEqual(Outline(model), ['SearchTour(row=1, column=1, step=1)', 'SearchTour(row=1, column=2, step=1)']);
   assert.throws(() => model.add({ type: 'jump' }));
+});
+
+test("the feed's lines: each node's labels as the program wrote them, the one standing at each event", () => {
+  // As console/web_tree_feed.hpp writes them: Fib(3) with its calls, then
+  // a reverse whose second activation is the first beyond a cap of 3.
+  const lines = [
+    'E Fib(n=3)',
+    'E Fib(n=1)',
+    'R Fib(n=1) = 1',
+    'E Fib(n=2)',
+    'R Fib(n=2) = 1',
+    'R Fib(n=3) = 2',
+    'E EchoReversed()',
+    'H EchoReversed() v=5',
+    'X',
+  ];
+  assert.deepEqual(Parsed('E Ack(m=1, n=0)'), { type: 'enter', label: 'Ack(m=1, n=0)' });
+  assert.deepEqual(Parsed('H Echo() v=-3'), { type: 'hold', label: 'Echo() v=-3' });
+  assert.deepEqual(Parsed('R Echo() v=0'), { type: 'return', label: 'Echo() v=0' });
+  const model = new Model(3, 1);
+  for (const line of lines) model.add(Parsed(line));
+  assert.deepEqual(Outline(model), ['Fib(n=3) = 2', '  Fib(n=1) = 1', '  Fib(n=2) = 1']);
+  // Events from 1: the entries at 1, 2 and 4, the returns at 3, 5 and 6.
+  assert.deepEqual(Outline(model, 3), ['Fib(n=3)', '  Fib(n=1) = 1']);
+  assert.deepEqual(Outline(model, 5), ['Fib(n=3)', '  Fib(n=1) = 1', '  Fib(n=2) = 1']);
+  assert.equal(model.tooLarge, true);
+  assert.equal(model.activations, 5);
+  // The label is the line's text whatever it says: the tree forms none.
+  const odd = new Model();
+  odd.add({ type: 'enter', label: 'Walk(path=[5: 419, ...])' });
+  odd.add({ type: 'hold', label: 'Walk(path=[5: 419, ...]) v=7' });
+  odd.add({ type: 'return', label: 'Walk(path=[5: 419, ...]) v=7 = true' });
+  assert.deepEqual(
+    [0, 1, 2, null].map((k) => odd.label(odd.nodes[0], k)),
+    [
+      'Walk(path=[5: 419, ...])',
+      'Walk(path=[5: 419, ...]) v=7',
+      'Walk(path=[5: 419, ...]) v=7 = true',
+      'Walk(path=[5: 419, ...]) v=7 = true',
+    ],
+  );
+  assert.equal(odd.nodeOf(1), odd.nodes[0]);
 });

@@ -47,6 +47,24 @@ async function PausedAt(page, k, timeout = 20000) {
   return Shown(page);
 }
 
+// Of the tree of calls in the panel: how many nodes are marked as the one
+// of the event shown, whether that one is inside the tree's box as it
+// scrolls, and how far the box is scrolled.
+function TreeShown(page) {
+  return page.evaluate(() => {
+    const box = document.getElementById('tree');
+    const marked = box.querySelectorAll('.node.at');
+    const outer = box.getBoundingClientRect();
+    const top = outer.top + box.clientTop;
+    const label = marked.length > 0 ? marked[0].getBoundingClientRect() : null;
+    return {
+      at: marked.length,
+      inside: label !== null && label.top >= top - 0.5 && label.bottom <= top + box.clientHeight + 0.5,
+      scrolled: box.scrollTop,
+    };
+  });
+}
+
 // Moves the timeline to event k, as dragging it and letting go does.
 async function Slide(page, k) {
   await page.evaluate((event) => {
@@ -356,6 +374,34 @@ export function TimelineControls({ Open, Type, Settle, Ended, RunNative, CanvasP
             failures.push(`the picture at event ${k} is not the traced build's first ${calls(k)} drawing calls`);
         }
         await page.click('#stop');
+        return page;
+      },
+    ],
+    [
+      'the tree of calls keeps the call shown in its box: fibonacci 12 gone back to event 280, to event 2, and stepped on',
+      async (browser, origin, failures) => {
+        const page = await Open(browser, origin, 'fibonacci');
+        await Focus(page);
+        await Type(page, '12\n');
+        Same(failures, 'fibonacci 12: the state once computed', await Settle(page), 'waiting');
+        const out = [];
+        const check = async (k) => {
+          const shown = await TreeShown(page);
+          if (shown.at !== 1 || !shown.inside) out.push(`${k}: ${JSON.stringify(shown)}`);
+        };
+        for (const k of [280, 2]) {
+          await Slide(page, k);
+          await PausedAt(page, k);
+          await check(k);
+        }
+        for (let k = 3; k <= 60; k += 1) {
+          await page.click('#step');
+          await PausedAt(page, k);
+          await check(k);
+        }
+        // By event 60 the rows shown are more than the box holds.
+        if ((await TreeShown(page)).scrolled === 0) failures.push("the tree's box not scrolled by event 60");
+        if (out.length > 0) failures.push(`the call shown out of the tree's box at ${out.slice(0, 5).join('; ')}`);
         return page;
       },
     ],

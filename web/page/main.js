@@ -4,6 +4,7 @@
 // the run's state through one store (store.js), which every module reads
 // and subscribes to.
 import { AttachTyping } from './typing.js';
+import * as CallTree from './calltree.js';
 import { CreateCanvas } from './canvas.js';
 import { CreatePanel } from './panel.js';
 import { CreateRuns } from './run.js';
@@ -41,7 +42,7 @@ const canvas = CreateCanvas({
 });
 const panelElement = $('recursion');
 const panel = CreatePanel({ store, element: panelElement, control: (name) => runs.control(name) });
-const tree = globalThis.CallTree.create($('tree'), { first: 1, onSelect: (event) => timeline.goTo(event) });
+const tree = CallTree.create($('tree'), { first: 1, onSelect: (event) => timeline.goTo(event) });
 const runs = CreateRuns({
   store,
   program,
@@ -49,7 +50,7 @@ const runs = CreateRuns({
   hasCanvas: $('screen') !== null,
   terminal,
   canvas,
-  tree: globalThis.CallTree.DEFAULT_CAP,
+  tree: CallTree.DEFAULT_CAP,
   panelAtStart: panel.atStart,
   draws,
   acting: () => timeline.cut(),

@@ -1,5 +1,5 @@
 // Going back in time in the Recursion panel: the tree of calls (#tree,
-// calltree.js), drawn as the run reports its events, and, once the run is
+// page/calltree.js), drawn as the run reports its events, and, once the run is
 // paused or done, Back (#back: one event back) and a timeline (#timeline,
 // an input type=range whose value is the event shown, from the first event
 // to the last one the run reached). Selecting a node of the tree goes to
@@ -21,6 +21,7 @@
 // event chosen on the way (Back, the timeline, the tree) is gone to
 // instead, once the choosing rests a moment; each Back counts from the
 // event last chosen.
+import { Parsed } from './calltree.js';
 import { Grouped } from './rules.js';
 import { Changed } from './store.js';
 
@@ -217,24 +218,4 @@ export function CreateTimeline({ store, panel, tree, runs }) {
   });
 
   return { events, shown, at: tripAt, ended: tripEnded, cut, goTo };
-}
-
-// An event line of the program's tree feed (console/web_tree_feed.hpp), as
-// the tree takes it.
-export function Parsed(line) {
-  const kind = line[0];
-  const rest = line.slice(2);
-  if (kind === 'E') {
-    const [routine, ...args] = rest.split('\t');
-    return {
-      type: 'enter',
-      routine,
-      args: args.map((arg) => [arg.slice(0, arg.indexOf('=')), arg.slice(arg.indexOf('=') + 1)]),
-    };
-  }
-  if (kind === 'H')
-    return { type: 'hold', name: rest.slice(0, rest.indexOf('=')), value: rest.slice(rest.indexOf('=') + 1) };
-  if (kind === 'R') return line.length > 1 ? { type: 'return', result: rest } : { type: 'return' };
-  // X: one entry more than the tree draws.
-  return { type: 'enter', routine: '', args: [] };
 }
