@@ -39,10 +39,10 @@
 // Model is the tree alone, with no drawing (for the tests, and for a page
 // that draws it its own way).
 
+import { Grouped } from './rules.js';
+
 export const DEFAULT_CAP = 5000;
 const NODES_PER_FRAME = 100; // drawn in one frame at most, so the page answers meanwhile
-
-const grouped = (n) => Math.round(n).toLocaleString('en-US');
 
 // An event line of the program's tree feed (console/web_tree_feed.hpp), as
 // the tree takes it: "E Fib(n=6)", "H EchoReversed() v=5", "R Fib(n=6) = 8",
@@ -358,10 +358,10 @@ export function create(container, options = {}) {
   function showNote() {
     container.dataset.nodes = String(model.nodes.length);
     const activations = model.tooLarge ? model.activations : rowsShown();
-    const count = grouped(activations);
+    const count = Grouped(activations);
     if (model.tooLarge) {
       container.dataset.tooLarge = 'true';
-      note.textContent = `The tree of calls is too large to draw: ${count} activations so far, more than the ${grouped(model.cap)} it draws. The stack shows where the run stands.`;
+      note.textContent = `The tree of calls is too large to draw: ${count} activations so far, more than the ${Grouped(model.cap)} it draws. The stack shows where the run stands.`;
       list.style.display = 'none';
     } else {
       delete container.dataset.tooLarge;
