@@ -233,11 +233,10 @@ export function create(container, options = {}) {
   const note = document.createElement('p');
   note.className = 'calltree-note';
   note.setAttribute('aria-live', 'polite');
-  const list = element('ul', { class: 'calltree', role: 'tree', 'aria-label': 'the tree of calls' });
+  const list = element('div', { class: 'calltree', role: 'tree', 'aria-label': 'the tree of calls' });
   container.replaceChildren(note, list);
   container.dataset.nodes = '0';
-  // Per node: {li, item (its row, the treeitem), text, group (the list of its calls), state, here,
-  // label, expanded}.
+  // Per node: {item (its row, the treeitem), text, state, here, label, expanded}.
   let drawn = [];
   const nodeOfItem = new WeakMap();
   let shownAt = null; // the event shown, or null: the latest
@@ -247,34 +246,24 @@ export function create(container, options = {}) {
   let queued = 0; // the first of them still to draw
   const drawnWaiters = []; // called once everything is drawn
 
+  // The rows are siblings, in the order the calls were made, each indented
+  // by its depth (a recursion thousands of calls deep nests nothing in the
+  // page), each a treeitem with its level, as a tree may have them, named
+  // by its own label alone.
   function draw(node) {
-    // The list items lay the tree out; the treeitems are the rows, each
-    // with its level, as a tree may have them (they are not nested in the
-    // accessibility tree, so that each is named by its own label alone).
-    const li = element('li', { role: 'none' });
     const item = element('div', {
-      class: 'node',
+      class: node.parent < 0 ? 'node' : 'node called',
       'data-event': node.event,
       role: 'treeitem',
       'aria-level': node.depth + 1,
       tabindex: -1,
+      style: `--depth: ${node.depth}`,
     });
     const text = element('span', { class: 'label' });
     item.append(text);
-    li.append(item);
+    list.append(item);
     nodeOfItem.set(item, node);
-    const made = { li, item, text, group: null, state: '', here: false, label: null, expanded: false };
-    if (node.parent < 0) {
-      list.append(li);
-    } else {
-      const parent = drawn[node.parent];
-      if (parent.group === null) {
-        parent.group = element('ul', { role: 'none' });
-        parent.li.append(parent.group);
-      }
-      parent.group.append(li);
-    }
-    return made;
+    return { item, text, state: '', here: false, label: null, expanded: false };
   }
 
   // Brings a node's drawing to its state at the event shown.
@@ -289,7 +278,7 @@ export function create(container, options = {}) {
     if (stateChanged || here !== made.here) {
       made.state = state;
       made.here = here;
-      made.item.className = `node ${state}${here ? ' at' : ''}`;
+      made.item.className = `node${node.parent < 0 ? '' : ' called'} ${state}${here ? ' at' : ''}`;
     }
     // Expanded while any of its calls is shown (and they always are).
     const expanded = node.children.length > 0 && model.entered(model.nodes[node.children[0]], k);
