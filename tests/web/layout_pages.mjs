@@ -5,7 +5,8 @@
 // figure) or the terminal's last lines and the tree (on a console program),
 // the stack of open activations, and the source's lit line (inside its own
 // box's view too); on a phone, the stack with the terminal's last line. The
-// stack's rows wrap: every argument shows without scrolling sideways.
+// stack's rows wrap: every argument shows without scrolling sideways, and
+// its innermost row stays on view as the calls go deeper.
 
 const sleep = (ms) => new Promise((done) => setTimeout(done, ms));
 
@@ -23,7 +24,7 @@ const WINDOWS = [
 // stack's rows are the long ones (squares: nine arguments).
 const RUNS = [
   { program: 'circles', replies: ['3', '50'], figure: true },
-  { program: 'squares', replies: ['12'], figure: true, longRows: true },
+  { program: 'squares', replies: ['12'], figure: true, longRows: true, depth: 12 },
   { program: 'fibonacci', replies: ['10'], figure: false },
 ];
 
@@ -76,6 +77,18 @@ async function HoldAtFirstCall(page, run) {
   // Whatever follows the hold has been drawn.
   await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
   await sleep(200);
+}
+
+// One event on, held again.
+async function Step(page) {
+  const at = await page.evaluate(() => Number(document.getElementById('recursion').dataset.events));
+  await page.click('#step');
+  await page.waitForFunction(
+    (before) => Number(document.getElementById('recursion').dataset.events) > before,
+    { timeout: 20000, polling: 20 },
+    at,
+  );
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
 }
 
 // Where what the learner looks at stands: boxes in the window's
@@ -190,7 +203,7 @@ function CheckHeld(failures, size, run, shown) {
           `the stack's row ${JSON.stringify(row.text)} is ${row.scrollWidth} px wide in ${row.clientWidth}`,
         );
       if (!row.text.includes('level=')) failures.push(`the stack's row ${JSON.stringify(row.text)} has no level=`);
-      else if (!Inside(row.box, shown.stackView))
+      else if (row.box.left < shown.stackView.left - 0.5 || row.box.right > shown.stackView.right + 0.5)
         fail(`the stack's row ${JSON.stringify(row.text)}`, row.box, shown.stackView);
     }
     if (shown.stackRows.length === 0) failures.push('the stack has no row');
@@ -205,7 +218,7 @@ export const LAYOUT_CONTROLS = WINDOWS.flatMap((size) =>
         : run.figure
           ? 'the picture, the stack and the lit source line'
           : "the terminal's last lines, the stack, the tree and the lit source line"
-    } together${run.longRows ? ', the stack rows whole' : ''}`,
+    } together${run.longRows ? ', the stack rows whole and the innermost on view' : ''}`,
     async (browser, origin, failures) => {
       const page = await browser.Page();
       await page.setViewport(size.viewport);
@@ -218,6 +231,18 @@ export const LAYOUT_CONTROLS = WINDOWS.flatMap((size) =>
         failures.push(`the page moves by ${total.toFixed(3)} as it loads: ${JSON.stringify(shifts)}`);
       await HoldAtFirstCall(page, run);
       CheckHeld(failures, size, run, await page.evaluate(Shown));
+      if (run.longRows) {
+        // Stepped down to the innermost call: its row on view in the stack's box.
+        for (let k = 0; k < run.depth; k += 1) await Step(page);
+        const shown = await page.evaluate(Shown);
+        const before = failures.length;
+        CheckHeld(failures, size, run, shown);
+        const innermost = shown.stackRows[shown.stackRows.length - 1];
+        if (shown.stackRows.length !== run.depth + 1) failures.push(`the stack has ${shown.stackRows.length} rows`);
+        else if (!Inside(innermost.box, shown.stackView) || !Inside(innermost.box, shown.view))
+          failures.push(`the innermost row ${JSON.stringify(Rounded(innermost.box))} is not on view`);
+        for (let i = before; i < failures.length; i += 1) failures[i] = `at the innermost call: ${failures[i]}`;
+      }
       return page;
     },
   ]),
