@@ -14,7 +14,8 @@
 //
 // The areas are placed on the run's grid (.run, page.css): one column a list
 // of areas, top to bottom; under all of them the keys and the texts in
-// English.
+// English. The run stays out of sight until the first fit (data-fitted), so
+// that nothing on view moves as the page starts.
 const WIDTH = SHARED_NUMBERS.SCREEN_WIDTH;
 const HEIGHT = SHARED_NUMBERS.SCREEN_HEIGHT;
 // The terminal's font sizes, largest first: it shrinks to leave the canvas
@@ -259,19 +260,17 @@ export function FitToWindow({ store, terminal, runArea, terminalBox, canvas, gra
     if (stack.scrollHeight > stack.clientHeight) stack.scrollTop = stack.scrollHeight;
   }
 
-  if (store) {
-    store.subscribe((now, before) => {
-      if (now.panel.rows !== before.panel.rows) showInnermost();
-      const heldNow = HeldAtCall(now);
-      if (heldNow === held) {
-        if (held) showTerminal();
-        return;
-      }
-      held = heldNow;
-      showTerminal();
-      if (held) bringHeldIntoView();
-    });
-  }
+  store.subscribe((now, before) => {
+    if (now.panel.rows !== before.panel.rows) showInnermost();
+    const heldNow = HeldAtCall(now);
+    if (heldNow === held) {
+      if (held) showTerminal();
+      return;
+    }
+    held = heldNow;
+    showTerminal();
+    if (held) bringHeldIntoView();
+  });
 
   let fitting = 0;
   function refit() {
