@@ -188,9 +188,9 @@ for (const p of PROGRAMS) {
 </div>
 <div class="run">
 <div id="terminal" role="application" aria-label="the terminal of ${p.name}" lang="ru"></div>${graphics}${recursion}
-</div>
 <p class="keys">${escape(KEYS[p.face])}</p>
 ${ProgramSideHtml(join(here, '..'), p)}
+</div>
 </main>
 </body>`;
   writeFileSync(

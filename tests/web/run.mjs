@@ -19,6 +19,7 @@ import { PROGRAMS } from '../../web/programs.mjs';
 import { SOURCE_CONTROLS } from './source_pages.mjs';
 import { CALLTREE_CONTROLS } from './calltree_pages.mjs';
 import { BACKINTIME_CONTROLS } from './backintime_pages.mjs';
+import { LAYOUT_CONTROLS } from './layout_pages.mjs';
 import { TimelineControls } from './timeline_pages.mjs';
 import { RecursionControls } from './recursion.mjs';
 import { LearnerControls } from './learner_pages.mjs';
@@ -1148,6 +1149,7 @@ CONTROLS.push(
 );
 // The pages checked by axe, once (their markup is the same on either build).
 PAGE_CHECKS.push(...AxeControls({ Type, Settle, Ended }));
+PAGE_CHECKS.push(...LAYOUT_CONTROLS);
 
 async function Main() {
   const server = await Serve(join(webBuild, 'site'));

@@ -68,6 +68,7 @@ ShowStatus({ store, body, status: $('status'), stop: $('stop'), again: $('again'
 ShowSource({ store, source: $('source') });
 AttachTyping({ terminal, runs, figure });
 const refit = FitToWindow({
+  store,
   terminal,
   runArea: document.querySelector('.run'),
   terminalBox: $('terminal'),
