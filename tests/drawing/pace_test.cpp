@@ -169,6 +169,20 @@ class FakeScreen final : public drawing::pace::Pacer::Screen {
     return static_cast<std::size_t>(std::count(shown.begin(), shown.end(), colour));
   }
 
+  // Whether the pen shown is exactly the circle (x, y, r) drawn alone, and
+  // not empty.
+  ::testing::AssertionResult PenIsTheCircle(console::Integer x, console::Integer y, std::uint16_t r) const {
+    drawing::Raster alone;
+    alone.DrawCircle(x, y, r);
+    for (std::size_t i = 0; i < shown.size(); ++i) {
+      const bool pen = shown[i] == drawing::pace::kPenColour;
+      if (pen != (alone.Pixels()[i] != drawing::Raster::kBackground))
+        return ::testing::AssertionFailure() << "pixel " << i << (pen ? " is in the pen" : " is not in the pen");
+    }
+    if (Shown(drawing::pace::kPenColour) == 0) return ::testing::AssertionFailure() << "no pen is shown";
+    return ::testing::AssertionSuccess();
+  }
+
  private:
   void TakeEvents() override {}
   void Present() override {
@@ -350,16 +364,8 @@ TEST_F(PacerTest, AKeyPressedBetweenCallsPacesTheNextAndShowsNoPenUntilThen) {
   circle(300);
   EXPECT_GT(screen.rests, 0);
   pacer.ShowAsItStands();
-  drawing::Raster alone;
-  alone.DrawCircle(20 + 2 * 300, 240, 10);
-  std::size_t marked = 0;
-  for (std::size_t i = 0; i < screen.shown.size(); ++i) {
-    const bool pen = screen.shown[i] == drawing::pace::kPenColour;
-    if (pen) ++marked;
-    EXPECT_EQ(pen, alone.Pixels()[i] != drawing::Raster::kBackground) << i;
-    if (pen != (alone.Pixels()[i] != drawing::Raster::kBackground)) break;
-  }
-  EXPECT_GT(marked, 0u);
+  EXPECT_TRUE(screen.PenIsTheCircle(20 + 2 * 300, 240, 10));
+  const std::size_t marked = screen.Shown(drawing::pace::kPenColour);
   // Held again below full speed, every call was looked at: the pen stays.
   pacer.HeldBetweenCalls();
   pacer.Press(Control::kSlower);
@@ -380,16 +386,7 @@ TEST_F(PacerTest, AWatchedRunHeldBetweenCallsShowsItsLastCallAsThePen) {
   EXPECT_EQ(screen.Shown(drawing::pace::kPenColour), 0u);
   pacer.HeldBetweenCalls();
   pacer.ShowHeld();
-  drawing::Raster alone;
-  alone.DrawCircle(20 + 2 * 299, 240, 10);
-  std::size_t expected = 0;
-  for (std::size_t i = 0; i < screen.shown.size(); ++i) {
-    const bool pen = screen.shown[i] == drawing::pace::kPenColour;
-    const bool last = alone.Pixels()[i] != drawing::Raster::kBackground;
-    if (last) ++expected;
-    ASSERT_EQ(pen, last) << i;
-  }
-  EXPECT_GT(expected, 0u);
+  ASSERT_TRUE(screen.PenIsTheCircle(20 + 2 * 299, 240, 10));
   // Going on at full speed, the next picture shows no pen.
   for (int i = 0; i < 300; ++i) pacer.DrawCircle(screen.picture, 320, 100, 5);
   pacer.ShowAsItStands();

@@ -4,6 +4,7 @@
 // opened from the disk says in one line that it must be served.
 import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
+import { PausedAt, Slide } from './timeline_pages.mjs';
 
 const Focus = (page) => page.evaluate(() => window.recursions.terminal.focus());
 
@@ -88,21 +89,9 @@ export function LearnerControls({ Open, Type, Settle, site }) {
           [2, 2],
           [1, 2],
         ]) {
-          await page.evaluate((k) => {
-            const slider = document.getElementById('timeline');
-            slider.value = String(k);
-            slider.dispatchEvent(new Event('input', { bubbles: true }));
-            slider.dispatchEvent(new Event('change', { bubbles: true }));
-          }, event);
-          await page.waitForFunction(
-            (k) =>
-              document.getElementById('recursion').dataset.paused === 'true' &&
-              Number(document.getElementById('recursion').dataset.events) === k &&
-              document.body.dataset.goingBack === undefined,
-            { timeout: 20000, polling: 20 },
-            event,
-          );
-          Same(failures, `the terminal at event ${event}`, await Rows(page), rows.slice(0, shown));
+          await Slide(page, event);
+          const at = await PausedAt(page, event);
+          Same(failures, `the terminal at event ${event}`, at.terminal, rows.slice(0, shown).join('\n'));
         }
         return page;
       },

@@ -31,7 +31,7 @@ async function Shown(page) {
   });
 }
 
-async function PausedAt(page, k, timeout = 20000) {
+export async function PausedAt(page, k, timeout = 20000) {
   await page
     .waitForFunction(
       `(() => { const panel = document.getElementById('recursion');
@@ -66,7 +66,7 @@ function TreeShown(page) {
 }
 
 // Moves the timeline to event k, as dragging it and letting go does.
-async function Slide(page, k) {
+export async function Slide(page, k) {
   await page.evaluate((event) => {
     const slider = document.getElementById('timeline');
     slider.value = String(event);

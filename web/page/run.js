@@ -100,31 +100,32 @@ export function CreateRuns(options) {
 
   // --- what a worker sends ---------------------------------------------------
 
+  // A trip's messages are taken as the run shown's, but what it writes and
+  // draws is kept aside (its picture in `screen`), its panel's view and its
+  // end go to the timeline, and it waits for nothing.
   function receive(run, message) {
     if (message.type === 'module') {
       if (compiled === null) compiled = message.module;
       return;
     }
     if (run.ended) return;
-    if (run.trip) {
-      tripReceived(run, message);
-      return;
-    }
-    if (run !== current) {
+    const shown = !run.trip;
+    if (shown && run !== current) {
       // A worker loaded for the next run that could not load is not used.
       if (message.type === 'crash' || message.type === 'exit') run.drop();
       return;
     }
-    if (store.get().phase === 'starting') store.set({ phase: 'running' });
+    if (shown && store.get().phase === 'starting') store.set({ phase: 'running' });
     switch (message.type) {
       case 'output':
-        took(run, message.bytes);
-        terminal.write(message.bytes);
+        run.written.push(message.bytes);
+        run.writtenLength += message.bytes.length;
+        if (shown) terminal.write(message.bytes);
         break;
       case 'waiting':
         run.events = Math.max(run.events, message.events || 0);
         // Only once everything typed so far has reached the program.
-        if (message.received === run.sent) {
+        if (shown && message.received === run.sent) {
           terminal.write('', () => {
             if (run === current && !run.ended && run.sent === message.received) {
               store.set({ phase: 'waiting', waitingFor: message.enter ? 'enter' : 'reply' });
@@ -134,17 +135,19 @@ export function CreateRuns(options) {
         }
         break;
       case 'exit':
-        end(run, message.code);
-        break;
       case 'crash':
-        end(run, null, message.message);
+        if (!shown) options.timeline.ended(run, message);
+        else if (message.type === 'exit') end(run, message.code);
+        else end(run, null, message.message);
         break;
       case 'canvas-open':
-        canvas.clear();
+        if (shown) canvas.clear();
+        else run.screen = canvas.blankScreen();
         run.show({ graphics: 'open', pace: null, progress: '' });
         break;
       case 'canvas-rows':
-        canvas.paint(message.first, message.count, message.pixels);
+        if (shown || run.screen !== null)
+          canvas.paint(message.first, message.count, message.pixels, shown ? null : run.screen);
         break;
       case 'canvas-close':
         run.show({ graphics: 'closed' });
@@ -157,48 +160,13 @@ export function CreateRuns(options) {
         break;
       case 'recursion':
         run.events = Math.max(run.events, message.events);
+        if (!shown) {
+          options.timeline.at(run, message);
+          break;
+        }
         // (A view sent before the program took the panel's closing is not shown.)
         if (store.get().panel.watching) store.set({ panel: PanelView(message) });
         options.timeline.shown(message);
-        break;
-    }
-  }
-
-  function took(run, bytes) {
-    run.written.push(bytes);
-    run.writtenLength += bytes.length;
-  }
-
-  // A trip's messages: what it writes and draws kept aside.
-  function tripReceived(run, message) {
-    switch (message.type) {
-      case 'output':
-        took(run, message.bytes);
-        break;
-      case 'canvas-open':
-        run.view = { graphics: 'open', pace: null, progress: '' };
-        run.screen = canvas.blankScreen();
-        break;
-      case 'canvas-rows':
-        if (run.screen !== null) canvas.paint(message.first, message.count, message.pixels, run.screen);
-        break;
-      case 'canvas-close':
-        run.view.graphics = 'closed';
-        break;
-      case 'progress':
-        run.view.progress = message.text;
-        run.view.pace = message.pace;
-        break;
-      case 'calltree':
-        options.timeline.events(run, message.lines);
-        break;
-      case 'recursion':
-        run.events = Math.max(run.events, message.events);
-        options.timeline.at(run, message);
-        break;
-      case 'exit':
-      case 'crash':
-        options.timeline.ended(run, message);
         break;
     }
   }
@@ -326,14 +294,7 @@ export function CreateRuns(options) {
   function replay(record, target) {
     const again = record.replay();
     const draws = again.start.draws === undefined ? null : again.start.draws;
-    const run = new Run(
-      First(
-        'start',
-        draws,
-        { open: true, paused: false },
-        { clock: again.start.clock, target, calltree: options.tree },
-      ),
-    );
+    const run = new Run(First('start', draws, { open: true, paused: false }, { clock: again.start.clock, target }));
     run.trip = true;
     for (const input of again.inputs) {
       run.sent += 1;

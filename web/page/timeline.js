@@ -194,7 +194,6 @@ export function CreateTimeline({ store, panel, tree, runs }) {
     clearTimeout(goingTimer);
     going.textContent = '';
     store.set({ going: 0 });
-    showBack();
     return true;
   }
 
