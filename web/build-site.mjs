@@ -100,11 +100,31 @@ const UNSERVED = `if (location.protocol === 'file:') {
     'This page runs only when it is served over http: run make web-serve in the project (or any static file server in this folder) and open the address it gives.';
 }`;
 
+// The ready runs of a program that show its lesson (programs.json): links
+// to its page with the replies to type and the event to hold at
+// (page/link.js reads them).
+function LessonAddress(program, lesson) {
+  const parts = [];
+  if (lesson.draws !== undefined) parts.push(`draws=${lesson.draws.replace(/ /g, '+')}`);
+  const parameters = new URLSearchParams();
+  for (const input of lesson.input) parameters.append('input', input);
+  if (lesson.event !== undefined) parameters.append('event', String(lesson.event));
+  if (parameters.toString() !== '') parts.push(parameters.toString());
+  return `${program}.html${parts.length > 0 ? `?${parts.join('&')}` : ''}`;
+}
+
+function Lessons(p) {
+  const links = p.lessons.map(
+    (lesson) => `<li><a href="${escape(LessonAddress(p.name, lesson))}">${escape(lesson.en)}</a></li>`,
+  );
+  return `\n<ul class="lessons" aria-label="ready runs of ${p.name}">${links.join('')}</ul>`;
+}
+
 const items = PROGRAMS.map((p) => {
   const picture = p.picture
     ? `\n<figure><img src="pictures/${p.picture.file}" width="640" height="480" alt="${p.name}: ${escape(p.picture.caption)}"><figcaption>${escape(p.picture.caption)}</figcaption></figure>`
     : '';
-  return `<li><a class="name" href="${p.name}.html">${p.name}</a><br>${escape(p.about)}.${picture}</li>`;
+  return `<li><a class="name" href="${p.name}.html">${p.name}</a><br>${escape(p.about)}.${Lessons(p)}${picture}</li>`;
 }).join('\n');
 
 writeFileSync(
@@ -184,7 +204,10 @@ for (const p of PROGRAMS) {
 <div class="controls">
 <button id="stop" type="button">Stop</button>${pace}
 <button id="again" type="button">Run again</button>${draws}
+<button id="share" type="button" title="Copies the address of the moment shown">Copy link</button>
+<span id="share-note" aria-live="polite"></span>
 <p id="status" role="status" aria-live="polite">Starting.</p>
+<p id="link-note" hidden></p>
 </div>
 <div class="run">
 <div id="terminal" role="application" aria-label="the terminal of ${p.name}" lang="ru"></div>${graphics}${recursion}

@@ -11,6 +11,7 @@ import { CreateRuns } from './run.js';
 import { CreateTimeline } from './timeline.js';
 import { DrawsField } from './draws.js';
 import { FitToWindow } from './layout.js';
+import { FollowMoments } from './moment.js';
 import { InitialState, Store } from './store.js';
 import { ShowSource } from './source.js';
 import { ShowStatus } from './status.js';
@@ -62,6 +63,18 @@ const runs = CreateRuns({
   },
 });
 const timeline = CreateTimeline({ store, panel: panelElement, tree, runs });
+// The moment the address names, typed and held at; the address following
+// the run once there.
+const moment = FollowMoments({
+  store,
+  location: window.location,
+  history: window.history,
+  knighttrip: program === 'knighttrip',
+  type: (text) => terminal.input(text, true),
+  note: $('link-note'),
+  share: $('share'),
+  shareNote: $('share-note'),
+});
 // (For the page's tests: the program's build it runs.)
 body.dataset.build = runs.build;
 ShowStatus({ store, body, status: $('status'), stop: $('stop'), again: $('again') });
@@ -100,5 +113,5 @@ window.recursions = {
   },
 };
 
-runs.start();
+runs.start(moment);
 terminal.focus();

@@ -20,18 +20,19 @@ export class Record {
   // start: the start message of the run ({program, draws, clock, ...}).
   constructor(start) {
     this.start = { ...start };
-    this.inputs = []; // {at, event, message, echo}
+    this.inputs = []; // {at, event, message, echo, enter}
   }
 
   // The page handed the program `message` ({type: 'input', bytes} or
   // {type: 'eof'}) when it had written `at` bytes and made `event`
   // activation events. On the standard-streams programs the page echoed
   // the line (Echo); the screen console echoes what it reads itself.
-  handed(message, at, event = 0, echoes = true) {
+  // `enter`: it was typed while the run waited for the Enter that ends it.
+  handed(message, at, event = 0, echoes = true, enter = false) {
     if (message.type !== 'input' && message.type !== 'eof') return;
     const bytes = message.type === 'input' ? new Uint8Array(message.bytes).slice() : null;
     const copy = bytes === null ? { type: 'eof' } : { type: 'input', bytes };
-    this.inputs.push({ at, event, message: copy, echo: echoes && bytes !== null ? Echo(bytes) : '' });
+    this.inputs.push({ at, event, message: copy, echo: echoes && bytes !== null ? Echo(bytes) : '', enter });
   }
 
   // The messages that start a fresh run and hand it the same input.

@@ -173,15 +173,23 @@ export function CreateRuns(options) {
 
   // --- starting and ending --------------------------------------------------
 
-  function start() {
+  // `moment`: {target, clock} of a run to hold at event `target` (0: none),
+  // started with its clock at `clock` (null: now).
+  function start(moment = { target: 0, clock: null }) {
     options.acting();
     if (current !== null && !current.ended) end(current, null);
     terminal.reset();
     canvas.clear();
     const draws = options.draws();
     const recursion = options.panelAtStart();
+    const fields = {};
+    if (moment.target > 0) fields.target = moment.target;
+    if (moment.clock !== null) fields.clock = moment.clock;
     let run;
-    if (spare !== null && spare.draws === drawsKey(draws) && !spare.run.ended) {
+    if (Object.keys(fields).length > 0) {
+      if (spare !== null) spare.run.drop();
+      run = new Run(First('start', draws, recursion, fields));
+    } else if (spare !== null && spare.draws === drawsKey(draws) && !spare.run.ended) {
       run = spare.run;
       run.post({ type: 'go', recursion });
     } else {
@@ -233,8 +241,9 @@ export function CreateRuns(options) {
     const run = current;
     if (run === null || run.ended) return;
     options.acting();
-    const record = store.get().record;
-    if (record !== null) record.handed(message, run.writtenLength, run.events, !figure);
+    const { record, phase, waitingFor } = store.get();
+    const enter = phase === 'waiting' && waitingFor === 'enter';
+    if (record !== null) record.handed(message, run.writtenLength, run.events, !figure, enter);
     run.sent += 1;
     if (!typing) store.set({ phase: 'running' });
     run.post(message, transfer);

@@ -1,0 +1,92 @@
+// The page's address and the moment of the run it shows (link.js): the
+// replies of a link typed in order, each as the program asks for it, the
+// run held at the link's event; and, while a run is held or gone back, the
+// address following it (the history entry replaced, none added), so that
+// copying the address shares the moment. Copy link (#share) copies it.
+import { Parsed, Replies, Search } from './link.js';
+
+// options: store; location (window.location); history; knighttrip (its
+// random board's clock goes into the address); type(text) (typed on the
+// terminal as the learner types); note (the element of the link's notes);
+// share (the Copy link button); shareNote (its line).
+export function FollowMoments({ store, location, history, knighttrip, type, note, share, shareNote }) {
+  const link = Parsed(location.search, { clock: knighttrip });
+  // What stays of the address as given: the language and the draws (which
+  // the draws field reads from it) while the field shows them.
+  const keep = new URLSearchParams(location.search).has('lang')
+    ? [`lang=${encodeURIComponent(new URLSearchParams(location.search).get('lang'))}`]
+    : [];
+  const notes = [...link.notes];
+  const say = () => {
+    note.textContent = notes.join(' ');
+    note.hidden = notes.length === 0;
+  };
+  say();
+
+  // The link's run: its record, its replies still to type, and whether it
+  // has come to the link's event (or ended short of it).
+  let linkRecord = undefined;
+  const pending = link.inputs.slice();
+  let arrived = link.event === 0 && pending.length === 0;
+
+  store.subscribe((now, before) => {
+    if (now.record !== before.record) {
+      if (linkRecord === undefined) {
+        linkRecord = now.record;
+      } else if (!arrived) {
+        // Run again before the link's moment: the link is done with.
+        pending.length = 0;
+        arrived = true;
+      }
+    }
+    const ofLink = now.record === linkRecord && !arrived;
+    if (ofLink && pending.length > 0 && now.live && now.phase === 'waiting' && now.waitingFor === 'reply') {
+      if (now.phase !== before.phase || now.waitingFor !== before.waitingFor) {
+        const reply = pending.shift();
+        queueMicrotask(() => type(`${reply}\r`));
+      }
+    }
+    if (ofLink && pending.length === 0) {
+      if (link.event === 0 || now.held === link.event) arrived = true;
+      else if (['ended', 'waiting'].includes(now.phase) && now.held === 0 && now.last > 0 && now.last < link.event) {
+        arrived = true;
+        notes.push(`The run ended at event ${now.last}, before the link's event ${link.event}.`);
+        say();
+      }
+    }
+    if (arrived) follow(now);
+  });
+
+  // The address of the moment shown: the replies typed so far, the event
+  // while the run is held there or gone back to it.
+  function follow(state) {
+    const record = state.record;
+    if (record === null) return;
+    // (Done, or waiting for a reply, the run shows its last event: no moment.)
+    const event = state.held > 0 ? state.held : state.shown < state.last ? state.shown : 0;
+    const draws = record.start.draws instanceof Uint8Array ? record.start.draws : null;
+    const query = Search({
+      keep,
+      draws,
+      inputs: Replies(record.inputs),
+      clock: knighttrip && draws === null ? record.start.clock : null,
+      event,
+    });
+    if (query !== location.search) history.replaceState(history.state, '', `${location.pathname}${query}`);
+  }
+
+  share.addEventListener('click', async () => {
+    follow(store.get());
+    const address = location.href;
+    try {
+      await navigator.clipboard.writeText(address);
+      shareNote.textContent = 'Link copied.';
+    } catch {
+      shareNote.textContent = `Copy this link: ${address}`;
+    }
+  });
+
+  // The run the page starts with: held at the link's event, with the
+  // clock of the link's random board.
+  return { target: link.event, clock: link.clock };
+}
