@@ -190,6 +190,7 @@ for (const p of PROGRAMS) {
 <output id="timeline-at" for="timeline"></output> <span id="going" aria-live="polite"></span>
 </div>
 <div id="tree"></div>
+<p id="trace-links">Save <a id="trace-text" href="#">the trace as text</a>, <a id="trace-json" href="#">the trace as Trace Event JSON</a> (for Perfetto or speedscope), <a id="tree-svg" href="#">the tree of calls as SVG</a>.</p>
 </details>`;
   const draws =
     p.name === 'knighttrip'

@@ -31,7 +31,10 @@
 // depth, deepest, activations, events, paused, event, rows, calls}: calls,
 // those the innermost activation has made so far) and at last
 // {type: 'exit', code}, or
-// {type: 'crash', message} if the program could not run on.
+// {type: 'crash', message} if the program could not run on. A run made
+// for its trace ({trace: the file's name} in its start message) writes it
+// to that file (RECURSIONS_TRACE) and sends it ({type: 'trace', bytes})
+// once it has taken all its input and waits for more, or as it ends.
 'use strict';
 
 var Module;
@@ -58,6 +61,8 @@ const Page = {
   sleeper: null, // a wait of the drawing, ended by the next message
   sleepTimer: 0,
   ended: false,
+  trace: '', // the file of the trace of a run made for its trace
+  traceSent: false,
   canvas: false,
   recursionOpen: false, // the Recursion panel open as the run starts
   recursionControls: [], // pressed on the panel, not yet taken
@@ -78,6 +83,12 @@ const Page = {
   whenInput(enter, resume) {
     if (this.signal !== 0 || this.input.length > 0 || this.keyArrived) {
       resume();
+      return;
+    }
+    // A run for its trace has had all its input: the trace so far, which
+    // the program has written out as it waits, is its trace.
+    if (this.trace !== '') {
+      this.sendTrace();
       return;
     }
     this.waiter = resume;
@@ -164,8 +175,23 @@ const Page = {
   // The end of the run, however it came.
   end(code) {
     if (this.ended) return;
+    if (this.trace !== '') this.sendTrace();
     this.ended = true;
     self.postMessage({ type: 'exit', code });
+  },
+
+  // The file of the trace, as the program has written it.
+  sendTrace() {
+    if (this.traceSent) return;
+    this.traceSent = true;
+    let bytes = new Uint8Array(0);
+    try {
+      bytes = FS.readFile(this.trace);
+    } catch {
+      // No trace written: an empty one.
+    }
+    const copy = bytes.slice();
+    self.postMessage({ type: 'trace', bytes: copy }, [copy.buffer]);
   },
 
   caught(e) {
@@ -308,6 +334,10 @@ function load(message) {
     preRun: [
       () => {
         if (message.draws instanceof Uint8Array) ENV.KNIGHTTRIP_DRAWS = EnvironmentValue(message.draws);
+        if (typeof message.trace === 'string' && message.trace !== '') {
+          Page.trace = message.trace;
+          ENV.RECURSIONS_TRACE = message.trace;
+        }
       },
     ],
     onRuntimeInitialized() {

@@ -82,6 +82,9 @@ export async function Browse(origin, folder = null) {
     },
     requests: () => requests.length,
     foreign,
+    // Lets the site's pages use what the permissions name (such as
+    // 'clipboard-read').
+    Grant: (site, permissions) => browser.defaultBrowserContext().overridePermissions(site, permissions),
     async close() {
       await browser.close();
       rmSync(profile, { recursive: true, force: true });

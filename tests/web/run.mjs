@@ -25,6 +25,7 @@ import { RecursionControls } from './recursion.mjs';
 import { LearnerControls } from './learner_pages.mjs';
 import { HeldPaceControls } from './held_pace.mjs';
 import { AxeControls } from './axe_pages.mjs';
+import { LinkControls } from './link_pages.mjs';
 
 const root = resolve(new URL('../..', import.meta.url).pathname);
 const webBuild = resolve(process.argv[2] || join(root, 'build-web'));
@@ -1146,6 +1147,11 @@ CONTROLS.push(
   ...BACKINTIME_CONTROLS,
   ...TimelineControls({ Open, Type, Settle, Ended, RunNative, CanvasPicture, PartialPicture }),
   ...LearnerControls({ Open, Type, Settle, site: join(webBuild, 'site') }),
+  ...LinkControls({
+    NewPage: (browser) => NewPage(browser, controlsOnAsyncify),
+    Settle,
+    native: (program) => join(nativeBuild, 'bin', program),
+  }),
 );
 // The pages checked by axe, once (their markup is the same on either build).
 PAGE_CHECKS.push(...AxeControls({ Type, Settle, Ended }));

@@ -15,6 +15,7 @@ import { FollowMoments } from './moment.js';
 import { InitialState, Store } from './store.js';
 import { ShowSource } from './source.js';
 import { ShowStatus } from './status.js';
+import { OfferTraces } from './trace.js';
 
 const $ = (id) => document.getElementById(id);
 const body = document.body;
@@ -74,6 +75,13 @@ const moment = FollowMoments({
   note: $('link-note'),
   share: $('share'),
   shareNote: $('share-note'),
+});
+OfferTraces({
+  store,
+  runs,
+  tree,
+  program,
+  links: { text: $('trace-text'), json: $('trace-json'), svg: $('tree-svg') },
 });
 // (For the page's tests: the program's build it runs.)
 body.dataset.build = runs.build;

@@ -33,22 +33,23 @@ export function FollowMoments({ store, location, history, knighttrip, type, note
     if (now.record !== before.record) {
       if (linkRecord === undefined) {
         linkRecord = now.record;
-      } else if (!arrived) {
-        // Run again before the link's moment: the link is done with.
+      } else if (pending.length > 0 || !arrived) {
+        // Run again: the link is done with.
         pending.length = 0;
         arrived = true;
       }
     }
-    const ofLink = now.record === linkRecord && !arrived;
+    const ofLink = now.record === linkRecord;
     if (ofLink && pending.length > 0 && now.live && now.phase === 'waiting' && now.waitingFor === 'reply') {
       if (now.phase !== before.phase || now.waitingFor !== before.waitingFor) {
         const reply = pending.shift();
         queueMicrotask(() => type(`${reply}\r`));
       }
     }
-    if (ofLink && pending.length === 0) {
-      if (link.event === 0 || now.held === link.event) arrived = true;
-      else if (['ended', 'waiting'].includes(now.phase) && now.held === 0 && now.last > 0 && now.last < link.event) {
+    if (ofLink && !arrived) {
+      if (link.event === 0 ? pending.length === 0 : now.held === link.event) {
+        arrived = true;
+      } else if (['ended', 'waiting'].includes(now.phase) && now.held === 0 && now.last > 0 && now.last < link.event) {
         arrived = true;
         notes.push(`The run ended at event ${now.last}, before the link's event ${link.event}.`);
         say();
@@ -57,8 +58,9 @@ export function FollowMoments({ store, location, history, knighttrip, type, note
     if (arrived) follow(now);
   });
 
-  // The address of the moment shown: the replies typed so far, the event
-  // while the run is held there or gone back to it.
+  // The address of the moment shown: the replies typed so far and those of
+  // the link still to type, the event while the run is held there or gone
+  // back to it.
   function follow(state) {
     const record = state.record;
     if (record === null) return;
@@ -68,7 +70,7 @@ export function FollowMoments({ store, location, history, knighttrip, type, note
     const query = Search({
       keep,
       draws,
-      inputs: Replies(record.inputs),
+      inputs: [...Replies(record.inputs), ...(record === linkRecord ? pending : [])],
       clock: knighttrip && draws === null ? record.start.clock : null,
       event,
     });
@@ -78,15 +80,30 @@ export function FollowMoments({ store, location, history, knighttrip, type, note
   share.addEventListener('click', async () => {
     follow(store.get());
     const address = location.href;
-    try {
-      await navigator.clipboard.writeText(address);
-      shareNote.textContent = 'Link copied.';
-    } catch {
-      shareNote.textContent = `Copy this link: ${address}`;
-    }
+    shareNote.textContent = (await Copied(address)) ? 'Link copied.' : `Copy this link: ${address}`;
   });
 
   // The run the page starts with: held at the link's event, with the
   // clock of the link's random board.
   return { target: link.event, clock: link.clock };
+}
+
+// Copies the text to the clipboard: whether it could.
+async function Copied(text) {
+  try {
+    await navigator.clipboard.writeText(text);
+    return true;
+  } catch {
+    // Where the clipboard is not granted: the copy command on a field of it.
+    const field = document.createElement('textarea');
+    field.value = text;
+    field.setAttribute('readonly', '');
+    field.style.position = 'fixed';
+    field.style.opacity = '0';
+    document.body.append(field);
+    field.select();
+    const copied = document.execCommand('copy');
+    field.remove();
+    return copied;
+  }
 }

@@ -44,6 +44,7 @@ export function CreateRuns(options) {
       this.worker = new Worker('runner.js');
       this.first = first;
       this.trip = false;
+      this.traced = null; // a run for its trace: {done, failed}
       this.ended = false;
       this.breakSent = false;
       this.sent = 0; // messages of input handed over
@@ -109,6 +110,10 @@ export function CreateRuns(options) {
       return;
     }
     if (run.ended) return;
+    if (run.traced !== null) {
+      tracedMessage(run, message);
+      return;
+    }
     const shown = !run.trip;
     if (shown && run !== current) {
       // A worker loaded for the next run that could not load is not used.
@@ -312,6 +317,31 @@ export function CreateRuns(options) {
     return run;
   }
 
+  // A fresh run of the record, unwatched, writing its trace to `file`
+  // (RECURSIONS_TRACE): a promise of the trace's bytes once the run has
+  // taken all the record's input and waits for more, or has ended.
+  function traceOf(record, file) {
+    const again = record.replay();
+    const draws = again.start.draws === undefined ? null : again.start.draws;
+    return new Promise((done, failed) => {
+      const run = new Run(
+        First('start', draws, { open: false, paused: false }, { clock: again.start.clock, trace: file, calltree: 0 }),
+      );
+      run.traced = { done, failed };
+      for (const input of again.inputs) run.post(input, input.bytes ? [input.bytes.buffer] : []);
+    });
+  }
+
+  function tracedMessage(run, message) {
+    if (message.type === 'trace') {
+      run.drop();
+      run.traced.done(message.bytes);
+    } else if (message.type === 'crash' || message.type === 'exit') {
+      run.drop();
+      run.traced.failed(new Error(message.message || `the run ended with ${message.code} before its trace`));
+    }
+  }
+
   // The trip is there: it becomes the run shown, the terminal showing
   // `pieces`, the canvas its picture; `message`, the first it shows.
   function adopt(run, pieces, message) {
@@ -339,6 +369,7 @@ export function CreateRuns(options) {
     control,
     replay,
     adopt,
+    traceOf,
     current: () => current,
     // Whether the run shown goes on.
     live: () => current !== null && !current.ended,
