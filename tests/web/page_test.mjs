@@ -1,7 +1,8 @@
 // The page's modules that need no browser (web/page/): the record of a run
 // (the input handed over, given to a fresh run again, and the terminal's
 // text at a moment), the echo of typed lines, the store, the status line's
-// words, and which source lines are lit.
+// words, which source lines are lit, the address of a moment, and the tree
+// of calls as a picture.
 //     node --test tests/web/page_test.mjs
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
@@ -10,6 +11,11 @@ import { Echo, Grouped } from '../../web/page/rules.js';
 import { InitialState, NO_PANEL, Store } from '../../web/page/store.js';
 import { StatusText } from '../../web/page/status.js';
 import { Lit, ReturnsTaken } from '../../web/page/source.js';
+import { DrawsQuery, Parsed, Replies, Search } from '../../web/page/link.js';
+import { DrawsInAddress } from '../../web/page/draws.js';
+import { Model, Parsed as TreeLine } from '../../web/page/calltree.js';
+import { TreeSvg } from '../../web/page/tree_svg.js';
+import { PROGRAMS } from '../../web/programs.mjs';
 
 const bytes = (text) => new TextEncoder().encode(text);
 const text = (pieces) =>
@@ -151,4 +157,55 @@ test('what the source lights: the event held at, or the read an activation waits
   assert.deepEqual(Lit(waiting), { kind: 'read' });
   assert.equal(Lit({ ...waiting, panel: { ...waiting.panel, depth: 0 } }), null);
   assert.equal(Lit({ ...held('entered Fib(n=3)'), panel: { ...NO_PANEL, watching: false } }), null);
+});
+
+test("a moment's address: the replies and the event read back as written; a bad parameter said and passed over", () => {
+  const moment = { inputs: ['6', '3 3', 'Вв&=+?'], event: 30 };
+  const query = Search({ keep: ['lang=ru'], draws: bytes('2 2 4\x01'), ...moment });
+  assert.match(query, /^\?lang=ru&draws=2\+2\+4%01&input=/);
+  assert.deepEqual(Parsed(query), { inputs: moment.inputs, event: 30, clock: null, notes: [] });
+  assert.deepEqual(DrawsInAddress(`?draws=${DrawsQuery(bytes('2 2 %\xff'))}`), bytes('2 2 %\xff'));
+  assert.equal(Search({}), '');
+  const bad = Parsed('?input=6&event=0&event=1e3&input=a%0Db&colour=red&clock=5');
+  assert.deepEqual(bad.inputs, ['6']);
+  assert.equal(bad.event, 0);
+  assert.equal(bad.notes.length, 5);
+  assert.match(bad.notes.join(' '), /"0".*"1e3".*0x0d.*"colour".*"clock"/s);
+  assert.deepEqual(Parsed('?clock=1234&event=7', { clock: true }), { inputs: [], event: 7, clock: 1234, notes: [] });
+});
+
+test('the replies of a record: lines typed with their edits, not the Enter that ends the run nor the end of input', () => {
+  const input = (text, enter = false) => ({ message: { type: 'input', bytes: bytes(text) }, enter });
+  const keys = [input('1'), input('2\x7f'), input('3\r'), input('9\x1b4'), input('\r'), input('\r', true)];
+  assert.deepEqual(Replies(keys), ['13', '4']);
+  assert.deepEqual(Replies([input('3\n'), input('5\n'), { message: { type: 'eof' } }, input('\n', true)]), ['3', '5']);
+});
+
+test("the index's ready runs: every one's address reads back without a note, its replies and event as given", () => {
+  for (const program of PROGRAMS) {
+    assert.ok(program.lessons.length >= 1, program.name);
+    for (const lesson of program.lessons) {
+      assert.ok(lesson.en && lesson.ru, `${program.name}: ${JSON.stringify(lesson)}`);
+      const query = Search({ inputs: lesson.input, event: lesson.event || 0 });
+      const read = Parsed(query);
+      assert.deepEqual(read.notes, []);
+      assert.deepEqual(read.inputs, lesson.input);
+    }
+  }
+});
+
+// Fib(3): Fib(1) and Fib(2) below it; the picture at event 3 (Fib(1)
+// returned, Fib(2) not entered yet) and at event 4 (Fib(2) entered).
+test('the tree of calls as a picture: a row a call entered by the event, open ones bright, the one of the event marked', () => {
+  const model = new Model(undefined, 1);
+  for (const line of ['E Fib(n=3)', 'E Fib(n=1)', 'R Fib(n=1) = 1', 'E Fib(n=2)', 'R Fib(n=2) = 1', 'R Fib(n=3) = 2'])
+    model.add(TreeLine(line));
+  const at3 = TreeSvg(model, 3, 'fibonacci');
+  assert.equal((at3.match(/<text /g) || []).length, 3);
+  assert.match(at3, /<g class="open"><rect[^>]*\/><text[^>]*>Fib\(n=3\)<\/text>/);
+  assert.match(at3, /<g class="returned at"><rect[^>]*\/><text[^>]*>Fib\(n=1\) = 1<\/text>/);
+  assert.doesNotMatch(at3, /Fib\(n=2\)/);
+  const atEnd = TreeSvg(model, 4, 'fibonacci');
+  assert.match(atEnd, /<g class="open at"><rect[^>]*\/><text[^>]*>Fib\(n=2\)<\/text>/);
+  assert.equal((atEnd.match(/<path /g) || []).length, 2);
 });
