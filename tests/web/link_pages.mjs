@@ -223,5 +223,68 @@ export function LinkControls({ NewPage, Settle, native }) {
     },
   ]);
 
+  // The page's trace links: the bytes the native program writes for the same
+  // replies; the JSON one balanced, its tree the text trace's.
+  const TRACED = [
+    { program: 'fibonacci', replies: ['6'] },
+    { program: 'reverse', replies: ['3', '5', '0'] },
+    { program: 'circles', replies: ['2', '50'] },
+    { program: 'knighttrip', replies: [], draws: '2 2 4 6 5 1 7 7 8 3 6 3 3 5' },
+  ];
+  for (const { program, replies, draws } of TRACED) {
+    controls.push([
+      `the trace links: ${program} ${replies.join(' ')} gives the native program's trace, as text and as Trace Event JSON`,
+      async (browser, origin, failures) => {
+        const address = `${program}.html?${draws !== undefined ? `draws=${draws.replace(/ /g, '+')}&` : ''}${query(replies, 0)}`;
+        const page = await OpenAt(browser, origin, address);
+        await Settle(page);
+        const Taken = async (id) => {
+          await page.click(`#${id}`);
+          await page.waitForFunction(
+            (link) => document.getElementById(link).dataset.ready === 'true',
+            { timeout: 60000 },
+            id,
+          );
+          const bytes = await page.evaluate(async (link) => {
+            const response = await fetch(document.getElementById(link).href);
+            return Array.from(new Uint8Array(await response.arrayBuffer()));
+          }, id);
+          return Buffer.from(bytes);
+        };
+        const text = await Taken('trace-text');
+        const expected = NativeTrace(native, program, replies, { draws });
+        if (!text.equals(expected))
+          failures.push(`the text trace (${text.length} bytes) is not the native one (${expected.length} bytes)`);
+        const json = await Taken('trace-json');
+        let events = [];
+        try {
+          events = JSON.parse(json.toString('utf8')).traceEvents;
+        } catch (e) {
+          failures.push(`the JSON trace does not parse: ${e.message}`);
+        }
+        // The tree of the JSON trace, as the text trace writes it.
+        const lines = [];
+        let depth = 0;
+        for (const event of events) {
+          if (event.ph === 'B') {
+            lines.push(`${'  '.repeat(depth)}${event.name}`);
+            depth += 1;
+          } else if (event.ph === 'E') {
+            depth -= 1;
+            if (depth < 0) failures.push('the JSON trace ends more calls than it begins');
+          }
+        }
+        if (depth !== 0) failures.push(`the JSON trace leaves ${depth} calls open`);
+        const entries = expected
+          .toString('utf8')
+          .split('\n')
+          .filter((line) => /^ *[A-Za-z]+\(/.test(line));
+        if (JSON.stringify(lines) !== JSON.stringify(entries))
+          failures.push(`the JSON trace's ${lines.length} calls are not the text trace's ${entries.length}`);
+        return page;
+      },
+    ]);
+  }
+
   return controls;
 }
