@@ -1,5 +1,7 @@
 #include "console/panel.hpp"
 
+#include <algorithm>
+
 namespace console::panel {
 
 namespace {
@@ -149,11 +151,35 @@ void Panel::TakeControls() {
         break;
     }
   }
-  // At full speed the panel looks at the run now and then.
-  const std::uint32_t every = stepper_.Slowed() || TakesEachEvent() ? 1 : kEventsPerLook;
-  if (every != every_) {
+  Look();
+}
+
+// How often the panel is told of the run. At full speed it looks at the
+// run now and then. On its way to the event to hold at, it goes at the
+// run's own speed while that event is far: told of one entry in so many,
+// and letting twins count whole computations, few enough that the event
+// cannot be passed before it is told again; and of each event once near.
+// Between two looks the run makes at most `every` entries, as many returns
+// and as many more as are open, and one whole computation counted (each
+// such is told of, Skipped): together less than the events left.
+void Panel::Look() {
+  std::uint32_t every = stepper_.Slowed() || TakesEachEvent() ? 1 : kEventsPerLook;
+  std::uint64_t whole = 0;
+  if (every != 1 && target_ != 0) {
+    const std::uint64_t so_far = EventsSoFar();
+    const std::uint64_t left = target_ > so_far ? target_ - so_far : 0;
+    const std::uint64_t open = recursion::Stack().size() + 1;
+    if (left > 8 * open + kNearTarget) {
+      every = static_cast<std::uint32_t>(std::min<std::uint64_t>((left - open) / 4, kMostEvery));
+      whole = (left - open) / 8;
+    } else {
+      every = 1;
+    }
+  }
+  if (every != every_ || target_ != 0) {
     every_ = every;
     recursion::TakeEvents(every);
+    if (target_ != 0) recursion::LetTwinsCount(whole);
   }
 }
 

@@ -43,6 +43,10 @@ using stepping::Time;
 inline constexpr unsigned kEventsPerLook = 4096;
 inline constexpr auto kShowEvery = std::chrono::milliseconds(250);
 inline constexpr auto kShowSlowed = std::chrono::milliseconds(60);
+// On its way to the event to hold at, the panel is told of each event
+// within this many of it; and of one entry in kMostEvery at the most.
+inline constexpr std::uint64_t kNearTarget = 64;
+inline constexpr std::uint64_t kMostEvery = std::uint64_t{1} << 30;
 // Paused, the panel looks for a control this often.
 inline constexpr auto kHeldLook = std::chrono::milliseconds(200);
 // More open activations than this fold in the middle: the outermost and
@@ -107,7 +111,10 @@ class Panel final : public recursion::Watcher {
 
   void Entered() override;
   void Holds(std::string_view name, const recursion::Value& value) override;
-  void Skipped(std::uint64_t /*activations*/) override {}
+  // Short of the event to hold at, what is skipped counts towards it.
+  void Skipped(std::uint64_t /*activations*/) override {
+    if (target_ != 0) Look();
+  }
   void Returned(const recursion::Value* result) override;
 
   // Before the first activation: a pause pressed while the program waits
@@ -127,9 +134,8 @@ class Panel final : public recursion::Watcher {
     if (!closed_) Show("", false);
   }
 
-  // Whether it is told of each event from the start: for the page's tree,
-  // or to stop at an event.
-  bool TakesEachEvent() const { return tree_.Taking() || target_ != 0; }
+  // Whether it is told of each event from the start: for the page's tree.
+  bool TakesEachEvent() const { return tree_.Taking(); }
 
   // The entries, the returns and the values held since the panel began to
   // watch.
@@ -140,6 +146,7 @@ class Panel final : public recursion::Watcher {
   void Hold(const char* what, const recursion::Value* result);
   void Rest();
   void TakeControls();
+  void Look();
   std::string EventText(const char* what, const recursion::Value* result) const;
   void Show(const std::string& event, bool paused, bool outermost_returned = false);
 

@@ -178,7 +178,10 @@ void TakeEvents(std::uint32_t every) {
   detail::g_every = std::max<std::uint32_t>(every, 1);
   detail::g_countdown = detail::g_every;
   detail::g_told_depth = detail::g_every == 1 ? std::numeric_limits<std::int64_t>::max() : 1;
+  detail::g_whole_most = std::numeric_limits<std::uint64_t>::max();
 }
+
+void LetTwinsCount(std::uint64_t most) { detail::g_whole_most = most; }
 
 namespace detail {
 

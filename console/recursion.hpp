@@ -156,6 +156,12 @@ void Watch(Watcher* watcher);
 // reported one by one (a Recursive's twin, counted).
 void TakeEvents(std::uint32_t every);
 
+// While the watcher takes one event in many: a twin may count at most this
+// many activations whole below one activation (a watcher that must be told
+// of one event in particular keeps the computations skipped short of it).
+// TakeEvents lets any count again.
+void LetTwinsCount(std::uint64_t most);
+
 namespace detail {
 
 inline bool g_watched = false;
@@ -172,6 +178,8 @@ inline std::int64_t g_mark = 0;
 // A return is told while this few activations (or fewer) are open: all
 // of them while the watcher takes each event, else the outermost's.
 inline std::int64_t g_told_depth = std::numeric_limits<std::int64_t>::max();
+// The most activations a twin may count whole (LetTwinsCount).
+inline std::uint64_t g_whole_most = std::numeric_limits<std::uint64_t>::max();
 
 void Deeper(std::size_t depth);
 void Entered();

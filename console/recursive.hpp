@@ -155,7 +155,7 @@ class Recursive<Result(Arguments...), Body> {
     if (!kTwins || twin.counted == nullptr || recursion::EachEvent() || !twin.runs(arguments..., *nesting_))
       return false;
     const CountedBelow below = twin.counted(arguments...);
-    if (below.activations == 0) return false;
+    if (below.activations == 0 || below.activations > recursion::detail::g_whole_most) return false;
     recursion::detail::Skipped(below.activations, below.depth);
     return true;
   }

@@ -46,6 +46,7 @@ class FakePage final : public console::panel::Page {
   std::vector<Clock::duration> waits;
   std::function<void()> on_wait;  // a person at the page while the panel waits
   std::function<void()> on_take_beside;
+  std::uint64_t takes = 0;  // the controls asked for: once or more at each event told of
 
   void Press(PanelControl control) { controls.push_back(control); }
 
@@ -58,6 +59,7 @@ class FakePage final : public console::panel::Page {
   }
 
   PanelControl TakeControl() override {
+    ++takes;
     if (controls.empty()) return PanelControl::kNone;
     const PanelControl control = controls.front();
     controls.pop_front();
@@ -165,6 +167,46 @@ TEST(Panel, HoldsTheRunAtTheTargetEventShowingItAsItStandsThere) {
     // Held for one look at the page, until Go on.
     EXPECT_EQ(run.page.waits, (std::vector<Clock::duration>{console::panel::kHeldLook})) << k;
     ExpectDone(run, run.page.views.back(), 5, 10);
+  }
+}
+
+// Far from the event to hold at, the run goes at its own speed, the panel
+// told of few of its events and whole computations counted below a call;
+// near it, of each one: held exactly there, as a run told of every event
+// holds (the tree of calls takes each event of Fib(20)'s 13,529
+// activations).
+TEST(Panel, OnItsWayToTheTargetItIsToldOfFewEventsAndHoldsExactlyThere) {
+  const std::uint64_t events = 2 * 13529;
+  for (const std::uint64_t k : std::initializer_list<std::uint64_t>{1, 2, 100, 5000, 13528, 20001, events - 1, events}) {
+    View told_each;
+    std::uint64_t activations = 0;
+    {
+      PanelRun run(100000, k);
+      run.page.on_wait = [&] {
+        if (!run.page.Held().empty()) run.page.Press(PanelControl::kGo);
+      };
+      EXPECT_EQ(routines::TwinFib(20), 6765);
+      ASSERT_EQ(run.page.Held().size(), 1u) << k;
+      told_each = run.page.Held()[0];
+      activations = run.Activations(told_each);
+    }
+    PanelRun run(0, k);
+    run.page.on_wait = [&] {
+      if (!run.page.Held().empty()) run.page.Press(PanelControl::kGo);
+    };
+    EXPECT_EQ(routines::TwinFib(20), 6765);
+    const std::vector<View> held = run.page.Held();
+    ASSERT_EQ(held.size(), 1u) << k;
+    EXPECT_EQ(held[0].events, k);
+    EXPECT_EQ(held[0].event, told_each.event) << k;
+    EXPECT_EQ(held[0].rows, told_each.rows) << k;
+    EXPECT_EQ(held[0].depth, told_each.depth) << k;
+    EXPECT_EQ(held[0].calls, told_each.calls) << k;
+    EXPECT_EQ(run.Activations(held[0]), activations) << k;
+    // Told of each of the last events before it, and of few of the others.
+    if (k >= 5000) {
+      EXPECT_LT(run.page.takes, k / 20) << k;
+    }
   }
 }
 

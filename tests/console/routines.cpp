@@ -27,6 +27,24 @@ constexpr Recursive<int(int)> FibRoutine{{"Fib", "n"}, FibNesting, [](int n) {
                                            return first + FibRoutine(n - 1);
                                          }};
 
+// The same computation, with a twin that counts a call up to Fib(10)
+// whole: 2 Fib(n) - 2 activations below it, n - 2 deep.
+int PlainFib(int n) { return n == 1 || n == 2 ? 1 : PlainFib(n - 2) + PlainFib(n - 1); }
+console::CountedBelow FibBelow(int n) {
+  if (n < 1 || n > 10) return {};
+  return {2 * static_cast<std::uint64_t>(PlainFib(n)) - 2, n > 2 ? n - 2 : 0};
+}
+NestingLimit TwinFibNesting{100};
+constexpr Recursive<int(int)> TwinFibRoutine{
+    {"Fib", "n"},
+    TwinFibNesting,
+    {.twin = {[](int, const NestingLimit&) { return true; }, PlainFib, FibBelow}},
+    [](int n) {
+      if (n == 1 || n == 2) return 1;
+      const int first = TwinFibRoutine(n - 2);
+      return first + TwinFibRoutine(n - 1);
+    }};
+
 NestingLimit EchoNesting{100};
 const std::vector<int> *EchoNumbers = nullptr;
 std::size_t EchoNext = 0;
@@ -57,6 +75,7 @@ constexpr Recursive<void(int)> DownRoutine{{"Down", "n"}, DownNesting, [](int n)
 }  // namespace
 
 int Fib(int n) { return FibRoutine(n); }
+int TwinFib(int n) { return TwinFibRoutine(n); }
 
 void Echo(const std::vector<int> &numbers, std::size_t i) {
   EchoNumbers = &numbers;

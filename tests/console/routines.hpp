@@ -17,6 +17,10 @@ inline std::function<void(int)> g_work;
 // Fib(n=k): 1 for k of 1 or 2, else Fib(k-2) + Fib(k-1), in that order.
 int Fib(int n);
 
+// Fib(n=k) again, with a twin that runs a call up to Fib(10) plainly and
+// counts its activations whole while the watcher takes one event in many.
+int TwinFib(int n);
+
 // Echo(): holds v, the next of `numbers` from `i`, and, unless it is 0,
 // echoes the rest.
 void Echo(const std::vector<int>& numbers, std::size_t i = 0);
