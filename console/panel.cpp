@@ -60,6 +60,11 @@ void Panel::Holds(std::string_view /*name*/, const Value& /*value*/) {
 }
 
 void Panel::Returned(const Value* result) {
+  // Over or Out: held at this return.
+  if (return_at_ != 0 && static_cast<std::int64_t>(recursion::Stack().size()) == return_at_) [[unlikely]] {
+    return_at_ = 0;
+    stepper_.Press(Control::kPause);
+  }
   // Shown as it returns, still on the stack.
   returning_ = 1;
   tree_.Returned(recursion::Stack().back(), result);
@@ -80,7 +85,7 @@ void Panel::Event(const char* what, const Value* result) {
   const Time now = page_.Now();
   if (stepper_.Paused()) {
     Hold(what, result);
-  } else if (stepper_.Step() != stepping::kFullSpeed) {
+  } else if (stepper_.Step() != stepping::kFullSpeed && return_at_ == 0) {
     if (now - last_show_ >= kShowSlowed) Show(EventText(what, result), false);
     Rest();
   } else if (now - last_show_ >= kShowEvery) {
@@ -143,6 +148,12 @@ void Panel::TakeControls() {
       case shared::PanelControl::kFaster:
         stepper_.Press(Control::kFaster);
         break;
+      case shared::PanelControl::kOver:
+        GoToReturn(static_cast<std::int64_t>(recursion::Stack().size()) - returning_);
+        break;
+      case shared::PanelControl::kOut:
+        GoToReturn(static_cast<std::int64_t>(recursion::Stack().size()) - 1);
+        break;
       case shared::PanelControl::kClose:
         closed_ = true;
         recursion::Watch(nullptr);
@@ -162,8 +173,15 @@ void Panel::TakeControls() {
 // Between two looks the run makes at most `every` entries, as many returns
 // and as many more as are open, and one whole computation counted (each
 // such is told of, Skipped): together less than the events left.
+// On to the return of the activation that `open` activations are open at
+// (none left: the run goes on to its end).
+void Panel::GoToReturn(std::int64_t open) {
+  return_at_ = std::max<std::int64_t>(open, 0);
+  stepper_.Press(Control::kGo);
+}
+
 void Panel::Look() {
-  std::uint32_t every = stepper_.Slowed() || TakesEachEvent() ? 1 : kEventsPerLook;
+  std::uint32_t every = (stepper_.Slowed() && return_at_ == 0) || TakesEachEvent() ? 1 : kEventsPerLook;
   std::uint64_t whole = 0;
   if (every != 1 && target_ != 0) {
     const std::uint64_t so_far = EventsSoFar();
@@ -176,10 +194,11 @@ void Panel::Look() {
       every = 1;
     }
   }
-  if (every != every_ || target_ != 0) {
+  if (every != every_ || target_ != 0 || return_at_ != 0) {
     every_ = every;
     recursion::TakeEvents(every);
     if (target_ != 0) recursion::LetTwinsCount(whole);
+    recursion::TellReturnsWithin(return_at_);
   }
 }
 

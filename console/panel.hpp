@@ -11,6 +11,10 @@
 // the panel is told of one entry in kEventsPerLook, at each event below it,
 // and exactly where the run stands while it is paused.
 //
+// Over goes on at full speed to the return of the call shown (at its
+// return already, to its caller's), Out to the return of its caller; each
+// holds the run there, as Pause does.
+//
 // Pause stops at the next event (an entry, a value held or a return), also
 // before the first one when pressed while the program waits for a reply;
 // Step lets one event on; Go on runs on at the pace chosen (full speed, or
@@ -147,6 +151,7 @@ class Panel final : public recursion::Watcher {
   void Rest();
   void TakeControls();
   void Look();
+  void GoToReturn(std::int64_t open);
   std::string EventText(const char* what, const recursion::Value* result) const;
   void Show(const std::string& event, bool paused, bool outermost_returned = false);
 
@@ -160,6 +165,9 @@ class Panel final : public recursion::Watcher {
   bool closed_ = false;
   stepping::Stepper stepper_;
   std::uint32_t every_ = 1;
+  // Over or Out: the activations open as the one to hold at returns (0:
+  // none).
+  std::int64_t return_at_ = 0;
   Time last_show_{};
 };
 

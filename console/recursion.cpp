@@ -183,6 +183,10 @@ void TakeEvents(std::uint32_t every) {
 
 void LetTwinsCount(std::uint64_t most) { detail::g_whole_most = most; }
 
+void TellReturnsWithin(std::int64_t depth) {
+  if (detail::g_every != 1) detail::g_told_depth = std::max<std::int64_t>(depth, 1);
+}
+
 namespace detail {
 
 void Deeper(std::size_t depth) {

@@ -162,6 +162,11 @@ void TakeEvents(std::uint32_t every);
 // TakeEvents lets any count again.
 void LetTwinsCount(std::uint64_t most);
 
+// While the watcher takes one event in many: it is told of each return
+// while this few activations or fewer are open (the outermost's at least).
+// TakeEvents tells of the outermost's alone again.
+void TellReturnsWithin(std::int64_t depth);
+
 namespace detail {
 
 inline bool g_watched = false;

@@ -68,6 +68,8 @@ enum class PanelControl : int {
   kSlower = 4,
   kFaster = 5,
   kClose = 6,
+  kOver = 7,  // on to the return of the call shown
+  kOut = 8,   // on to the return of its caller
 };
 
 // The stage of a drawing, as its progress tells it, by the number the page

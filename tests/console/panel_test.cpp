@@ -210,6 +210,51 @@ TEST(Panel, OnItsWayToTheTargetItIsToldOfFewEventsAndHoldsExactlyThere) {
   }
 }
 
+// Over and Out from a moment of Fib(4) (held there as a target): on to the
+// return of the call shown (at its return already, of its caller), or of its
+// caller, held there.
+TEST(Panel, OverAndOutGoOnToTheReturnOfTheCallShownOrOfItsCaller) {
+  struct Case {
+    std::uint64_t at;
+    PanelControl control;
+    std::uint64_t held;
+  };
+  for (const Case& c : std::initializer_list<Case>{{1, PanelControl::kOver, 10},
+                                                   {4, PanelControl::kOver, 9},
+                                                   {5, PanelControl::kOut, 9},
+                                                   {6, PanelControl::kOver, 9},
+                                                   {2, PanelControl::kOut, 10},
+                                                   {3, PanelControl::kOut, 10},
+                                                   {9, PanelControl::kOver, 10},
+                                                   {7, PanelControl::kOver, 8}}) {
+    PanelRun run(0, c.at);
+    run.page.on_wait = [&] {
+      if (run.page.Held().size() == 1) run.page.Press(c.control);
+      if (run.page.Held().size() == 2) run.page.Press(PanelControl::kGo);
+    };
+    EXPECT_EQ(routines::Fib(4), 3);
+    const std::vector<View> held = run.page.Held();
+    ASSERT_EQ(held.size(), 2u) << c.at;
+    EXPECT_EQ(held[1].events, c.held) << c.at;
+    EXPECT_EQ(held[1].event, kFib4[c.held - 1].event) << c.at;
+    EXPECT_EQ(held[1].rows, kFib4[c.held - 1].rows) << c.at;
+    ExpectDone(run, run.page.views.back(), 5, 10);
+  }
+  // Over from the outermost entry of Fib(20): at its return, told of few of
+  // the 27,058 events on the way, whole computations counted below a call.
+  PanelRun run(0, 1);
+  run.page.on_wait = [&] {
+    if (run.page.Held().size() == 1) run.page.Press(PanelControl::kOver);
+    if (run.page.Held().size() == 2) run.page.Press(PanelControl::kGo);
+  };
+  EXPECT_EQ(routines::TwinFib(20), 6765);
+  const std::vector<View> held = run.page.Held();
+  ASSERT_EQ(held.size(), 2u);
+  EXPECT_EQ(held[1].events, 2u * 13529);
+  EXPECT_EQ(held[1].event, "returns Fib(n=20) = 6765");
+  EXPECT_LT(run.page.takes, 1000u);
+}
+
 TEST(Panel, PausedBeforeTheFirstEventEachStepGoesOneEventOn) {
   PanelRun run;
   run.page.Press(PanelControl::kPause);
