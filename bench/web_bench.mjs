@@ -179,6 +179,62 @@ async function Measure(browser, origin, work) {
   };
 }
 
+// Going back in a run, in the page with its Recursion panel open: the run
+// done (waiting for its last Enter), the timeline set to its middle event,
+// then to its last but one; each timed from the choice until the page
+// holds the run there (the panel's data-went-back-ms), goal under a second.
+const TRIPS = [
+  { name: 'fibonacci 30', program: 'fibonacci', typed: ['30'] },
+  { name: 'fibonacci 34', program: 'fibonacci', typed: ['34'] },
+  { name: 'fibonacci 38', program: 'fibonacci', typed: ['38'] },
+  { name: 'circles 12', program: 'circles', typed: ['12', '60'] },
+];
+const TRIP_GOAL_MS = 1000;
+
+async function GoneBack(browser, origin, trip) {
+  const page = await browser.Page();
+  await page.goto(`${origin}/${trip.program}.html`);
+  for (const line of trip.typed) {
+    await page.waitForFunction(() => document.body.dataset.state === 'waiting', { timeout: 0 });
+    await page.evaluate((text) => window.recursions.terminal.paste(`${text}\r`), line);
+    await page.waitForFunction(() => document.body.dataset.state !== 'waiting', { timeout: 0 });
+  }
+  await page.waitForFunction(
+    () => document.body.dataset.state === 'waiting' && !document.getElementById('going-back').hidden,
+    { timeout: 0 },
+  );
+  const last = await page.evaluate(() => Number(document.getElementById('timeline').max));
+  const times = {};
+  for (const [where, event] of [
+    ['middle', Math.round(last / 2)],
+    ['end', last - 1],
+  ]) {
+    times[where] = [];
+    for (let i = 0; i < TIMES; i += 1) {
+      // From elsewhere each time: the middle from the end, the end from the middle.
+      const target = i % 2 === 0 ? event : event - 1;
+      await page.evaluate((k) => {
+        const slider = document.getElementById('timeline');
+        slider.value = String(k);
+        slider.dispatchEvent(new Event('change', { bubbles: true }));
+      }, target);
+      await page.waitForFunction(
+        (k) => {
+          const panel = document.getElementById('recursion');
+          return (
+            panel.dataset.paused === 'true' && Number(panel.dataset.events) === k && !document.body.dataset.goingBack
+          );
+        },
+        { timeout: 0 },
+        target,
+      );
+      times[where].push(await page.evaluate(() => Number(document.getElementById('recursion').dataset.wentBackMs)));
+    }
+  }
+  await page.close();
+  return { last, middle: median(times.middle), end: median(times.end) };
+}
+
 const works = WORKS.filter((w) => !process.env.WEB_BENCH_ONLY || w.program === process.env.WEB_BENCH_ONLY);
 const clang = {};
 for (const work of works) if (work.against === 'clang') clang[work.program] = BuildWithClang(work.program);
@@ -206,6 +262,17 @@ try {
       `${''.padEnd(22)} the Recursion panel open: ${open.toFixed(1)} ms, open/closed ${panel.toFixed(2)}, at most 1.5: ${panel <= 1.5 ? 'met' : 'NOT met'}`,
     );
     if (panel > 1.5) missed.push(`${work.name} (the panel open/closed ${panel.toFixed(2)}, goal 1.5)`);
+  }
+  const trips = TRIPS.filter((t) => !process.env.WEB_BENCH_ONLY || t.program === process.env.WEB_BENCH_ONLY);
+  if (trips.length > 0) console.log('going back, the panel open      events    middle ms    end ms   goal');
+  for (const trip of trips) {
+    const { last, middle, end } = await GoneBack(browser, server.origin, trip);
+    const met = middle < TRIP_GOAL_MS && end < TRIP_GOAL_MS;
+    console.log(
+      `${trip.name.padEnd(28)} ${String(last).padStart(11)} ${middle.toFixed(0).padStart(11)} ${end.toFixed(0).padStart(9)}   each under ${TRIP_GOAL_MS} ms: ${met ? 'met' : 'NOT met'}`,
+    );
+    if (!met)
+      missed.push(`going back in ${trip.name} (middle ${middle} ms, end ${end} ms, goal under ${TRIP_GOAL_MS} ms)`);
   }
 } finally {
   await browser.close();
