@@ -11,6 +11,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { PROGRAMS } from '../../web/programs.mjs';
+import { PausedAt, Slide } from './timeline_pages.mjs';
 
 // The program's native trace, for `replies` typed (and its draws), as
 // bytes: the native build's, under SDL's offscreen driver for a figure.
@@ -125,6 +126,43 @@ export function LinkControls({ NewPage, Settle, native }) {
       return page;
     },
   ]);
+
+  // Opened at a moment, the page shows what going back there shows: the
+  // stack, the event, the tree, the terminal, the source line and the picture.
+  for (const { program, replies, event } of [
+    { program: 'reverse', replies: ['3', '5', '7', '0'], event: 6 },
+    { program: 'circles', replies: ['2', '50'], event: 8 },
+  ]) {
+    controls.push([
+      `a link to a moment: ${program} ${replies.join(' ')} at event ${event} shows what going back there shows`,
+      async (browser, origin, failures) => {
+        const back = await OpenAt(browser, origin, `${program}.html`);
+        for (const reply of replies) {
+          await Settle(back);
+          await back.evaluate((line) => window.recursions.terminal.paste(`${line}\r`), reply);
+        }
+        await back.waitForFunction(() => Number(document.getElementById('timeline').max) > 1, { timeout: 60000 });
+        await Settle(back);
+        await Slide(back, event);
+        const wanted = await PausedAt(back, event, 60000);
+        const picture = (page) =>
+          page.evaluate(() => {
+            const canvas = document.getElementById('screen');
+            return canvas === null ? '' : canvas.toDataURL();
+          });
+        const wantedPicture = await picture(back);
+        await back.close();
+        const page = await OpenAt(browser, origin, `${program}.html?${query(replies, event)}`);
+        const shown = await PausedAt(page, event, 60000);
+        for (const what of ['event', 'stack', 'tree', 'terminal', 'source']) {
+          if (JSON.stringify(shown[what]) !== JSON.stringify(wanted[what]))
+            failures.push(`${what}: ${JSON.stringify(shown[what])}, gone back: ${JSON.stringify(wanted[what])}`);
+        }
+        if ((await picture(page)) !== wantedPicture) failures.push('the picture is not the one gone back to');
+        return page;
+      },
+    ]);
+  }
 
   controls.push([
     'a link to a moment: the address follows the run held, stepped and gone back, replacing its history entry',
