@@ -64,6 +64,11 @@
 #include "console/recursion.hpp"
 #include "console/shown_value.hpp"
 
+#ifdef __EMSCRIPTEN__
+// The program's name as the page gives it (web/library.js).
+extern "C" void web_program_name(char* buffer, int capacity);
+#endif
+
 namespace console::detail {
 
 namespace {
@@ -92,7 +97,15 @@ std::int64_t Microseconds() {
   return std::int64_t{now.tv_sec} * 1000000 + now.tv_nsec / 1000;
 }
 
+#ifdef __EMSCRIPTEN__
+const char* ProgramName() {
+  static char name[64] = {};
+  if (name[0] == '\0') web_program_name(name, sizeof name);
+  return name;
+}
+#else
 const char* ProgramName() { return program_invocation_short_name; }
+#endif
 
 // --- The pieces of an event's line, each written into room made for it ----
 
