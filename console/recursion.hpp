@@ -141,6 +141,10 @@ class Watcher {
   // without reporting them (only while the watcher takes one event in many,
   // see EachEvent).
   virtual void Skipped(std::uint64_t /*activations*/) {}
+  // The program is about to wait: for a reply, for Enter, or while its
+  // drawing is paused or paced. A watcher that holds what it has made may
+  // give it out now.
+  virtual void Waiting() {}
 
  protected:
   ~Watcher() = default;
@@ -155,6 +159,10 @@ void Watch(Watcher* watcher);
 // page's panel at full speed) lets a routine run whole computations below an activation plainly, counted but not
 // reported one by one (a Recursive's twin, counted).
 void TakeEvents(std::uint32_t every);
+
+// Tells the watcher that the program is about to wait (Watcher::Waiting);
+// called by the waits themselves, each time before they wait.
+void Waiting();
 
 namespace detail {
 
