@@ -318,8 +318,9 @@ export function CreateRuns(options) {
   }
 
   // A fresh run of the record, unwatched, writing its trace to `file`
-  // (RECURSIONS_TRACE): a promise of the trace's bytes once the run has
-  // taken all the record's input and waits for more, or has ended.
+  // (RECURSIONS_TRACE), its input the record's and then its end, as the
+  // native program's from a file of the same replies: a promise of the
+  // trace's bytes once the run has ended.
   function traceOf(record, file) {
     const again = record.replay();
     const draws = again.start.draws === undefined ? null : again.start.draws;
@@ -329,6 +330,7 @@ export function CreateRuns(options) {
       );
       run.traced = { done, failed };
       for (const input of again.inputs) run.post(input, input.bytes ? [input.bytes.buffer] : []);
+      run.post({ type: 'eof' });
     });
   }
 
@@ -336,9 +338,9 @@ export function CreateRuns(options) {
     if (message.type === 'trace') {
       run.drop();
       run.traced.done(message.bytes);
-    } else if (message.type === 'crash' || message.type === 'exit') {
+    } else if (message.type === 'crash') {
       run.drop();
-      run.traced.failed(new Error(message.message || `the run ended with ${message.code} before its trace`));
+      run.traced.failed(new Error(message.message));
     }
   }
 
