@@ -64,7 +64,8 @@ function Version(site) {
 }
 
 // One visit of the index at `base`: once its service worker serves it, the
-// cache holds every file of the folder but sw.js, of the folder's version.
+// cache holds every file of the folder but sw.js, of the folder's version;
+// and the page is an installable web app.
 async function FirstVisit(browser, base, site, failures) {
   const page = await browser.Page();
   const start = Date.now();
@@ -72,6 +73,15 @@ async function FirstVisit(browser, base, site, failures) {
   await Serving(page);
   const took = Date.now() - start;
   const held = await SiteCaches(page);
+  // The web app: its manifest read without a fault, its scope the site's
+  // folder, and nothing the browser misses to install it.
+  const session = await page.createCDPSession();
+  const manifest = await session.send('Page.getAppManifest');
+  if (manifest.url !== `${base}/manifest.webmanifest` || manifest.errors.length > 0)
+    failures.push(`the manifest ${JSON.stringify(manifest.url)}: ${JSON.stringify(manifest.errors)}`);
+  if (manifest.parsed?.scope !== `${base}/`) failures.push(`the web app's scope: ${manifest.parsed?.scope}`);
+  const { installabilityErrors } = await session.send('Page.getInstallabilityErrors');
+  if (installabilityErrors.length > 0) failures.push(`not installable: ${JSON.stringify(installabilityErrors)}`);
   await page.close();
   const files = FolderFiles(site).filter((file) => file !== 'sw.js');
   if (held.length !== 1 || held[0].version !== Version(site))
