@@ -18,6 +18,7 @@ import { Browse, ForeignRequests, Serve } from './browser.mjs';
 import { PROGRAMS } from '../../web/programs.mjs';
 import { SOURCE_CONTROLS } from './source_pages.mjs';
 import { CALLTREE_CONTROLS } from './calltree_pages.mjs';
+import { OfflineControls } from './offline_pages.mjs';
 import { BACKINTIME_CONTROLS } from './backintime_pages.mjs';
 import { LAYOUT_CONTROLS } from './layout_pages.mjs';
 import { TimelineControls } from './timeline_pages.mjs';
@@ -25,7 +26,6 @@ import { RecursionControls } from './recursion.mjs';
 import { LearnerControls } from './learner_pages.mjs';
 import { HeldPaceControls } from './held_pace.mjs';
 import { AxeControls } from './axe_pages.mjs';
-import { OfflineControls } from './offline_pages.mjs';
 
 const root = resolve(new URL('../..', import.meta.url).pathname);
 const webBuild = resolve(process.argv[2] || join(root, 'build-web'));
