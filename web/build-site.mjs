@@ -13,6 +13,7 @@ import { fileURLToPath } from 'node:url';
 import { constants, deflateSync, inflateSync } from 'node:zlib';
 import { PROGRAMS } from './programs.mjs';
 import { ProgramSideHtml } from './source.mjs';
+import { OFFLINE_HEAD, WriteOffline } from './offline.mjs';
 import { ReadSharedNumbers, SharedNumbersScript } from './shared-numbers.mjs';
 
 const here = dirname(fileURLToPath(import.meta.url));
@@ -80,6 +81,7 @@ function page(title, content, scripts = '') {
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <link rel="icon" href="data:,">
+${OFFLINE_HEAD}
 <title>${escape(title)}</title>
 <link rel="stylesheet" href="vendor/xterm.css">
 <link rel="stylesheet" href="page.css">
@@ -251,4 +253,6 @@ const xterm = join(here, 'node_modules', '@xterm', 'xterm');
 copyFileSync(join(xterm, 'lib', 'xterm.js'), join(site, 'vendor', 'xterm.js'));
 copyFileSync(join(xterm, 'css', 'xterm.css'), join(site, 'vendor', 'xterm.css'));
 copyFileSync(join(xterm, 'LICENSE'), join(site, 'vendor', 'xterm.LICENSE'));
-console.log(`The site is in ${site}/`);
+// Last, as it lists every file made before it.
+const offline = WriteOffline(site);
+console.log(`The site is in ${site}/ (${offline.files} files, ${offline.bytes} bytes, version ${offline.version})`);

@@ -18,6 +18,7 @@ import { Browse, ForeignRequests, Serve } from './browser.mjs';
 import { PROGRAMS } from '../../web/programs.mjs';
 import { SOURCE_CONTROLS } from './source_pages.mjs';
 import { CALLTREE_CONTROLS } from './calltree_pages.mjs';
+import { OfflineControls } from './offline_pages.mjs';
 import { BACKINTIME_CONTROLS } from './backintime_pages.mjs';
 import { LAYOUT_CONTROLS } from './layout_pages.mjs';
 import { TimelineControls } from './timeline_pages.mjs';
@@ -1156,6 +1157,9 @@ CONTROLS.push(
 // The pages checked by axe, once (their markup is the same on either build).
 PAGE_CHECKS.push(...AxeControls({ Type, Settle, Ended }));
 PAGE_CHECKS.push(...LAYOUT_CONTROLS);
+// The site offline, each test with a server and a browser of its own (once:
+// the first runs both builds).
+PAGE_CHECKS.push(...OfflineControls({ NewPage, Type, Settle, Ended, RunNative, site: join(webBuild, 'site') }));
 
 async function Main() {
   const server = await Serve(join(webBuild, 'site'));
