@@ -25,6 +25,7 @@ import { RecursionControls } from './recursion.mjs';
 import { LearnerControls } from './learner_pages.mjs';
 import { HeldPaceControls } from './held_pace.mjs';
 import { AxeControls } from './axe_pages.mjs';
+import { LanguageControls } from './lang_pages.mjs';
 
 const root = resolve(new URL('../..', import.meta.url).pathname);
 const webBuild = resolve(process.argv[2] || join(root, 'build-web'));
@@ -1150,6 +1151,7 @@ CONTROLS.push(
 // The pages checked by axe, once (their markup is the same on either build).
 PAGE_CHECKS.push(...AxeControls({ Type, Settle, Ended }));
 PAGE_CHECKS.push(...LAYOUT_CONTROLS);
+PAGE_CHECKS.push(...LanguageControls({ Type, Settle, site: join(webBuild, 'site') }));
 
 async function Main() {
   const server = await Serve(join(webBuild, 'site'));
