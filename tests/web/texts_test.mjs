@@ -6,7 +6,16 @@
 //     node --test tests/web/texts_test.mjs
 import assert from 'node:assert/strict';
 import { test } from 'node:test';
-import { ChosenLanguage, CountForm, LANGUAGES, ProgressText, TEXTS, Text } from '../../web/page/texts.js';
+import {
+  ChosenLanguage,
+  CountForm,
+  EventLine,
+  LANGUAGES,
+  ProgressText,
+  StackRow,
+  TEXTS,
+  Text,
+} from '../../web/page/texts.js';
 import { Grouped } from '../../web/page/rules.js';
 import { StatusText } from '../../web/page/status.js';
 import { InitialState, NO_PANEL } from '../../web/page/store.js';
@@ -155,5 +164,24 @@ test("a figure's progress line in Russian, word for word as the program says it 
   ]) {
     assert.equal(ProgressText('en', en), en);
     assert.equal(ProgressText('ru', en), ru);
+  }
+});
+
+test("the Recursion panel's event line and the stack's folded row in Russian; the labels as the program writes them", () => {
+  for (const [event, en, ru] of [
+    ['entered Fib(n=3)', 'At: entered Fib(n=3)', 'Сейчас: вход в Fib(n=3)'],
+    ['holds EchoReversed() v=5', 'At: holds EchoReversed() v=5', 'Сейчас: значение в EchoReversed() v=5'],
+    ['returns Fib(n=1) = 1', 'At: returns Fib(n=1) = 1', 'Сейчас: возврат из Fib(n=1) = 1'],
+  ]) {
+    assert.equal(EventLine('en', event), en);
+    assert.equal(EventLine('ru', event), ru);
+  }
+  for (const [row, ru] of [
+    ['… 1,234 more …', '… ещё 1\u00a0234 …'],
+    ['… 7 more …', '… ещё 7 …'],
+    ['Fib(n=3)', 'Fib(n=3)'],
+  ]) {
+    assert.equal(StackRow('en', row), row);
+    assert.equal(StackRow('ru', row), ru);
   }
 });

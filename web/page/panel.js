@@ -17,7 +17,7 @@
 // whether the run is held.
 import { Grouped } from './rules.js';
 import { Changed } from './store.js';
-import { Counted, Text } from './texts.js';
+import { Counted, EventLine, StackRow, Text } from './texts.js';
 
 // The pace steps, as the canvas has them: full speed, then 8192 down to 4
 // a second.
@@ -46,15 +46,8 @@ export function CreatePanel({ store, element, control }) {
     return { open, paused: held };
   }
 
-  // A row as the program words it, the fold's count ("… 1,234 more …") in
-  // the page's language.
-  function shownRow(row, lang) {
-    const fold = /^… ([\d,]+) more …$/.exec(row);
-    return fold === null ? row : Text(lang, 'panel.fold', { n: Grouped(Number(fold[1].replace(/,/g, '')), lang) });
-  }
-
   function showRows(given, lang) {
-    const rows = given.map((row) => shownRow(row, lang));
+    const rows = given.map((row) => StackRow(lang, row));
     const items = stack.children;
     // Rows that stand are kept, so that a long stack changes little.
     for (let i = 0; i < rows.length; i += 1) {
@@ -137,14 +130,4 @@ export function CreatePanel({ store, element, control }) {
   });
 
   return { atStart };
-}
-
-// The event a run is held at, as the program words it ("entered Fib(n=3)",
-// "holds EchoReversed() v=5", "returns Fib(n=1) = 1"), in the page's language.
-export function EventLine(lang, event) {
-  const space = event.indexOf(' ');
-  const kind = event.slice(0, space);
-  if (space > 0 && ['entered', 'holds', 'returns'].includes(kind))
-    return Text(lang, `panel.${kind}`, { label: event.slice(space + 1) });
-  return Text(lang, 'panel.at', { event });
 }

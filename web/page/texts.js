@@ -17,6 +17,8 @@
 // Russian where the first of Russian and English among the browser's
 // languages is Russian; else English.
 
+import { Grouped } from './rules.js';
+
 export const LANGUAGES = ['en', 'ru'];
 export const LANGUAGE_KEY = 'recursions-lang';
 
@@ -318,6 +320,25 @@ export const Counted = (lang, key, n, values = {}) => Text(lang, `${key}.${Count
 // A text split into its plain pieces and its code (`...`): [{code, text}].
 export function Pieces(text) {
   return text.split('`').map((piece, i) => ({ code: i % 2 === 1, text: piece }));
+}
+
+// The event a run is held at, as the program words it ("entered Fib(n=3)",
+// "holds EchoReversed() v=5", "returns Fib(n=1) = 1"), in `lang`.
+export function EventLine(lang, event) {
+  const space = event.indexOf(' ');
+  const kind = event.slice(0, space);
+  if (space > 0 && ['entered', 'holds', 'returns'].includes(kind))
+    return Text(lang, `panel.${kind}`, { label: event.slice(space + 1) });
+  return Text(lang, 'panel.at', { event });
+}
+
+// A row of the stack as the program words it, in `lang`: the row that
+// stands for the middle ones folded, "… 1,234 more …", with its count
+// grouped as `lang` groups numbers; an activation's label as it is.
+export function StackRow(lang, row) {
+  const fold = /^… ([\d,]+) more …$/.exec(row);
+  if (fold === null || lang === 'en') return row;
+  return Text(lang, 'panel.fold', { n: Grouped(Number(fold[1].replace(/,/g, '')), lang) });
 }
 
 // The progress line of a figure (the drawing window's title, as the program
