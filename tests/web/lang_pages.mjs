@@ -15,6 +15,7 @@ import { join } from 'node:path';
 import { pathToFileURL } from 'node:url';
 import { PROGRAMS } from '../../web/programs.mjs';
 import { TEXTS } from '../../web/page/texts.js';
+import { Slide } from './timeline_pages.mjs';
 
 const KEY = 'recursions-lang';
 const NAMES = PROGRAMS.map((p) => p.name).sort((a, b) => b.length - a.length);
@@ -229,6 +230,76 @@ export function LanguageControls({ Type, Settle, site }) {
           await CheckLanguage(failures, page, 'en', 'reverse.html switched to English');
           await page.goto(`${origin}/index.html`);
           await CheckLanguage(failures, page, 'en', 'index.html after the switch back');
+        } finally {
+          await page.evaluate((key) => localStorage.removeItem(key), KEY).catch(() => {});
+        }
+        return page;
+      },
+    ],
+    [
+      'languages: going back in Russian, numbers grouped by spaces, and switched to English on the way without cutting it',
+      async (browser, origin, failures) => {
+        const page = await browser.Page();
+        try {
+          await page.goto(`${origin}/fibonacci.html?lang=ru`);
+          await Settle(page);
+          await page.evaluate(() => window.recursions.terminal.focus());
+          await Type(page, '30\n');
+          await Settle(page);
+          await page.waitForFunction(() => !document.getElementById('going-back').hidden, {
+            timeout: 120000,
+            polling: 50,
+          });
+          const last = Number(await page.evaluate(() => document.getElementById('timeline').max));
+          const ru = (n) => n.toLocaleString('en-US').replace(/,/g, '\u00a0');
+          const en = (n) => n.toLocaleString('en-US');
+          const lines = () =>
+            page.evaluate(() => ({
+              numbers: document.getElementById('recursion-numbers').textContent,
+              at: document.getElementById('timeline-at').textContent,
+              going: document.getElementById('going').textContent,
+              note: document.querySelector('#tree .calltree-note').textContent,
+            }));
+          const ended = await lines();
+          const activations = Number(
+            await page.evaluate(() => document.getElementById('recursion').dataset.activations),
+          );
+          if (ended.at !== `${ru(last)} из ${ru(last)}`) failures.push(`the timeline's line: ${ended.at}`);
+          if (ended.numbers !== `Глубина сейчас: 0, наибольшая: 29, всего активаций: ${ru(activations)}.`)
+            failures.push(`the panel's numbers: ${ended.numbers}`);
+          if (!/^Дерево вызовов слишком велико.* не больше 5\u00a0000\. /.test(ended.note))
+            failures.push(`the tree's note: ${ended.note}`);
+          // Near its end: the longest way back.
+          const target = last - 5;
+          await Slide(page, target);
+          await page.waitForFunction(() => document.getElementById('going').textContent !== '', {
+            timeout: 10000,
+            polling: 10,
+          });
+          const going = (await lines()).going;
+          if (going !== `Возврат к событию ${ru(target)}…`) failures.push(`going back: ${going}`);
+          await page.select('#lang', 'en');
+          const switched = await lines();
+          if (switched.going !== `Going back to event ${en(target)}…`)
+            failures.push(`switched on the way: ${switched.going}`);
+          await page.waitForFunction(
+            (k) => {
+              const panel = document.getElementById('recursion');
+              return panel.dataset.paused === 'true' && Number(panel.dataset.events) === k;
+            },
+            { timeout: 120000, polling: 20 },
+            target,
+          );
+          const there = await lines();
+          const took = Number(await page.evaluate(() => document.getElementById('recursion').dataset.wentBackMs));
+          if (there.at !== `${en(target)} of ${en(last)}`) failures.push(`there: ${there.at}`);
+          if (took > 1000 && !new RegExp(`^Went back to event ${en(target)} in \\d+\\.\\d s\\.$`).test(there.going))
+            failures.push(`there after ${took} ms: ${there.going}`);
+          await page.select('#lang', 'ru');
+          const back = await lines();
+          if (took > 1000 && !new RegExp(`^Возврат к событию ${ru(target)} занял \\d+,\\d с\\.$`).test(back.going))
+            failures.push(`there after ${took} ms, in Russian: ${back.going}`);
+          if (back.at !== `${ru(target)} из ${ru(last)}`) failures.push(`there, in Russian: ${back.at}`);
         } finally {
           await page.evaluate((key) => localStorage.removeItem(key), KEY).catch(() => {});
         }
