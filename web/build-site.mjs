@@ -86,6 +86,21 @@ const Attributes = (pairs, values = {}) =>
 // The language switch of every page.
 const SWITCH = `<p class="language"><label for="lang"${Keyed('lang.label')}>${English('lang.label')}</label> <select id="lang">${['en', 'ru'].map((lang) => `<option value="${lang}" lang="${lang}">${TEXTS[lang][`lang.${lang}`]}</option>`).join('')}</select></p>`;
 
+// The language, chosen as the page's head is read (a classic script of
+// its own, ChosenLanguage written into it): <html lang> from the start, and
+// a page in another language than the English it is written in kept out of
+// sight until its script has shown its texts (page/language.js), or for a
+// few seconds at most (page.css).
+const LANGUAGE = `(function () {
+  var stored = null;
+  try {
+    stored = localStorage.getItem(${JSON.stringify(LANGUAGE_KEY)});
+  } catch (e) {}
+  var lang = (${ChosenLanguage.toString()})(location.search, stored, navigator.languages);
+  document.documentElement.lang = lang;
+  if (lang !== 'en') document.documentElement.dataset.texts = 'pending';
+})();`;
+
 function page(title, content, scripts = '') {
   return `<!doctype html>
 <html lang="en">
@@ -94,6 +109,7 @@ function page(title, content, scripts = '') {
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <link rel="icon" href="data:,">
 ${title}
+<script>${LANGUAGE}</script>
 <link rel="stylesheet" href="vendor/xterm.css">
 <link rel="stylesheet" href="page.css">
 <link rel="stylesheet" href="recursion.css">
@@ -107,16 +123,14 @@ ${scripts}
 // A page opened from the disk (file://) cannot load its modules or run its
 // program: it says so, in one line, and how to serve it. (A classic
 // script, which a file:// page runs.)
+// (In the language the page's head chose; the page's other texts stay as
+// they are written, in English.)
 const UNSERVED = `if (location.protocol === 'file:') (function () {
   document.body.dataset.state = 'unserved';
-  var stored = null;
-  try {
-    stored = localStorage.getItem(${JSON.stringify(LANGUAGE_KEY)});
-  } catch (e) {}
-  var lang = (${ChosenLanguage.toString()})(location.search, stored, navigator.languages);
+  var lang = document.documentElement.lang;
   var texts = ${JSON.stringify({ en: TEXTS.en.unserved, ru: TEXTS.ru.unserved })};
   var line = document.getElementById('status');
-  document.documentElement.lang = lang;
+  delete document.documentElement.dataset.texts;
   line.textContent = '';
   texts[lang].split('\`').forEach(function (piece, i) {
     var code = document.createElement('code');

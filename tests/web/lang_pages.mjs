@@ -63,12 +63,14 @@ function Foreign(lang, texts) {
 
 async function CheckLanguage(failures, page, lang, what) {
   const shown = await page.evaluate(() => ({
+    visible: document.body.checkVisibility(),
     html: document.documentElement.lang,
     terminal: document.getElementById('terminal') && document.getElementById('terminal').lang,
     gloss: document.getElementById('gloss') && document.getElementById('gloss').checkVisibility(),
     switch: document.getElementById('lang') && document.getElementById('lang').value,
     label: document.querySelector('label[for="lang"]') && document.querySelector('label[for="lang"]').textContent,
   }));
+  if (!shown.visible) failures.push(`${what}: the page is out of sight`);
   if (shown.html !== lang) failures.push(`${what}: <html lang="${shown.html}">, not ${lang}`);
   if (shown.terminal !== null && shown.terminal !== 'ru')
     failures.push(`${what}: the terminal's lang ${shown.terminal}`);
@@ -337,12 +339,14 @@ export function LanguageControls({ Type, Settle, site }) {
         await new Promise((done) => setTimeout(done, 1500));
         const shown = await page.evaluate(() => ({
           state: document.body.dataset.state,
+          visible: document.body.checkVisibility(),
           lang: document.documentElement.lang,
           status: document.getElementById('status').textContent,
           code: Array.from(document.querySelectorAll('#status code'), (code) => code.textContent),
         }));
         if (
           shown.state !== 'unserved' ||
+          !shown.visible ||
           shown.lang !== 'ru' ||
           !/^Эта страница работает/.test(shown.status) ||
           shown.code.join() !== 'make web-serve'

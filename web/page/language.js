@@ -58,6 +58,8 @@ export function ShowTexts(lang) {
       element.setAttribute(attribute, Text(lang, key, values));
     }
   }
+  // On view now (build-site.mjs kept a page in Russian out of sight until now).
+  delete document.documentElement.dataset.texts;
   // The glosses, the English of the program's texts, step aside in Russian.
   const gloss = document.getElementById('gloss');
   if (gloss !== null) gloss.hidden = lang === 'ru';
