@@ -5,8 +5,8 @@
 // program's page and compared with the native program given the same input;
 // then the break, Stop, the exit code shown and a second run; the layout at
 // a few screen sizes, the index's pictures, the status line at each state
-// and the draws typed into knighttrip's field; and no request may leave the
-// site's origin.
+// and the draws typed into knighttrip's field; the pages in Russian and in
+// English (lang_pages.mjs); and no request may leave the site's origin.
 import { spawnSync } from 'node:child_process';
 import { closeSync, mkdtempSync, openSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
