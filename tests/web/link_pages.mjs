@@ -211,7 +211,7 @@ export function LinkControls({ NewPage, Settle, native }) {
         const element = document.getElementById('link-note');
         return { hidden: element.hidden, text: element.textContent };
       });
-      if (note.hidden || !note.text.includes('"six"') || !note.text.includes('"colour"'))
+      if (note.hidden || !note.text.includes('“six”') || !note.text.includes('“colour”'))
         failures.push(`the note says ${JSON.stringify(note)}`);
       const written = await page.evaluate(() => window.recursions.written());
       if (!written.includes('f= 8'))

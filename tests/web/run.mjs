@@ -5,8 +5,8 @@
 // program's page and compared with the native program given the same input;
 // then the break, Stop, the exit code shown and a second run; the layout at
 // a few screen sizes, the index's pictures, the status line at each state
-// and the draws typed into knighttrip's field; and no request may leave the
-// site's origin.
+// and the draws typed into knighttrip's field; the pages in Russian and in
+// English (lang_pages.mjs); and no request may leave the site's origin.
 import { spawnSync } from 'node:child_process';
 import { closeSync, mkdtempSync, openSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -27,6 +27,7 @@ import { LearnerControls } from './learner_pages.mjs';
 import { HeldPaceControls } from './held_pace.mjs';
 import { AxeControls } from './axe_pages.mjs';
 import { LinkControls } from './link_pages.mjs';
+import { LanguageControls } from './lang_pages.mjs';
 
 const root = resolve(new URL('../..', import.meta.url).pathname);
 const webBuild = resolve(process.argv[2] || join(root, 'build-web'));
@@ -1160,6 +1161,7 @@ PAGE_CHECKS.push(...LAYOUT_CONTROLS);
 // The site offline, each test with a server and a browser of its own (once:
 // the first runs both builds).
 PAGE_CHECKS.push(...OfflineControls({ NewPage, Type, Settle, Ended, RunNative, site: join(webBuild, 'site') }));
+PAGE_CHECKS.push(...LanguageControls({ Type, Settle, site: join(webBuild, 'site') }));
 
 async function Main() {
   const server = await Serve(join(webBuild, 'site'));

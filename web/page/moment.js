@@ -4,6 +4,7 @@
 // address following it (the history entry replaced, none added), so that
 // copying the address shares the moment. Copy link (#share) copies it.
 import { Parsed, Replies, Search } from './link.js';
+import { Text } from './texts.js';
 
 // options: store; location (window.location); history; knighttrip (its
 // random board's clock goes into the address); type(text) (typed on the
@@ -18,10 +19,13 @@ export function FollowMoments({ store, location, history, knighttrip, type, note
     : [];
   const notes = [...link.notes];
   const say = () => {
-    note.textContent = notes.join(' ');
+    const { lang } = store.get();
+    note.textContent = notes.map(({ key, values }) => Text(lang, key, values, true)).join(' ');
     note.hidden = notes.length === 0;
   };
   say();
+  // What Copy link last said: {key, values}.
+  let shared = null;
 
   // The link's run: its record, its replies still to type, and whether it
   // has come to the link's event (or ended short of it).
@@ -30,6 +34,10 @@ export function FollowMoments({ store, location, history, knighttrip, type, note
   let arrived = link.event === 0 && pending.length === 0;
 
   store.subscribe((now, before) => {
+    if (now.lang !== before.lang) {
+      say();
+      if (shared !== null) shareNote.textContent = Text(now.lang, shared.key, shared.values, true);
+    }
     if (now.record !== before.record) {
       if (linkRecord === undefined) {
         linkRecord = now.record;
@@ -51,7 +59,7 @@ export function FollowMoments({ store, location, history, knighttrip, type, note
         arrived = true;
       } else if (['ended', 'waiting'].includes(now.phase) && now.held === 0 && now.last > 0 && now.last < link.event) {
         arrived = true;
-        notes.push(`The run ended at event ${now.last}, before the link's event ${link.event}.`);
+        notes.push({ key: 'link.short', values: { last: now.last, event: link.event } });
         say();
       }
     }
@@ -80,7 +88,10 @@ export function FollowMoments({ store, location, history, knighttrip, type, note
   share.addEventListener('click', async () => {
     follow(store.get());
     const address = location.href;
-    shareNote.textContent = (await Copied(address)) ? 'Link copied.' : `Copy this link: ${address}`;
+    shared = (await Copied(address))
+      ? { key: 'share.copied', values: {} }
+      : { key: 'share.by-hand', values: { address } };
+    shareNote.textContent = Text(store.get().lang, shared.key, shared.values, true);
   });
 
   // The run the page starts with: held at the link's event, with the

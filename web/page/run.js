@@ -233,7 +233,7 @@ export function CreateRuns(options) {
       store.set({
         phase: 'ended',
         exitCode: exited ? code : null,
-        failure: exited ? null : failure || 'it could not run on',
+        failure: exited || !failure ? null : failure,
       });
     });
   }

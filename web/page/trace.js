@@ -81,6 +81,6 @@ export function OfferTraces({ store, runs, tree, program, links }) {
     const at = held || shown || last;
     forget(links.svg);
     tree.flush();
-    offer(links.svg, TreeSvg(tree.model, at > 0 ? at : null, program), 'image/svg+xml', at);
+    offer(links.svg, TreeSvg(tree.model, at > 0 ? at : null, program, store.get().lang), 'image/svg+xml', at);
   });
 }
