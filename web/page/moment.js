@@ -6,6 +6,8 @@
 import { Parsed, Replies, Search } from './link.js';
 import { Text } from './texts.js';
 
+const FOLLOW_AFTER_MS = 100;
+
 // options: store; location (window.location); history; knighttrip (its
 // random board's clock goes into the address); type(text) (typed on the
 // terminal as the learner types); note (the element of the link's notes);
@@ -63,8 +65,19 @@ export function FollowMoments({ store, location, history, knighttrip, type, note
         say();
       }
     }
-    if (arrived) follow(now);
+    if (arrived) followSoon();
   });
+
+  // The address follows a moment after the changes rest: a long paste
+  // makes thousands of them, and each address names every reply.
+  let following = 0;
+  function followSoon() {
+    if (following !== 0) return;
+    following = setTimeout(() => {
+      following = 0;
+      follow(store.get());
+    }, FOLLOW_AFTER_MS);
+  }
 
   // The address of the moment shown: the replies typed so far and those of
   // the link still to type, the event while the run is held there or gone
