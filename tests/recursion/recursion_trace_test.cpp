@@ -824,6 +824,21 @@ TEST(Traced, TheTreeAndTheEventsAreWrittenOutWhenTheBreakEndsTheRun) {
 
 // --- The trace as the run goes ---------------------------------------------
 
+// The trace on the terminal the break is pressed at: the break shows on its
+// own, then the trace's last line says what cut the run.
+TEST(TraceAsItGoesOnATerminal, TheBreakShowsBeforeTheLastLine) {
+  support::PtySession session(support::ProgramPath("reverse"), {{"RECURSIONS_TRACE", "-"}});
+  ASSERT_TRUE(session.WaitFor(":"));
+  session.Send("5\r");
+  ASSERT_TRUE(session.WaitFor("  EchoReversed()"));
+  session.Send("\x03");
+  EXPECT_EQ(session.Wait(), 255);
+  session.Drain();
+  std::string shown = session.Output();
+  shown.erase(std::remove(shown.begin(), shown.end(), '\r'), shown.end());
+  EXPECT_TRUE(shown.ends_with("  EchoReversed()\n^C\n# cut short: the break (Ctrl-C)\n")) << shown;
+}
+
 // reverse at a terminal, its replies typed one by one, its trace on the
 // terminal itself ("-", the standard error), in a pipe or in a file: each
 // line of the trace is there before the next reply is typed, at once on the
