@@ -53,9 +53,9 @@
 #include <algorithm>
 #include <atomic>
 #include <charconv>
+#include <cstdint>
 #include <cstdio>
 #include <cstdlib>
-#include <cstdint>
 #include <cstring>
 #include <string>
 #include <string_view>
@@ -152,9 +152,8 @@ class TreeTrace final : public recursion::Watcher {
     // Made now, while the heap may be used: the end may come in a signal
     // handler, where only plain storage may.
     const std::string shown = ShownValue(path);
-    std::snprintf(failure_, sizeof failure_,
-                  "%s: %s names \"%s\", which could not be written in full: ", ProgramName(), kVariable,
-                  shown.c_str());
+    std::snprintf(failure_, sizeof failure_, "%s: %s names \"%s\", which could not be written in full: ", ProgramName(),
+                  kVariable, shown.c_str());
     // A terminal or a pipe shows each line as it is made; a file, a device
     // such as /dev/null, takes the block.
     struct stat opened {};
@@ -225,7 +224,8 @@ class TreeTrace final : public recursion::Watcher {
     if (form_ == Form::kEvents) {
       if (!begun_) Open();
       const recursion::Frame& frame = recursion::Stack().back();
-      char* out = Room(0, recursion::LabelRoom(frame) + frame.RoutineName().size() + recursion::kShownRoom + kEventRoom);
+      char* out =
+          Room(0, recursion::LabelRoom(frame) + frame.RoutineName().size() + recursion::kShownRoom + kEventRoom);
       out = BeginEvent(out);
       out = WriteEntryLabel(out, frame);
       out = EventFields(out, frame.RoutineName(), 'E', Microseconds() - start_);
@@ -320,13 +320,16 @@ class TreeTrace final : public recursion::Watcher {
     return out + indent;
   }
 
-  // The line that Room began ends at `end`.
+  // The line that Room began ends at `end`: its line end goes in the room
+  // Room left for it.
   void Ended(char* end) {
+    const std::string_view line_end = crlf_ ? std::string_view("\r\n") : std::string_view("\n");
     if (!long_.empty()) {
       Put(std::string_view(long_.data(), static_cast<std::size_t>(end - long_.data())));
+      Put(line_end);
       long_.clear();
     } else {
-      used_ = static_cast<std::size_t>(end - buffer_);
+      used_ = static_cast<std::size_t>(Copy(end, line_end) - buffer_);
     }
     EndLine();
   }
@@ -346,8 +349,8 @@ class TreeTrace final : public recursion::Watcher {
            bytes;
   }
 
+  // The line just ended is complete.
   void EndLine() {
-    Put(crlf_ ? std::string_view("\r\n") : std::string_view("\n"));
     if (sink_ == Sink::kOutput && output_ == nullptr) {
       output_ = &TheDevice().Text();
       // The screen console on a terminal writes there, not to the file.
@@ -446,8 +449,8 @@ class TreeTrace final : public recursion::Watcher {
     if (form_ == Form::kEvents) {
       if (closed_ == 0) {
         closed_ = 1;
-        CloseEvents(cut, static_cast<std::int64_t>((committed & kOpenMask) >> kOpenShift),
-                    (committed & kBegunBit) != 0, to);
+        CloseEvents(cut, static_cast<std::int64_t>((committed & kOpenMask) >> kOpenShift), (committed & kBegunBit) != 0,
+                    to);
       }
     } else if (cut != nullptr && fd_ >= 0) {
       // Built in plain storage: this may run in a signal handler.
@@ -605,8 +608,8 @@ void StartRecursionTrace() {
   } else {
     fd = open(path, O_WRONLY | O_CREAT | O_TRUNC | O_CLOEXEC, 0644);
     if (fd < 0) {
-      std::fprintf(stderr, "%s: %s names \"%s\", which cannot be written: %s\n", ProgramName(),
-                   kVariable, ShownValue(path).c_str(), std::strerror(errno));
+      std::fprintf(stderr, "%s: %s names \"%s\", which cannot be written: %s\n", ProgramName(), kVariable,
+                   ShownValue(path).c_str(), std::strerror(errno));
       std::exit(2);
     }
     fd = AboveStandardStreams(fd);

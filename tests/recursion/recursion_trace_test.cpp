@@ -744,7 +744,8 @@ TEST(Traced, DashWritesTheTreeOnTheStandardError) {
 
 // The tree is written out however the run ends: a run-time error deep in
 // the recursion (the limit's: the entries up to the last one that fitted;
-// a number mistyped, in the middle of reverse's calls), and the break key;
+// a number mistyped, in the middle of reverse's calls), a figure's first
+// drawing call with no window to draw in, and the break key;
 // a last line says what cut the run short. The events end every call still
 // open with an end event that says it.
 struct ErrorCut {
@@ -753,6 +754,7 @@ struct ErrorCut {
   std::string input;
   int exit_code;
   std::function<std::string()> tree;
+  std::vector<std::string> unset_env = {};
 };
 
 void PrintTo(const ErrorCut& c, std::ostream* os) { *os << c.name; }
@@ -767,6 +769,7 @@ TEST_P(CutByARunTimeError, TheTreeAndTheEventsAreWrittenOut) {
     support::RunOptions options;
     options.input = c.input;
     options.env = {{"RECURSIONS_TRACE", trace}};
+    options.unset_env = c.unset_env;
     const support::RunResult r = support::Run(support::ProgramPath(c.program), options);
     EXPECT_EQ(r.exit_code, c.exit_code) << name;
   }
@@ -788,7 +791,17 @@ INSTANTIATE_TEST_SUITE_P(Errors, CutByARunTimeError,
                                                     return std::string(
                                                         "EchoReversed()\nv=5\n  EchoReversed()\n"
                                                         "# cut short: run-time error 106\n");
-                                                  }}),
+                                                  }},
+                                         ErrorCut{"circles_without_a_display",
+                                                  "circles",
+                                                  "1\n50\n\n",
+                                                  1,
+                                                  [] {
+                                                    return std::string(
+                                                        "DrawCluster(x=300, y=200, r=50, level=1)\n"
+                                                        "# cut short: no window to draw in\n");
+                                                  },
+                                                  {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}}),
                          [](const testing::TestParamInfo<ErrorCut>& info) { return std::string(info.param.name); });
 
 TEST(Traced, TheTreeAndTheEventsAreWrittenOutWhenTheBreakEndsTheRun) {
@@ -810,6 +823,21 @@ TEST(Traced, TheTreeAndTheEventsAreWrittenOutWhenTheBreakEndsTheRun) {
 }
 
 // --- The trace as the run goes ---------------------------------------------
+
+// The trace on the terminal the break is pressed at: the break shows on its
+// own, then the trace's last line says what cut the run.
+TEST(TraceAsItGoesOnATerminal, TheBreakShowsBeforeTheLastLine) {
+  support::PtySession session(support::ProgramPath("reverse"), {{"RECURSIONS_TRACE", "-"}});
+  ASSERT_TRUE(session.WaitFor(":"));
+  session.Send("5\r");
+  ASSERT_TRUE(session.WaitFor("  EchoReversed()"));
+  session.Send("\x03");
+  EXPECT_EQ(session.Wait(), 255);
+  session.Drain();
+  std::string shown = session.Output();
+  shown.erase(std::remove(shown.begin(), shown.end(), '\r'), shown.end());
+  EXPECT_TRUE(shown.ends_with("  EchoReversed()\n^C\n# cut short: the break (Ctrl-C)\n")) << shown;
+}
 
 // reverse at a terminal, its replies typed one by one, its trace on the
 // terminal itself ("-", the standard error), in a pipe or in a file: each

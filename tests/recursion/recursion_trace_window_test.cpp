@@ -42,7 +42,8 @@ TEST_P(TraceOfAFigure, PausedTheFileHoldsTheTraceAndClosingTheWindowEndsIt) {
   const support::TempDir dir("figure-trace");
   const std::string trace = dir.Path() + "/" + f.file;
   support::XScreen x;  // connected first, the server stays up for the program
-  support::PtySession pty(support::ProgramPath("circles"), {{"RECURSIONS_TRACE", trace}, {"RECURSIONS_PACE", "paused"}});
+  support::PtySession pty(support::ProgramPath("circles"),
+                          {{"RECURSIONS_TRACE", trace}, {"RECURSIONS_PACE", "paused"}});
   pty.Send("2\r50\r");
   const unsigned long window = x.FindWindow("circles", pty.Pid());
   ASSERT_NE(window, 0u) << pty.Output();
@@ -73,10 +74,11 @@ TEST_P(TraceOfAFigure, PausedTheFileHoldsTheTraceAndClosingTheWindowEndsIt) {
   EXPECT_EQ(tree.find(cut), tree.size() - cut.size()) << tree;
 }
 
-INSTANTIATE_TEST_SUITE_P(
-    Forms, TraceOfAFigure,
-    testing::Values(Form{"tree", "trace.txt", std::string(kFirstCall) + "\n"},
-                    Form{"events", "trace.json", std::string(",{\"name\":\"") + kFirstCall + "\",\"cat\":\"DrawCluster\""}),
-    [](const testing::TestParamInfo<Form>& info) { return std::string(info.param.name); });
+INSTANTIATE_TEST_SUITE_P(Forms, TraceOfAFigure,
+                         testing::Values(Form{"tree", "trace.txt", std::string(kFirstCall) + "\n"},
+                                         Form{
+                                             "events", "trace.json",
+                                             std::string(",{\"name\":\"") + kFirstCall + "\",\"cat\":\"DrawCluster\""}),
+                         [](const testing::TestParamInfo<Form>& info) { return std::string(info.param.name); });
 
 }  // namespace
