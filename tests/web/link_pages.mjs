@@ -218,7 +218,28 @@ export function LinkControls({ NewPage, Settle, native }) {
         failures.push(`the run with 6 typed did not show f= 8: ${JSON.stringify(written)}`);
       const held = await page.evaluate(() => document.getElementById('recursion').dataset.paused);
       if (held !== 'false') failures.push('the run was held although the event was passed over');
-      return page;
+      await page.close();
+      // An event the run never comes to: said once the run ends short of it,
+      // or waits for a reply the link does not have.
+      for (const [address, said] of [
+        ['fibonacci.html?input=6&event=99', 'The run ended at event 30, before the link’s event 99.'],
+        ['reverse.html?input=3&event=10', 'The run waits for a reply at event 3, before the link’s event 10'],
+      ]) {
+        const short = await OpenAt(browser, origin, address);
+        await short
+          .waitForFunction(
+            (text) => document.getElementById('link-note').textContent.startsWith(text),
+            { timeout: 20000 },
+            said,
+          )
+          .catch(async () =>
+            failures.push(
+              `${address}: the note says ${JSON.stringify(await short.evaluate(() => document.getElementById('link-note').textContent))}`,
+            ),
+          );
+        await short.close();
+      }
+      return null;
     },
   ]);
 

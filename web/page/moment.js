@@ -50,18 +50,31 @@ export function FollowMoments({ store, location, history, knighttrip, type, note
       }
     }
     const ofLink = now.record === linkRecord;
-    if (ofLink && pending.length > 0 && now.live && now.phase === 'waiting' && now.waitingFor === 'reply') {
-      if (now.phase !== before.phase || now.waitingFor !== before.waitingFor) {
+    const asks = now.live && now.phase === 'waiting' && now.waitingFor === 'reply';
+    // A wait for a reply that has just begun (after the last reply sent).
+    const asksNow = asks && (before.phase !== 'waiting' || before.waitingFor !== 'reply');
+    let typed = false;
+    if (ofLink && pending.length > 0 && asks) {
+      if (asksNow) {
         const reply = pending.shift();
+        typed = true;
         queueMicrotask(() => type(`${reply}\r`));
       }
     }
-    if (ofLink && !arrived) {
+    if (ofLink && !arrived && !typed) {
+      // Short of the link's event: the run has ended, or waits for the
+      // Enter that ends it, or for a reply the link does not have.
+      const done = now.phase === 'ended' || (now.phase === 'waiting' && now.waitingFor === 'enter');
+      const short = now.held === 0 && now.last < link.event;
       if (link.event === 0 ? pending.length === 0 : now.held === link.event) {
         arrived = true;
-      } else if (['ended', 'waiting'].includes(now.phase) && now.held === 0 && now.last > 0 && now.last < link.event) {
+      } else if (short && done) {
         arrived = true;
         notes.push({ key: 'link.short', values: { last: now.last, event: link.event } });
+        say();
+      } else if (short && asksNow && pending.length === 0) {
+        arrived = true;
+        notes.push({ key: 'link.waits', values: { last: now.last, event: link.event } });
         say();
       }
     }

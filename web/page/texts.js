@@ -173,6 +173,8 @@ export const TEXTS = {
     'link.event': 'The link’s event “{value}” is not an event’s number (1, 2, …): it is passed over.',
     'link.clock': 'The link’s clock “{value}” is not a time in milliseconds: it is passed over.',
     'link.short': 'The run ended at event {last}, before the link’s event {event}.',
+    'link.waits':
+      'The run waits for a reply at event {last}, before the link’s event {event}, and the link has no more replies.',
     'index.lessons': 'ready runs of {program}',
     'trace.save': 'Save',
     'trace.text': 'the trace as text',
@@ -344,6 +346,8 @@ export const TEXTS = {
     'link.event': 'Событие ссылки «{value}» — не номер события (1, 2, …): оно пропущено.',
     'link.clock': 'Время ссылки «{value}» — не число миллисекунд: оно пропущено.',
     'link.short': 'Выполнение закончилось на событии {last}, раньше события ссылки {event}.',
+    'link.waits':
+      'Выполнение ждёт ответа на событии {last}, раньше события ссылки {event}, а других ответов у ссылки нет.',
     'index.lessons': 'готовые запуски {program}',
     'trace.save': 'Сохранить',
     'trace.text': 'трассировку текстом',
