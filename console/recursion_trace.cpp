@@ -245,7 +245,8 @@ class TreeTrace final : public recursion::Watcher {
       out = Copy(out, "= ");
       out = recursion::WriteShown(out, *result);
     } else {
-      out = Copy(out, kEndMark);
+      std::memcpy(out, kEndMark.data(), kEndMark.size());
+      out += kEndMark.size();
     }
     --open_;
     Ended(out);
@@ -323,13 +324,14 @@ class TreeTrace final : public recursion::Watcher {
   // The line that Room began ends at `end`: its line end goes in the room
   // Room left for it.
   void Ended(char* end) {
-    const std::string_view line_end = crlf_ ? std::string_view("\r\n") : std::string_view("\n");
     if (!long_.empty()) {
       Put(std::string_view(long_.data(), static_cast<std::size_t>(end - long_.data())));
-      Put(line_end);
+      Put(crlf_ ? std::string_view("\r\n") : std::string_view("\n"));
       long_.clear();
     } else {
-      used_ = static_cast<std::size_t>(Copy(end, line_end) - buffer_);
+      if (crlf_) *end++ = '\r';
+      *end++ = '\n';
+      used_ = static_cast<std::size_t>(end - buffer_);
     }
     EndLine();
   }
