@@ -219,6 +219,10 @@ for (const p of PROGRAMS) {
 <div class="recursion-controls">
 <button id="pause" type="button" aria-pressed="false">${English('panel.pause')}</button>
 <button id="step" type="button"${Keyed('panel.step')}>${English('panel.step')}</button>${eventPace}
+<details id="files"><summary${Keyed('trace.save')}>${English('trace.save')}</summary>
+<p id="trace-links"><a id="trace-text" href="#"${Keyed('trace.text')}>${English('trace.text')}</a>
+<a id="trace-json" href="#"${Keyed('trace.json')}>${English('trace.json')}</a>
+<a id="tree-svg" href="#"${Keyed('trace.svg')}>${English('trace.svg')}</a></p></details>
 </div>
 <p id="recursion-numbers">${English('panel.numbers', { depth: 0, deepest: 0, activations: 0 })}</p>
 <p id="event" aria-live="polite"></p>
@@ -229,7 +233,6 @@ for (const p of PROGRAMS) {
 <output id="timeline-at" for="timeline"></output> <span id="going" aria-live="polite"></span>
 </div>
 <div id="tree"></div>
-<p id="trace-links"><span${Keyed('trace.save')}>${English('trace.save')}</span> <a id="trace-text" href="#"${Keyed('trace.text')}>${English('trace.text')}</a>, <a id="trace-json" href="#"${Keyed('trace.json')}>${English('trace.json')}</a> <span${Keyed('trace.viewers')}>${English('trace.viewers')}</span>, <a id="tree-svg" href="#"${Keyed('trace.svg')}>${English('trace.svg')}</a>.</p>
 </details>`;
   const draws =
     p.name === 'knighttrip'

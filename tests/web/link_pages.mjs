@@ -298,6 +298,9 @@ export function LinkControls({ NewPage, Settle, native }) {
         const page = await OpenAt(browser, origin, address);
         await Settle(page);
         const Taken = async (id) => {
+          await page.evaluate(() => {
+            document.getElementById('files').open = true;
+          });
           await page.click(`#${id}`);
           await page.waitForFunction(
             (link) => document.getElementById(link).dataset.ready === 'true',
