@@ -526,6 +526,20 @@ class TreeTrace final : public recursion::Watcher {
         return;
       }
     }
+    // Cut with no activation open (after the outermost returned, or before
+    // the first entered): the cut is an instant event of the whole run.
+    if (cut != nullptr && open == 0) {
+      char* out = Copy(line, ",{\"name\":\"cut short\",\"cat\":\"run\",\"ph\":\"i\",\"s\":\"g\",\"pid\":1,\"tid\":1,\"ts\":");
+      out = std::to_chars(out, out + 24, ts).ptr;
+      out = Copy(out, ",\"args\":{\"cut\":\"");
+      out = Copy(out, std::string_view(said, length));
+      out = Copy(out, "\"}}");
+      out = Copy(out, line_end);
+      if (!WriteAll(fd_, std::string_view(line, static_cast<std::size_t>(out - line)))) {
+        Fail(errno, kept);
+        return;
+      }
+    }
     char* out = Copy(line, "],\"displayTimeUnit\":\"ms\"}");
     out = Copy(out, line_end);
     if (!WriteAll(fd_, std::string_view(line, static_cast<std::size_t>(out - line)))) Fail(errno, kept);

@@ -9,7 +9,8 @@ The file must be one JSON object with the events in "traceEvents" and
 each begin event named by its routine (its "cat") and its arguments as the
 text trace writes them; each end event closing the innermost open call, with
 its result or nothing, or, for a run cut short, every call still open closed by
-an end event saying what cut it. Anything else is reported on standard error
+an end event saying what cut it (with none open, one instant event of the
+whole run, "cut short", says it). Anything else is reported on standard error
 with exit code 1.
 """
 
@@ -56,6 +57,12 @@ def tree(document):
                 raise ValueError("a begin event whose name is not its routine and arguments: %r" % (event,))
             lines.append("  " * depth + label)
             open_calls.append((event["name"], event["cat"]))
+        elif phase == "i" and event.get("s") == "g":
+            # The run cut with no call open: the whole run's instant event.
+            if event["name"] != "cut short" or event["cat"] != "run" or list(args) != ["cut"] or open_calls:
+                raise ValueError("a global instant event that is not the cut of a run with no call open: %r" % (event,))
+            cut = args["cut"]
+            lines.append("# cut short: " + cut)
         elif phase == "i":
             if event.get("s") != "t" or len(args) != 1 or not open_calls or event["cat"] != open_calls[-1][1]:
                 raise ValueError("an instant event that is not a value its call holds: %r" % (event,))
