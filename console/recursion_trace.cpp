@@ -529,7 +529,8 @@ class TreeTrace final : public recursion::Watcher {
     // Cut with no activation open (after the outermost returned, or before
     // the first entered): the cut is an instant event of the whole run.
     if (cut != nullptr && open == 0) {
-      char* out = Copy(line, ",{\"name\":\"cut short\",\"cat\":\"run\",\"ph\":\"i\",\"s\":\"g\",\"pid\":1,\"tid\":1,\"ts\":");
+      char* out =
+          Copy(line, ",{\"name\":\"cut short\",\"cat\":\"run\",\"ph\":\"i\",\"s\":\"g\",\"pid\":1,\"tid\":1,\"ts\":");
       out = std::to_chars(out, out + 24, ts).ptr;
       out = Copy(out, ",\"args\":{\"cut\":\"");
       out = Copy(out, std::string_view(said, length));
