@@ -195,16 +195,20 @@ export function OfflineControls({ NewPage, Type, Settle, Ended, RunNative, site 
         cpSync(site, copy, { recursive: true });
         const server = await Serve(copy);
         const own = await Browse(server.origin);
-        const heading = (page) => page.evaluate(() => document.querySelector('h1').textContent);
+        // (A line of the new build's own: the page's texts are its script's.)
+        const heading = (page) =>
+          page.evaluate(() => {
+            const line = document.getElementById('new-build');
+            return line === null ? 'no line of the new build' : line.textContent;
+          });
         try {
           await FirstVisit(own, server.origin, copy, failures);
           const before = Version(copy);
-          // The new build: another heading on the index.
+          // The new build: a line more on the index.
           const index = join(copy, 'index.html');
-          writeFileSync(
-            index,
-            readFileSync(index, 'utf8').replace('<h1>Recursions</h1>', '<h1>Recursions, again</h1>'),
-          );
+          const page = readFileSync(index, 'utf8');
+          if (!page.includes('</main>')) failures.push('the index has no </main>');
+          writeFileSync(index, page.replace('</main>', '<p id="new-build">Recursions, again</p></main>'));
           WriteOffline(copy);
           const after = Version(copy);
           if (after === before) failures.push(`the new build has the old version ${before}`);
