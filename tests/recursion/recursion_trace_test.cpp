@@ -138,7 +138,9 @@ std::vector<Event> Parse(const std::string& tree, bool whole) {
       events.push_back({Event::Kind::kEnter, content});
     }
   }
-  if (whole) EXPECT_TRUE(open.empty()) << open.size() << " activations with no end";
+  if (whole) {
+    EXPECT_TRUE(open.empty()) << open.size() << " activations with no end";
+  }
   return events;
 }
 
@@ -802,7 +804,7 @@ INSTANTIATE_TEST_SUITE_P(Errors, CutByARunTimeError,
                                                         "# cut short: no window to draw in\n");
                                                   },
                                                   {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}}),
-                         [](const testing::TestParamInfo<ErrorCut>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<ErrorCut>& named) { return std::string(named.param.name); });
 
 TEST(Traced, TheTreeAndTheEventsAreWrittenOutWhenTheBreakEndsTheRun) {
   const support::TempDir dir("recursion-break");
@@ -930,7 +932,7 @@ INSTANTIATE_TEST_SUITE_P(Sinks, TraceAsItGoes,
                          testing::Values(Watched{"terminal", Watched::Where::kTerminal},
                                          Watched{"pipe", Watched::Where::kPipe},
                                          Watched{"file", Watched::Where::kFile}),
-                         [](const testing::TestParamInfo<Watched>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Watched>& named) { return std::string(named.param.name); });
 
 }  // namespace
 

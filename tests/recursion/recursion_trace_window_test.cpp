@@ -79,6 +79,6 @@ INSTANTIATE_TEST_SUITE_P(Forms, TraceOfAFigure,
                                          Form{
                                              "events", "trace.json",
                                              std::string(",{\"name\":\"") + kFirstCall + "\",\"cat\":\"DrawCluster\""}),
-                         [](const testing::TestParamInfo<Form>& info) { return std::string(info.param.name); });
+                         [](const testing::TestParamInfo<Form>& named) { return std::string(named.param.name); });
 
 }  // namespace
