@@ -19,6 +19,7 @@ import { English, Keyed, ProgramSideHtml } from './source.mjs';
 import { OFFLINE_HEAD, WriteOffline } from './offline.mjs';
 import { ReadSharedNumbers, SharedNumbersScript } from './shared-numbers.mjs';
 import { ChosenLanguage, LANGUAGE_KEY, TEXTS, Text } from './page/texts.js';
+import { Search } from './page/link.js';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const build = process.argv[2];
@@ -142,16 +143,11 @@ const UNSERVED = `if (location.protocol === 'file:') (function () {
 })();`;
 
 // The ready runs of a program that show its lesson (programs.json): links
-// to its page with the replies to type and the event to hold at
-// (page/link.js reads them).
+// to its page with the replies to type and the event to hold at, written
+// as the page writes the address of a moment (page/link.js).
 function LessonAddress(program, lesson) {
-  const parts = [];
-  if (lesson.draws !== undefined) parts.push(`draws=${lesson.draws.replace(/ /g, '+')}`);
-  const parameters = new URLSearchParams();
-  for (const input of lesson.input) parameters.append('input', input);
-  if (lesson.event !== undefined) parameters.append('event', String(lesson.event));
-  if (parameters.toString() !== '') parts.push(parameters.toString());
-  return `${program}.html${parts.length > 0 ? `?${parts.join('&')}` : ''}`;
+  const draws = lesson.draws === undefined ? null : new TextEncoder().encode(lesson.draws);
+  return `${program}.html${Search({ draws, inputs: lesson.input, event: lesson.event || 0 })}`;
 }
 
 function Lessons(p) {

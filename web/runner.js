@@ -62,7 +62,6 @@ const Page = {
   sleepTimer: 0,
   ended: false,
   trace: '', // the file of the trace of a run made for its trace
-  traceSent: false,
   canvas: false,
   recursionOpen: false, // the Recursion panel open as the run starts
   recursionControls: [], // pressed on the panel, not yet taken
@@ -176,8 +175,6 @@ const Page = {
 
   // The file of the trace, as the program has written it.
   sendTrace() {
-    if (this.traceSent) return;
-    this.traceSent = true;
     let bytes = new Uint8Array(0);
     try {
       bytes = FS.readFile(this.trace);

@@ -4,6 +4,7 @@
 // address following it (the history entry replaced, none added), so that
 // copying the address shares the moment. Copy link (#share) copies it.
 import { Parsed, Replies, Search } from './link.js';
+import { Changed } from './store.js';
 import { Text } from './texts.js';
 
 const FOLLOW_AFTER_MS = 100;
@@ -16,9 +17,8 @@ export function FollowMoments({ store, location, history, knighttrip, type, note
   const link = Parsed(location.search, { clock: knighttrip });
   // What stays of the address as given: the language and the draws (which
   // the draws field reads from it) while the field shows them.
-  const keep = new URLSearchParams(location.search).has('lang')
-    ? [`lang=${encodeURIComponent(new URLSearchParams(location.search).get('lang'))}`]
-    : [];
+  const langGiven = new URLSearchParams(location.search).get('lang');
+  const keep = langGiven === null ? [] : [`lang=${encodeURIComponent(langGiven)}`];
   const notes = [...link.notes];
   const say = () => {
     const { lang } = store.get();
@@ -78,7 +78,8 @@ export function FollowMoments({ store, location, history, knighttrip, type, note
         say();
       }
     }
-    if (arrived) followSoon();
+    // (The panel's views, many a second, leave the address as it is.)
+    if (arrived && Changed(now, before, 'record', 'phase', 'waitingFor', 'held', 'shown')) followSoon();
   });
 
   // The address follows a moment after the changes rest: a long paste
