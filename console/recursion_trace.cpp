@@ -245,8 +245,7 @@ class TreeTrace final : public recursion::Watcher {
       out = Copy(out, "= ");
       out = recursion::WriteShown(out, *result);
     } else {
-      std::memcpy(out, kEndMark.data(), kEndMark.size());
-      out += kEndMark.size();
+      out = Copy(out, kEndMark);
     }
     --open_;
     Ended(out);
@@ -499,14 +498,18 @@ class TreeTrace final : public recursion::Watcher {
     const std::string_view line_end = crlf_ ? "\r\n" : "\n";
     const std::int64_t ts = Microseconds() - start_;
     char line[4096];
+    // The line from `line` to `out` written, with its line end; false (the
+    // trace given up) when it could not be.
+    const auto written = [&](char* out) {
+      out = Copy(out, line_end);
+      if (WriteAll(fd_, std::string_view(line, static_cast<std::size_t>(out - line)))) return true;
+      Fail(errno, kept);
+      return false;
+    };
     if (!begun) {
       // No event made: the opening, then at once the end.
       char* out = WriteOpening(line, line_end);
-      out = Copy(out, line_end);
-      if (!WriteAll(fd_, std::string_view(line, static_cast<std::size_t>(out - line)))) {
-        Fail(errno, kept);
-        return;
-      }
+      if (!written(out)) return;
     }
     for (std::int64_t i = open - 1; i >= 0; --i) {
       const recursion::Frame& frame = recursion::detail::g_frames[i];
@@ -520,11 +523,7 @@ class TreeTrace final : public recursion::Watcher {
         out = Copy(out, "\"}");
       }
       *out++ = '}';
-      out = Copy(out, line_end);
-      if (!WriteAll(fd_, std::string_view(line, static_cast<std::size_t>(out - line)))) {
-        Fail(errno, kept);
-        return;
-      }
+      if (!written(out)) return;
     }
     // Cut with no activation open (after the outermost returned, or before
     // the first entered): the cut is an instant event of the whole run.
@@ -535,15 +534,10 @@ class TreeTrace final : public recursion::Watcher {
       out = Copy(out, ",\"args\":{\"cut\":\"");
       out = Copy(out, std::string_view(said, length));
       out = Copy(out, "\"}}");
-      out = Copy(out, line_end);
-      if (!WriteAll(fd_, std::string_view(line, static_cast<std::size_t>(out - line)))) {
-        Fail(errno, kept);
-        return;
-      }
+      if (!written(out)) return;
     }
     char* out = Copy(line, "],\"displayTimeUnit\":\"ms\"}");
-    out = Copy(out, line_end);
-    if (!WriteAll(fd_, std::string_view(line, static_cast<std::size_t>(out - line)))) Fail(errno, kept);
+    written(out);
   }
 
   // Given up: the run goes on, and the end says why the trace stops short.
