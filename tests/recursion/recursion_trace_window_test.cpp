@@ -13,16 +13,10 @@
 
 #include "recursion/trace_events.hpp"
 #include "support/process.hpp"
+#include "support/x_server.hpp"
 #include "support/xwindow.hpp"
 
 namespace {
-
-#define REQUIRE_X_SERVER()                                                        \
-  do {                                                                            \
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("CI") == nullptr)        \
-      GTEST_SKIP() << "no X server: DISPLAY is not set";                          \
-    ASSERT_TRUE(support::XServerAvailable()) << "no X server answers on DISPLAY"; \
-  } while (false)
 
 struct Form {
   const char* name;
