@@ -94,6 +94,7 @@ web-serve: web
 
 # The site in headless Chromium, against the native programs.
 web-test: build web
+	@WEB_BUILD=build-web node --test tests/web/trace_file_test.mjs
 	@node tests/web/run.mjs build-web build
 
 # WebAssembly in headless Chromium against the native build, side by side.

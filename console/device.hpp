@@ -58,7 +58,9 @@ void WhenTheRunEnds(EndWriter write_out);
 
 // Starts writing the tree of activations when RECURSIONS_TRACE asks for it
 // (recursion_trace.cpp); a file that cannot be written ends the process
-// with exit code 2 and one line on the standard error. Native faces only.
+// with exit code 2 and one line on the standard error. Before the program's
+// main block: on the native faces as the process enters, in the browser
+// build as the worker starts the run (web_recursion.cpp).
 void StartRecursionTrace();
 
 // True while the program waits for Enter to go on (WaitForEnter) rather

@@ -182,10 +182,12 @@ void EndTheRun(Ending how, int code, const std::source_location& where, const ch
   } else {
     std::snprintf(cut, sizeof cut, "run-time error %03d", code);
   }
+  // The break shows first: a trace on the same terminal then ends on a line
+  // of its own after it.
+  if (how == Ending::kBreak) device->ShowBreak();
   WriteOutAtEnd(cut);
   if (how == Ending::kReport || how == Ending::kOutOfMemory) WriteReport(code, where);
   if (how == Ending::kReport) device->HoldAfterReport();
-  if (how == Ending::kBreak) device->ShowBreak();
   RestoreTerminal();
   _exit(code);
 }

@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "console/number.hpp"
+#include "console/recursion.hpp"
 
 namespace console {
 
@@ -22,6 +23,8 @@ int InputReader::Peek() {
     }
     if (exhausted_) return -1;
     pos_ = 0;
+    // The program waits for input here: a trace held so far goes out first.
+    recursion::Waiting();
     len_ = source_.Fetch(buffer_, kBlock);
     if (len_ == 0) exhausted_ = true;
   }

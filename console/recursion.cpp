@@ -173,6 +173,10 @@ void Watch(Watcher* watcher) {
   TakeEvents(1);
 }
 
+void Waiting() {
+  if (g_watcher != nullptr) g_watcher->Waiting();
+}
+
 void TakeEvents(std::uint32_t every) {
   detail::g_counts.activations = Counted().activations;
   detail::g_every = std::max<std::uint32_t>(every, 1);

@@ -141,6 +141,10 @@ class Watcher {
   // without reporting them (only while the watcher takes one event in many,
   // see EachEvent).
   virtual void Skipped(std::uint64_t /*activations*/) {}
+  // The program is about to wait: for a reply, for Enter, or while its
+  // drawing is paused or paced. A watcher that holds what it has made may
+  // give it out now.
+  virtual void Waiting() {}
 
  protected:
   ~Watcher() = default;
@@ -166,6 +170,10 @@ void LetTwinsCount(std::uint64_t most);
 // while this few activations or fewer are open (the outermost's at least).
 // TakeEvents tells of the outermost's alone again.
 void TellReturnsWithin(std::int64_t depth);
+
+// Tells the watcher that the program is about to wait (Watcher::Waiting);
+// called by the waits themselves, each time before they wait.
+void Waiting();
 
 namespace detail {
 

@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdint>
+#include <cstdlib>
 #include <string>
 
 #include "console/console.hpp"
@@ -84,8 +85,14 @@ extern "C" EMSCRIPTEN_KEEPALIVE double web_recursion_waits() {
 }
 
 // Called by the page's worker just before the program's main block runs:
-// the panel watches the run when the page has it open.
+// a trace asked for in RECURSIONS_TRACE (a file of the worker's file system,
+// which the page reads as the program waits and as it ends) watches the run;
+// otherwise the panel watches it when the page has it open.
 extern "C" EMSCRIPTEN_KEEPALIVE void web_recursion_start(int open) {
+  if (std::getenv("RECURSIONS_TRACE") != nullptr) {
+    console::detail::StartRecursionTrace();
+    return;
+  }
   if (open == 0) return;
   static WebPage page;
   static console::panel::Panel panel(page, static_cast<std::int64_t>(web_calltree_cap()),

@@ -5,6 +5,7 @@
 #include <cstdio>
 
 #include "console/console.hpp"
+#include "console/recursion.hpp"
 #include "console/shown_value.hpp"
 
 namespace drawing::pace {
@@ -153,6 +154,7 @@ void Pacer::Hold() {
       continue;
     }
     const bool held = turn.kind == Turn::Kind::kHeld;
+    console::recursion::Waiting();
     screen_.Rest((held ? next_frame : std::min(next_frame, turn.until)) - now, held);
   }
   if (!Slowed()) {

@@ -17,3 +17,17 @@ At the end
 \(lqЧисло решений:\ \(rq and the count, 1728, with no line end.]=])
 set(knighttour_LIMIT "")
 set(knighttour_CODES 0 2 101 203 255)
+set(knighttour_EXAMPLE [=[
+The first calls of the search, written by
+.BR RECURSIONS_TRACE :
+.PP
+.in +4n
+.EX
+$ RECURSIONS_TRACE=trace.txt knighttour
+$ head \-4 trace.txt
+SearchTour(row=1, column=1, step=1)
+  SearchTour(row=2, column=3, step=2)
+    SearchTour(row=1, column=5, step=3)
+      SearchTour(row=3, column=4, step=4)
+.EE
+.in]=])

@@ -44,6 +44,20 @@ A board that gives a trip of 48 moves:
 .EX
 KNIGHTTRIP_DRAWS="2 2 4 6 5 1 7 7 8 3 6 3 3 5" knighttrip
 .EE
+.in
+.PP
+The first calls of its search, written by
+.BR RECURSIONS_TRACE :
+.PP
+.in +4n
+.EX
+$ KNIGHTTRIP_DRAWS="2 2 4 6 5 1 7 7 8 3 6 3 3 5" RECURSIONS_TRACE=trace.txt knighttrip
+$ head \-4 trace.txt
+SearchTrip(row=3, column=5, step=1)
+  SearchTrip(row=1, column=6, step=2)
+    SearchTrip(row=\-1, column=7, step=3)
+    end
+.EE
 .in]=])
 set(knighttrip_CODE_2 [=[a value of
 .B KNIGHTTRIP_DRAWS

@@ -144,16 +144,27 @@ set(RECURSIONS_TRACE_TEXT [=[
 Names a file (or
 .B \-
 for standard error) that receives every activation of the program's
-recursive routine as an indented tree while the program runs: one line for
-each call, the routine with its arguments by name and value, such as
-.BR "Fact(n=3)" ,
-indented two blanks for each call still open around it, and for a routine
-with a result a line such as
-.B = 6
-at the call's indent once it returns.
+recursive routine as an indented tree while the program runs (see
+.BR EXAMPLES ):
+one line for each call, the routine with its arguments by name and value,
+indented two blanks for each call still open around it, and one line at the
+call's indent once it returns:
+.B =
+and the result for a routine with a result,
+.B end
+for one without.
+A name ending in
+.B .json
+receives the same calls in the Trace Event format that Perfetto, speedscope
+and Chromium's trace viewer open instead: a begin and an end event for each
+call, with its arguments and its result.
+To a terminal or a pipe each line is written as it is made; to a file, in
+large blocks and whenever the program waits for a reply, for Enter or while
+its drawing is paused or paced.
 The tree is written in whole lines however the run ends; a run cut short
 ends it with one line that says what cut it, such as
-.BR "# cut short: run\-time error 202" .
+.BR "# cut short: run\-time error 202" ,
+and the events with an end event for each call still open that says it.
 The program's own output is the same as without it.
 A file that cannot be opened for writing is refused at the start with a
 one\-line message on standard error and exit code 2.

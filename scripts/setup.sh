@@ -3,7 +3,7 @@
 # those given as arguments, or by default the native build's.
 # As root it runs apt-get; otherwise it prints the one line to run and stops.
 set -e
-PACKAGES="${*:-g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev xvfb xauth xdotool x11-utils clang libclang-rt-14-dev dpkg-dev man-db mandoc lintian}"
+PACKAGES="${*:-g++ cmake make libgtest-dev libgmock-dev libbenchmark-dev libsdl2-dev xvfb xauth xdotool x11-utils clang libclang-rt-14-dev dpkg-dev man-db mandoc lintian python3}"
 missing=""
 for p in $PACKAGES; do
   if ! dpkg-query -W -f='${Status}' "$p" 2>/dev/null | grep -q "install ok installed"; then

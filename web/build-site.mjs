@@ -5,15 +5,21 @@
 // <program>.js and <program>.wasm from <build dir>/bin/, the page's scripts
 // and the terminal (xterm.js, from web/node_modules). Each page shows the
 // program's source, read from the sources as the site is made, and its
-// texts in English (the glosses of programs.json). Everything the pages
-// use is in the folder: a static file server serves it as it is.
+// texts in English (the glosses of programs.json). The pages are written
+// in English, each text of the site's own with its key (page/texts.js), for
+// the page's script to show them in the language chosen (page/language.js).
+// Everything the pages use is in the folder: a static file server serves it
+// as it is.
 import { copyFileSync, mkdirSync, readdirSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { dirname, join } from 'node:path';
 import { fileURLToPath } from 'node:url';
 import { constants, deflateSync, inflateSync } from 'node:zlib';
 import { PROGRAMS } from './programs.mjs';
-import { ProgramSideHtml } from './source.mjs';
+import { English, Keyed, ProgramSideHtml } from './source.mjs';
+import { OFFLINE_HEAD, WriteOffline } from './offline.mjs';
 import { ReadSharedNumbers, SharedNumbersScript } from './shared-numbers.mjs';
+import { ChosenLanguage, LANGUAGE_KEY, TEXTS, Text } from './page/texts.js';
+import { Search } from './page/link.js';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const build = process.argv[2];
@@ -72,6 +78,30 @@ function Crc32(bytes) {
 const numbers = ReadSharedNumbers(join(here, '..', 'console', 'shared_numbers.hpp'));
 
 const escape = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
+const quoted = (text) => escape(text).replace(/"/g, '&quot;');
+
+// The site's own texts are written in English, each with its key and the
+// values of its placeholders (English, Keyed: source.mjs), for the page's
+// script. An element's attributes in English, each named by its key: [[attribute, key], ...].
+const Attributes = (pairs, values = {}) =>
+  `${pairs.map(([attribute, key]) => ` ${attribute}="${quoted(Text('en', key, values))}"`).join('')} data-say-attrs="${pairs.map((pair) => pair.join(':')).join(' ')}"`;
+// The language switch of every page.
+const SWITCH = `<p class="language"><label for="lang"${Keyed('lang.label')}>${English('lang.label')}</label> <select id="lang">${['en', 'ru'].map((lang) => `<option value="${lang}" lang="${lang}">${TEXTS[lang][`lang.${lang}`]}</option>`).join('')}</select></p>`;
+
+// The language, chosen as the page's head is read (a classic script of
+// its own, ChosenLanguage written into it): <html lang> from the start, and
+// a page in another language than the English it is written in kept out of
+// sight until its script has shown its texts (page/language.js), or for a
+// few seconds at most (page.css).
+const LANGUAGE = `(function () {
+  var stored = null;
+  try {
+    stored = localStorage.getItem(${JSON.stringify(LANGUAGE_KEY)});
+  } catch (e) {}
+  var lang = (${ChosenLanguage.toString()})(location.search, stored, navigator.languages);
+  document.documentElement.lang = lang;
+  if (lang !== 'en') document.documentElement.dataset.texts = 'pending';
+})();`;
 
 function page(title, content, scripts = '') {
   return `<!doctype html>
@@ -80,7 +110,9 @@ function page(title, content, scripts = '') {
 <meta charset="utf-8">
 <meta name="viewport" content="width=device-width, initial-scale=1">
 <link rel="icon" href="data:,">
-<title>${escape(title)}</title>
+${OFFLINE_HEAD}
+${title}
+<script>${LANGUAGE}</script>
 <link rel="stylesheet" href="vendor/xterm.css">
 <link rel="stylesheet" href="page.css">
 <link rel="stylesheet" href="recursion.css">
@@ -94,47 +126,56 @@ ${scripts}
 // A page opened from the disk (file://) cannot load its modules or run its
 // program: it says so, in one line, and how to serve it. (A classic
 // script, which a file:// page runs.)
-const UNSERVED = `if (location.protocol === 'file:') {
+// (In the language the page's head chose; the page's other texts stay as
+// they are written, in English.)
+const UNSERVED = `if (location.protocol === 'file:') (function () {
   document.body.dataset.state = 'unserved';
-  document.getElementById('status').textContent =
-    'This page runs only when it is served over http: run make web-serve in the project (or any static file server in this folder) and open the address it gives.';
-}`;
+  var lang = document.documentElement.lang;
+  var texts = ${JSON.stringify({ en: TEXTS.en.unserved, ru: TEXTS.ru.unserved })};
+  var line = document.getElementById('status');
+  delete document.documentElement.dataset.texts;
+  line.textContent = '';
+  texts[lang].split('\`').forEach(function (piece, i) {
+    var code = document.createElement('code');
+    code.textContent = piece;
+    line.append(i % 2 === 1 ? code : piece);
+  });
+})();`;
 
 // The ready runs of a program that show its lesson (programs.json): links
-// to its page with the replies to type and the event to hold at
-// (page/link.js reads them).
+// to its page with the replies to type and the event to hold at, written
+// as the page writes the address of a moment (page/link.js).
 function LessonAddress(program, lesson) {
-  const parts = [];
-  if (lesson.draws !== undefined) parts.push(`draws=${lesson.draws.replace(/ /g, '+')}`);
-  const parameters = new URLSearchParams();
-  for (const input of lesson.input) parameters.append('input', input);
-  if (lesson.event !== undefined) parameters.append('event', String(lesson.event));
-  if (parameters.toString() !== '') parts.push(parameters.toString());
-  return `${program}.html${parts.length > 0 ? `?${parts.join('&')}` : ''}`;
+  const draws = lesson.draws === undefined ? null : new TextEncoder().encode(lesson.draws);
+  return `${program}.html${Search({ draws, inputs: lesson.input, event: lesson.event || 0 })}`;
 }
 
 function Lessons(p) {
   const links = p.lessons.map(
-    (lesson) => `<li><a href="${escape(LessonAddress(p.name, lesson))}">${escape(lesson.en)}</a></li>`,
+    (lesson, i) =>
+      `<li><a href="${escape(LessonAddress(p.name, lesson))}"${Keyed(`lesson.${p.name}.${i + 1}`)}>${English(`lesson.${p.name}.${i + 1}`)}</a></li>`,
   );
-  return `\n<ul class="lessons" aria-label="ready runs of ${p.name}">${links.join('')}</ul>`;
+  const named = { program: p.name };
+  return `\n<ul class="lessons"${Attributes([['aria-label', 'index.lessons']], named)} data-say-values="${quoted(JSON.stringify(named))}">${links.join('')}</ul>`;
 }
 
 const items = PROGRAMS.map((p) => {
+  const captioned = { program: p.name, caption: `@caption.${p.name}` };
   const picture = p.picture
-    ? `\n<figure><img src="pictures/${p.picture.file}" width="640" height="480" alt="${p.name}: ${escape(p.picture.caption)}"><figcaption>${escape(p.picture.caption)}</figcaption></figure>`
+    ? `\n<figure><img src="pictures/${p.picture.file}" width="640" height="480"${Attributes([['alt', 'index.alt']], captioned)} data-say-values="${quoted(JSON.stringify(captioned))}"><figcaption${Keyed(`caption.${p.name}`)}>${English(`caption.${p.name}`)}</figcaption></figure>`
     : '';
-  return `<li><a class="name" href="${p.name}.html">${p.name}</a><br>${escape(p.about)}.${Lessons(p)}${picture}</li>`;
+  return `<li><a class="name" href="${p.name}.html">${p.name}</a><br><span${Keyed(`about.${p.name}`)}>${English(`about.${p.name}`)}</span>.${Lessons(p)}${picture}</li>`;
 }).join('\n');
 
 writeFileSync(
   join(site, 'index.html'),
   page(
-    'Recursions',
+    `<title${Keyed('index.title')}>${English('index.title')}</title>`,
     `<body>
 <header>
-<h1>Recursions</h1>
-<p>Twelve small programs, each running one recursive algorithm for a person at the keyboard. They talk Russian, read the whole numbers typed in reply, show the result, and end. Pick one: it runs in this browser, in a terminal of its own.</p>
+<h1${Keyed('index.title')}>${English('index.title')}</h1>
+<p${Keyed('index.intro')}>${English('index.intro')}</p>
+${SWITCH}
 </header>
 <main>
 <ul class="programs">
@@ -142,77 +183,75 @@ ${items}
 </ul>
 </main>
 </body>`,
+    '<script type="module" src="page/index.js"></script>',
   ),
 );
-
-const KEYS = {
-  streams:
-    'Type a reply and press Enter; Backspace erases. Ctrl-D at the start of a line ends the input; Ctrl-C is the break (twice ends a long computation at once).',
-  screen:
-    'Type a reply and press Enter (on the terminal or on the picture); Backspace erases a character, Esc the line, a line holds at most 126 characters. Ctrl-C or Ctrl+Pause is the break. On the picture while it is drawn: Space pauses and goes on, - slows the pace, + (or =) speeds it up, and while paused . (or Right arrow) draws one more line or circle. After a run-time error the picture stays until Enter or Esc.',
-};
 
 for (const p of PROGRAMS) {
   const graphics =
     p.face === 'screen'
-      ? `\n<div class="graphics"><canvas id="screen" width="${numbers.SCREEN_WIDTH}" height="${numbers.SCREEN_HEIGHT}" tabindex="0" aria-label="the graphics screen of ${p.name}"></canvas>
+      ? `\n<div class="graphics"><canvas id="screen" width="${numbers.SCREEN_WIDTH}" height="${numbers.SCREEN_HEIGHT}" tabindex="0"${Attributes([['aria-label', 'page.screen']], { program: p.name })}></canvas>
 <p id="progress" aria-live="off"></p></div>`
       : '';
   // The drawing's keys, as buttons too.
   const pace =
     p.face === 'screen'
-      ? `\n<button type="button" disabled data-key="pause" title="Space">Pause / go on</button>
-<button type="button" disabled data-key="one-more" title=". or Right arrow">One more</button>
-<button type="button" disabled data-key="slower" title="-">Slower</button>
-<button type="button" disabled data-key="faster" title="+ or =">Faster</button>`
+      ? `\n<button type="button" disabled data-key="pause"${Attributes([['title', 'key.space']])}${Keyed('page.pause-drawing')}>${English('page.pause-drawing')}</button>
+<button type="button" disabled data-key="one-more"${Attributes([['title', 'key.one-more']])}${Keyed('page.one-more')}>${English('page.one-more')}</button>
+<button type="button" disabled data-key="slower" title="-"${Keyed('page.slower')}>${English('page.slower')}</button>
+<button type="button" disabled data-key="faster"${Attributes([['title', 'key.faster']])}${Keyed('page.faster')}>${English('page.faster')}</button>`
       : '';
   // The Recursion panel (page/panel.js); the console programs' pace is the
   // panel's, counted in activation events.
   const eventPace =
     p.face === 'screen'
       ? ''
-      : `\n<button id="event-slower" type="button">Slower</button>
-<button id="event-faster" type="button">Faster</button>
-<span id="event-pace">Full speed.</span>`;
+      : `\n<button id="event-slower" type="button"${Keyed('page.slower')}>${English('page.slower')}</button>
+<button id="event-faster" type="button"${Keyed('page.faster')}>${English('page.faster')}</button>
+<span id="event-pace">${English('panel.full-speed')}</span>`;
   const recursion = `
 <details id="recursion" open data-depth="0" data-deepest="0" data-activations="0" data-paused="false">
-<summary>Recursion</summary>
+<summary${Keyed('panel.summary')}>${English('panel.summary')}</summary>
 <div class="recursion-controls">
-<button id="pause" type="button" aria-pressed="false">Pause</button>
-<button id="step" type="button">Step</button>${eventPace}
+<button id="pause" type="button" aria-pressed="false">${English('panel.pause')}</button>
+<button id="step" type="button"${Keyed('panel.step')}>${English('panel.step')}</button>${eventPace}
+<details id="files"><summary${Keyed('trace.save')}>${English('trace.save')}</summary>
+<p id="trace-links"><a id="trace-text" href="#"${Keyed('trace.text')}>${English('trace.text')}</a>
+<a id="trace-json" href="#"${Keyed('trace.json')}>${English('trace.json')}</a>
+<a id="tree-svg" href="#"${Keyed('trace.svg')}>${English('trace.svg')}</a></p></details>
 </div>
-<p id="recursion-numbers">Depth now 0, deepest so far 0, activations so far 0.</p>
+<p id="recursion-numbers">${English('panel.numbers', { depth: 0, deepest: 0, activations: 0 })}</p>
 <p id="event" aria-live="polite"></p>
-<ol id="stack" tabindex="0" aria-label="the activations open now, outermost first"></ol>
+<ol id="stack" tabindex="0"${Attributes([['aria-label', 'panel.stack']])}></ol>
 <div id="going-back" hidden>
-<button id="back" type="button">Back</button>
-<label>Event <input id="timeline" type="range" min="1" max="1" value="1" step="1"></label>
+<button id="back" type="button"${Keyed('panel.back')}>${English('panel.back')}</button>
+<label><span${Keyed('panel.event')}>${English('panel.event')}</span> <input id="timeline" type="range" min="1" max="1" value="1" step="1"></label>
 <output id="timeline-at" for="timeline"></output> <span id="going" aria-live="polite"></span>
 </div>
 <div id="tree"></div>
-<p id="trace-links">Save <a id="trace-text" href="#">the trace as text</a>, <a id="trace-json" href="#">the trace as Trace Event JSON</a> (for Perfetto or speedscope), <a id="tree-svg" href="#">the tree of calls as SVG</a>.</p>
 </details>`;
   const draws =
     p.name === 'knighttrip'
-      ? `\n<label>Draws (as in <code>KNIGHTTRIP_DRAWS</code>; empty for a random board): <input id="draws" type="text" spellcheck="false" placeholder="2 2 4 6 5 1 7 7 8 3 6 3 3 5"></label>`
+      ? `\n<label><span${Keyed('page.draws')}>${English('page.draws')}</span> <input id="draws" type="text" spellcheck="false" placeholder="2 2 4 6 5 1 7 7 8 3 6 3 3 5"></label>`
       : '';
   const content = `<body class="program" data-program="${p.name}" data-face="${p.face}" data-state="starting">
 <header>
 <h1>${p.name}</h1>
-<p>${escape(p.about[0].toUpperCase() + p.about.slice(1))}. <a href="index.html">All twelve programs</a></p>
+<p><span${Keyed(`about.${p.name}`)} data-say-capital>${escape(p.about[0].toUpperCase() + p.about.slice(1))}</span>. <a href="index.html"${Keyed('page.all')}>${English('page.all')}</a></p>
+${SWITCH}
 </header>
 <main>
 <div class="controls">
-<button id="stop" type="button">Stop</button>${pace}
-<button id="again" type="button">Run again</button>${draws}
-<button id="share" type="button" title="Copies the address of the moment shown">Copy link</button>
+<button id="stop" type="button"${Keyed('page.stop')}>${English('page.stop')}</button>${pace}
+<button id="again" type="button"${Keyed('page.again')}>${English('page.again')}</button>${draws}
+<button id="share" type="button"${Keyed('page.share')}${Attributes([['title', 'page.share-title']])}>${English('page.share')}</button>
 <span id="share-note" aria-live="polite"></span>
-<p id="status" role="status" aria-live="polite">Starting.</p>
+<p id="status" role="status" aria-live="polite">${English('status.starting')}</p>
 <p id="link-note" hidden></p>
 </div>
 <div class="run">
-<div id="terminal" role="application" aria-label="the terminal of ${p.name}" lang="ru"></div>${graphics}${recursion}
-<p class="keys">${escape(KEYS[p.face])}</p>
+<div id="terminal" role="application"${Attributes([['aria-label', 'page.terminal']], { program: p.name })} lang="ru"></div>${graphics}${recursion}
+<p class="keys"${Keyed(`keys.${p.face}`)}>${English(`keys.${p.face}`)}</p>
 ${ProgramSideHtml(join(here, '..'), p)}
 </div>
 </main>
@@ -220,7 +259,7 @@ ${ProgramSideHtml(join(here, '..'), p)}
   writeFileSync(
     join(site, `${p.name}.html`),
     page(
-      p.name,
+      `<title>${escape(p.name)}</title>`,
       content,
       `<script src="vendor/xterm.js"></script>
 <script src="shared-numbers.js"></script>
@@ -251,4 +290,6 @@ const xterm = join(here, 'node_modules', '@xterm', 'xterm');
 copyFileSync(join(xterm, 'lib', 'xterm.js'), join(site, 'vendor', 'xterm.js'));
 copyFileSync(join(xterm, 'css', 'xterm.css'), join(site, 'vendor', 'xterm.css'));
 copyFileSync(join(xterm, 'LICENSE'), join(site, 'vendor', 'xterm.LICENSE'));
-console.log(`The site is in ${site}/`);
+// Last, as it lists every file made before it.
+const offline = WriteOffline(site);
+console.log(`The site is in ${site}/ (${offline.files} files, ${offline.bytes} bytes, version ${offline.version})`);

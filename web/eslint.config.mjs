@@ -37,6 +37,20 @@ export default [
       globals: { ...globals.worker, HEAPU8: 'readonly', FS: 'readonly', ENV: 'readonly' },
     },
   },
+  // The site's service worker, to which the site's build gives its version
+  // and its list of files (web/offline.mjs), and the pages' script that
+  // registers it.
+  {
+    files: ['web/sw.js'],
+    languageOptions: {
+      sourceType: 'script',
+      globals: { ...globals.serviceworker, VERSION: 'readonly', FILES: 'readonly' },
+    },
+  },
+  {
+    files: ['web/offline.js'],
+    languageOptions: { sourceType: 'script', globals: { ...globals.browser } },
+  },
   // The site's build script, the tests and the benchmark run in Node.
   {
     files: ['**/*.mjs'],

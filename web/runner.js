@@ -33,8 +33,8 @@
 // {type: 'exit', code}, or
 // {type: 'crash', message} if the program could not run on. A run made
 // for its trace ({trace: the file's name} in its start message) writes it
-// to that file (RECURSIONS_TRACE) and sends it ({type: 'trace', bytes})
-// once it has taken all its input and waits for more, or as it ends.
+// to that file (RECURSIONS_TRACE) and sends it ({type: 'trace', bytes}) as
+// it ends.
 'use strict';
 
 var Module;
@@ -62,7 +62,6 @@ const Page = {
   sleepTimer: 0,
   ended: false,
   trace: '', // the file of the trace of a run made for its trace
-  traceSent: false,
   canvas: false,
   recursionOpen: false, // the Recursion panel open as the run starts
   recursionControls: [], // pressed on the panel, not yet taken
@@ -83,12 +82,6 @@ const Page = {
   whenInput(enter, resume) {
     if (this.signal !== 0 || this.input.length > 0 || this.keyArrived) {
       resume();
-      return;
-    }
-    // A run for its trace has had all its input: the trace so far, which
-    // the program has written out as it waits, is its trace.
-    if (this.trace !== '') {
-      this.sendTrace();
       return;
     }
     this.waiter = resume;
@@ -182,8 +175,6 @@ const Page = {
 
   // The file of the trace, as the program has written it.
   sendTrace() {
-    if (this.traceSent) return;
-    this.traceSent = true;
     let bytes = new Uint8Array(0);
     try {
       bytes = FS.readFile(this.trace);

@@ -11,6 +11,7 @@
 // whose body is the routine's own steps.
 import { readdirSync, readFileSync } from 'node:fs';
 import { join } from 'node:path';
+import { Pieces, Text } from './page/texts.js';
 
 // The text with its comments, strings and character literals blanked out
 // (each replaced by blanks of the same length, line ends kept), so that
@@ -233,6 +234,15 @@ function FileHtml(file) {
 <pre tabindex="0" role="region" aria-label="${escape(file.path)}"><code>${rows.join('')}</code></pre></figure>`;
 }
 
+// A text of the page's own in English, as markup, and the attributes that
+// name it (its key, the values of its placeholders) for the page's script.
+export const English = (key, values = {}) =>
+  Pieces(Text('en', key, values))
+    .map(({ code, text }) => (code ? `<code>${escape(text)}</code>` : escape(text)))
+    .join('');
+export const Keyed = (key, values = null) =>
+  ` data-say="${key}"${values === null ? '' : ` data-say-values="${escape(JSON.stringify(values))}"`}`;
+
 // What the page shows beside the program's run: its texts glossed in
 // English (#gloss) and its source (#source), where the page's script
 // (web/page/source.js) marks where the run stands.
@@ -243,20 +253,22 @@ export function ProgramSideHtml(root, program) {
       `<tr data-text="${escape(text)}"><td lang="ru"><code>“${escape(text)}”</code></td><td>“${escape(english)}”</td></tr>`,
   );
   const defining = files.find((file) => file.routine);
-  const where = files.length > 1 ? ` (in <code>${escape(defining.path)}</code>)` : '';
+  // The paragraph on the routine, in English, and what the page's script
+  // needs to show it in another language (page/language.js).
+  const about = { routine: program.routine, where: files.length > 1 ? '@source.where' : '', path: defining.path };
   return `<div class="beside">
 <section id="gloss" aria-labelledby="gloss-title">
-<h2 id="gloss-title">What it writes, in English</h2>
+<h2 id="gloss-title"${Keyed('gloss.title')}>${English('gloss.title')}</h2>
 <table>
-<thead><tr><th scope="col">It writes</th><th scope="col">In English</th></tr></thead>
+<thead><tr><th scope="col"${Keyed('gloss.writes')}>${English('gloss.writes')}</th><th scope="col"${Keyed('gloss.english')}>${English('gloss.english')}</th></tr></thead>
 <tbody>
 ${glosses.join('\n')}
 </tbody>
 </table>
 </section>
 <section id="source" aria-labelledby="source-title" data-routine="${escape(program.routine)}">
-<h2 id="source-title">The program</h2>
-<p>Its recursive routine, <code>${escape(program.routine)}</code>${where}, is marked at the left; while the run is paused, its header lights up at an entry and the lines where it returns at a return.</p>${program.note ? `\n<p id="source-note">${escape(program.note)}</p>` : ''}
+<h2 id="source-title"${Keyed('source.title')}>${English('source.title')}</h2>
+<p${Keyed('source.about', about)}>${English('source.about', about)}</p>${program.note ? `\n<p id="source-note"${Keyed(`note.${program.name}`)}>${English(`note.${program.name}`)}</p>` : ''}
 ${files.map(FileHtml).join('\n')}
 </section>
 </div>

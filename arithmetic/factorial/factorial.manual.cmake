@@ -18,4 +18,21 @@ set(factorial_EXAMPLE [=[
 $ echo 5 | factorial
 Введите целое число: f= 120
 .EE
+.in
+.PP
+The tree of calls of a shorter run, written by
+.BR RECURSIONS_TRACE :
+.PP
+.in +4n
+.EX
+$ echo 3 | RECURSIONS_TRACE=trace.txt factorial
+Введите целое число: f= 6
+$ cat trace.txt
+Fact(n=3)
+  Fact(n=2)
+    Fact(n=1)
+    = 1
+  = 2
+= 6
+.EE
 .in]=])

@@ -16,3 +16,20 @@ set(fibonacci_LIMIT [=[N of 0 or less, and N of 3173 or more, at once; N from 11
 but only after a computation that takes seconds near 3100 and longer than
 anyone waits below 3000.]=])
 set(fibonacci_CODES 0 2 101 106 202 203 255)
+set(fibonacci_EXAMPLE [=[
+The run's tree of calls, written by
+.BR RECURSIONS_TRACE :
+.PP
+.in +4n
+.EX
+$ echo 3 | RECURSIONS_TRACE=trace.txt fibonacci
+Введите целое число: f= 2
+$ cat trace.txt
+Fib(n=3)
+  Fib(n=1)
+  = 1
+  Fib(n=2)
+  = 1
+= 2
+.EE
+.in]=])

@@ -14,3 +14,22 @@ set(prime_PRINTS [=[
 set(prime_LIMIT "N of 1 or \\-1, and N whose absolute value is a prime of 1597 or more
 (32749, say).")
 set(prime_CODES 0 2 101 106 202 203 255)
+set(prime_EXAMPLE [=[
+The run's tree of calls, written by
+.BR RECURSIONS_TRACE :
+.PP
+.in +4n
+.EX
+$ echo 5 | RECURSIONS_TRACE=trace.txt prime
+Какое число : число является простым
+$ cat trace.txt
+IsPrime(d=2, n=5)
+  IsPrime(d=3, n=5)
+    IsPrime(d=4, n=5)
+      IsPrime(d=5, n=5)
+      = true
+    = true
+  = true
+= true
+.EE
+.in]=])

@@ -19,3 +19,23 @@ set(radix_PRINTS [=[
 The digits, with no line end; then it waits for Enter.]=])
 set(radix_LIMIT "")
 set(radix_CODES 0 2 101 106 203 255)
+set(radix_EXAMPLE [=[
+The run's tree of calls, written by
+.BR RECURSIONS_TRACE ;
+each call ends with
+.B end
+once it has written its digit:
+.PP
+.in +4n
+.EX
+$ printf '5\en2\en' | RECURSIONS_TRACE=trace.txt radix
+Какое число перевести: В систему с основанием: 101
+$ cat trace.txt
+WriteInBase(n=5, b=2)
+  WriteInBase(n=2, b=2)
+    WriteInBase(n=1, b=2)
+    end
+  end
+end
+.EE
+.in]=])

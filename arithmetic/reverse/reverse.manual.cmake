@@ -15,3 +15,27 @@ The 0 and then the numbers before it, from the last to the first, each on a
 line of its own; then it waits for Enter.]=])
 set(reverse_LIMIT "more than 2643 numbers other than 0 before the 0; none is written back.")
 set(reverse_CODES 0 2 101 106 202 203 255)
+set(reverse_EXAMPLE [=[
+The run's tree of calls, written by
+.BR RECURSIONS_TRACE ,
+each call with the number it has read:
+.PP
+.in +4n
+.EX
+$ printf '5\en7\en0\en' | RECURSIONS_TRACE=trace.txt reverse
+Вводите числа (0\-конец ввода):
+0
+7
+5
+$ cat trace.txt
+EchoReversed()
+v=5
+  EchoReversed()
+  v=7
+    EchoReversed()
+    v=0
+    end
+  end
+end
+.EE
+.in]=])

@@ -20,3 +20,20 @@ Nothing but the question on the terminal; the star is drawn in the window.]=])
 set(branches_LIMIT "")
 set(branches_CODES 0 1 2 106 203 255)
 set(branches_ENVIRONMENT "${RECURSIONS_ENVIRONMENT_screen}")
+set(branches_EXAMPLE [=[
+Three branches, typed at the prompt, and the first calls of the run's tree,
+written by
+.B RECURSIONS_TRACE
+(Enter in the window ends the run):
+.PP
+.in +4n
+.EX
+$ RECURSIONS_TRACE=trace.txt branches
+Введите количество ветвей (3..14):3
+$ head \-4 trace.txt
+DrawBranches(x=320, y=200, depth=5)
+  DrawBranches(x=420, y=200, depth=4)
+    DrawBranches(x=445, y=200, depth=3)
+      DrawBranches(x=451, y=200, depth=2)
+.EE
+.in]=])

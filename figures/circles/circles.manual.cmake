@@ -22,3 +22,27 @@ window.]=])
 set(circles_LIMIT "793 levels or more; 793 circles are drawn first.")
 set(circles_CODES 0 1 2 106 202 203 255)
 set(circles_ENVIRONMENT "${RECURSIONS_ENVIRONMENT_screen}")
+set(circles_EXAMPLE [=[
+One level of radius 50, typed at the prompts, and the run's tree of calls,
+written by
+.B RECURSIONS_TRACE
+(Enter in the window ends the run):
+.PP
+.in +4n
+.EX
+$ RECURSIONS_TRACE=trace.txt circles
+Введите количество уровней: 1
+Введите радиус первой окружности: 50
+$ cat trace.txt
+DrawCluster(x=300, y=200, r=50, level=1)
+  DrawCluster(x=300, y=300, r=15, level=0)
+  end
+  DrawCluster(x=200, y=200, r=15, level=0)
+  end
+  DrawCluster(x=300, y=100, r=15, level=0)
+  end
+  DrawCluster(x=400, y=199, r=15, level=0)
+  end
+end
+.EE
+.in]=])

@@ -21,3 +21,22 @@ set(polygons_LIMIT "61 levels or more; the first 61 polygons are drawn first.")
 set(polygons_CODES 0 1 2 106 201 202 203 255)
 set(polygons_CODE_201 "a vertex count outside 1 to 30 (run-time error 201).")
 set(polygons_ENVIRONMENT "${RECURSIONS_ENVIRONMENT_screen}")
+set(polygons_EXAMPLE [=[
+One level of squares, typed at the prompts, and the run's tree of calls,
+written by
+.BR RECURSIONS_TRACE ,
+each vertex list by its length and first entry
+(Enter in the window ends the run):
+.PP
+.in +4n
+.EX
+$ RECURSIONS_TRACE=trace.txt polygons
+Введите количество уровней: 1
+Количество вершин: 4
+$ cat trace.txt
+NestPolygons(xs=[4: 420, ...], ys=[4: 200, ...], level=1)
+  NestPolygons(xs=[4: 370, ...], ys=[4: 250, ...], level=0)
+  end
+end
+.EE
+.in]=])

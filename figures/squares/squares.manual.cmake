@@ -19,3 +19,19 @@ window, outermost first.]=])
 set(squares_LIMIT "396 levels or more; 396 figures are drawn first.")
 set(squares_CODES 0 1 2 106 202 203 255)
 set(squares_ENVIRONMENT "${RECURSIONS_ENVIRONMENT_screen}")
+set(squares_EXAMPLE [=[
+One level, typed at the prompt, and the run's tree of calls, written by
+.B RECURSIONS_TRACE
+(Enter in the window ends the run):
+.PP
+.in +4n
+.EX
+$ RECURSIONS_TRACE=trace.txt squares
+Введите количество уровней: 1
+$ cat trace.txt
+NestSquares(x1=0, y1=0, x2=400, y2=0, x3=400, y3=400, x4=0, y4=400, level=1)
+  NestSquares(x1=200, y1=0, x2=400, y2=200, x3=200, y3=400, x4=0, y4=200, level=0)
+  end
+end
+.EE
+.in]=])

@@ -16,16 +16,10 @@
 
 #include "support/process.hpp"
 #include "support/trace.hpp"
+#include "support/x_server.hpp"
 #include "support/xwindow.hpp"
 
 namespace {
-
-#define REQUIRE_X_SERVER()                                                        \
-  do {                                                                            \
-    if (std::getenv("DISPLAY") == nullptr && std::getenv("CI") == nullptr)        \
-      GTEST_SKIP() << "no X server: DISPLAY is not set";                          \
-    ASSERT_TRUE(support::XServerAvailable()) << "no X server answers on DISPLAY"; \
-  } while (false)
 
 // The picture of the same dialogue, from the traced build's calls.
 drawing::Raster Expected(const std::string& levels, const std::string& vertices) {

@@ -180,6 +180,27 @@ TEST_P(ManualPage, ManShowsItsSectionsAndQuotesTheProgram) {
   EXPECT_NE(r.out.find("exit code 2"), std::string::npos) << r.out;
 }
 
+// Every page's example shows a traced run of its own program: its routine's
+// calls as the tree writes them, with their ends; no other program's
+// routine is named on the page.
+TEST_P(ManualPage, ItsExampleShowsItsOwnProgramsTrace) {
+  const RunResult r = Tool(RECURSIONS_MAN, {"-l", Page()}, ManOptions());
+  ASSERT_EQ(r.exit_code, 0);
+  const std::size_t examples = r.out.find("\nEXAMPLES\n");
+  ASSERT_NE(examples, std::string::npos) << r.out;
+  const std::string section = r.out.substr(examples);
+  EXPECT_NE(section.find("RECURSIONS_TRACE=trace.txt"), std::string::npos) << section;
+  EXPECT_NE(section.find("           " + GetParam().routine + "("), std::string::npos) << section;
+  EXPECT_TRUE(section.find("\n           end\n") != std::string::npos ||
+              section.find("\n           = ") != std::string::npos ||
+              section.find("\n               " + GetParam().routine + "(") != std::string::npos)
+      << "no call's end nor a call within another: " << section;
+  for (const Program& other : Programs()) {
+    if (other.routine == GetParam().routine) continue;
+    EXPECT_EQ(r.out.find(other.routine + "("), std::string::npos) << other.routine << " on the page";
+  }
+}
+
 INSTANTIATE_TEST_SUITE_P(Programs, ManualPage, testing::ValuesIn(Programs()), ProgramName);
 
 TEST(ManualPageOfKnighttrip, TellsItsVariable) {

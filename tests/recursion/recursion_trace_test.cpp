@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 #include <signal.h>
 #include <sys/resource.h>
+#include <sys/stat.h>
 #include <sys/wait.h>
 #include <unistd.h>
 
@@ -21,6 +22,7 @@
 #include <thread>
 #include <vector>
 
+#include "recursion/trace_events.hpp"
 #include "support/process.hpp"
 
 namespace {
@@ -73,8 +75,8 @@ std::string Call(const std::string& name, const std::vector<std::pair<std::strin
 }
 
 // The tree as the trace writes it: an entry's line indented two blanks for
-// each activation open around it, a held value and a result at the entry's
-// indent.
+// each activation open around it, a held value and its end ("= result", or
+// "end" for a routine without one) at the entry's indent.
 std::string Render(const std::vector<Event>& events) {
   std::string text;
   std::size_t depth = 0;
@@ -89,27 +91,25 @@ std::string Render(const std::vector<Event>& events) {
         break;
       case Event::Kind::kReturn:
         --depth;
-        if (!e.text.empty()) text += std::string(2 * depth, ' ') + "= " + e.text + "\n";
+        text += std::string(2 * depth, ' ') + (e.text.empty() ? std::string("end") : "= " + e.text) + "\n";
         break;
     }
   }
   return text;
 }
 
-// The events a tree tells: an entry's line opens an activation, every
-// activation at its indent or deeper returns before it; "= result" is the
-// return of the activation at its indent; "name=value" with no parenthesis
-// is what that activation holds. With `whole`, the activations still open
-// at the end return there (a run that ended normally).
+// The events a tree tells: an entry's line opens an activation; "= result"
+// and "end" are the return of the activation at their indent, every one
+// deeper having returned before; "name=value" with no parenthesis is what
+// that activation holds. Every activation ends on a line of its own: one
+// still open at the end of a tree is one cut short.
 std::vector<Event> Parse(const std::string& tree, bool whole) {
   std::vector<Event> events;
   std::vector<std::size_t> open;  // the indents of the open activations
-  // The activations at `indent` or deeper return.
+  // No activation deeper than `indent` is still open.
   const auto close_from = [&](std::size_t indent) {
-    while (!open.empty() && open.back() >= indent) {
-      open.pop_back();
-      events.push_back({Event::Kind::kReturn, ""});
-    }
+    EXPECT_TRUE(open.empty() || open.back() < indent) << "an activation with no end, at indent " << open.back();
+    while (!open.empty() && open.back() >= indent) open.pop_back();
   };
   std::size_t at = 0;
   while (at < tree.size()) {
@@ -121,12 +121,13 @@ std::vector<Event> Parse(const std::string& tree, bool whole) {
     EXPECT_EQ(blanks % 2, 0u) << line;
     const std::size_t indent = blanks / 2;
     const std::string content = line.substr(blanks);
-    if (content.rfind("= ", 0) == 0 || content.find('(') == std::string::npos) {
+    const bool result = content.rfind("= ", 0) == 0;
+    if (result || content == "end" || content.find('(') == std::string::npos) {
       close_from(indent + 1);
       EXPECT_TRUE(!open.empty() && open.back() == indent) << "no activation for " << line;
-      if (content.rfind("= ", 0) == 0) {
+      if (result || content == "end") {
         if (!open.empty()) open.pop_back();
-        events.push_back({Event::Kind::kReturn, content.substr(2)});
+        events.push_back({Event::Kind::kReturn, result ? content.substr(2) : ""});
       } else {
         events.push_back({Event::Kind::kHold, content});
       }
@@ -138,10 +139,7 @@ std::vector<Event> Parse(const std::string& tree, bool whole) {
     }
   }
   if (whole) {
-    while (!open.empty()) {
-      open.pop_back();
-      events.push_back({Event::Kind::kReturn, ""});
-    }
+    EXPECT_TRUE(open.empty()) << open.size() << " activations with no end";
   }
   return events;
 }
@@ -397,9 +395,10 @@ struct Traced {
   std::string tree;
 };
 
-Traced RunTraced(const Case& c) {
-  const support::TempFile trace_file("recursion-trace");
-  const std::string& trace = trace_file.Path();
+// The trace in a file of the given name (one ending in .json: the events).
+Traced RunTraced(const Case& c, const std::string& name = "trace.txt") {
+  const support::TempDir dir("recursion-trace");
+  const std::string trace = dir.Path() + "/" + name;
   support::RunOptions options;
   options.input = c.input;
   options.env = c.env;
@@ -409,6 +408,18 @@ Traced RunTraced(const Case& c) {
   traced.run = support::Run(PathOf(c), options);
   traced.tree = support::ReadFile(trace);
   return traced;
+}
+
+using trace_events::EventsTree;
+using trace_events::TreeOfEvents;
+
+// The same run with the trace in both forms: each must tell the same tree.
+void ExpectTheSameTreeInBothForms(const std::string& program, const std::string& tree_file,
+                                  const std::string& json_file) {
+  const std::string tree = support::ReadFile(tree_file);
+  const EventsTree events = TreeOfEvents(json_file);
+  EXPECT_TRUE(events.valid) << program << ": " << events.fault;
+  EXPECT_EQ(events.tree, tree) << program;
 }
 
 std::vector<Event> ExpectedEvents(const Case& c) {
@@ -436,7 +447,53 @@ TEST_P(Reported, TheTraceIsTheTreeOfThoseEvents) {
   EXPECT_EQ(traced.tree, Render(ExpectedEvents(GetParam())));
 }
 
+// RECURSIONS_TRACE=<file>.json: the Trace Event format, valid JSON, every
+// begin event with its end, named as the tree names the calls, arguments and
+// results by name; the tree rebuilt from it is the text trace of the run.
+TEST_P(Reported, AFileEndingInJsonHoldsTheSameTreeAsEvents) {
+  const Traced tree = RunTraced(GetParam());
+  const support::TempDir dir("recursion-events");
+  const std::string json = dir.Path() + "/trace.json";
+  support::RunOptions options;
+  options.input = GetParam().input;
+  options.env = GetParam().env;
+  options.env.push_back({"RECURSIONS_TRACE", json});
+  options.unset_env = {"DRAWING_TRACE"};
+  const support::RunResult run = support::Run(PathOf(GetParam()), options);
+  EXPECT_EQ(run.exit_code, 0) << run.err;
+  EXPECT_EQ(run.out, tree.run.out);
+  EXPECT_EQ(run.err, "");
+  const EventsTree events = TreeOfEvents(json);
+  EXPECT_TRUE(events.valid) << events.fault;
+  EXPECT_EQ(events.tree, Render(ExpectedEvents(GetParam())));
+}
+
 INSTANTIATE_TEST_SUITE_P(SmallInputs, Reported, testing::ValuesIn(Cases()), CaseName);
+
+// radix writes each digit once its inner call has returned: written through
+// the output, the digits stand between the ends of the calls.
+TEST(ReportedRuns, RadixsDigitsComeBetweenTheEndsOfItsCalls) {
+  const support::TempFile out("radix-trace-and-output");
+  support::RunOptions options;
+  options.input = "37\n3\n\n";
+  options.stdout_file = out.Path();
+  options.env = {{"RECURSIONS_TRACE", "/dev/stdout"}};
+  const support::RunResult r = support::Run(support::ProgramPath("radix"), options);
+  EXPECT_EQ(r.exit_code, 0);
+  const std::string written = support::ReadFile(out.Path());
+  const std::string tree =
+      "WriteInBase(n=37, b=3)\n"
+      "  WriteInBase(n=12, b=3)\n"
+      "    WriteInBase(n=4, b=3)\n"
+      "      WriteInBase(n=1, b=3)\n"
+      "1      end\n"
+      "1    end\n"
+      "0  end\n"
+      "1end\n";
+  const std::size_t at = written.find("WriteInBase(");
+  ASSERT_NE(at, std::string::npos) << written;
+  EXPECT_EQ(written.substr(at, tree.size()), tree);
+}
 
 TEST(ReportedRuns, AShortTreeForFactorial) {
   const Traced traced = RunTraced(Cases()[0]);
@@ -687,38 +744,195 @@ TEST(Traced, DashWritesTheTreeOnTheStandardError) {
   EXPECT_EQ(r.err, "Fib(n=3)\n  Fib(n=1)\n  = 1\n  Fib(n=2)\n  = 1\n= 2\n");
 }
 
-// The tree is written out however the run ends: the limit's run-time error
-// (the entries up to the last one that fitted), and the break key; a last
-// line says what cut the run short.
-TEST(Traced, TheTreeIsWrittenOutWhenARunTimeErrorEndsTheRun) {
-  const support::TempFile trace_file("recursion-trace");
-  const std::string& trace = trace_file.Path();
-  support::RunOptions options;
-  options.input = "0\n";
-  options.env = {{"RECURSIONS_TRACE", trace}};
-  const support::RunResult r = support::Run(support::ProgramPath("factorial"), options);
-  EXPECT_EQ(r.exit_code, 202);
-  const std::string tree = support::ReadFile(trace);
-  std::string expected;
-  for (int i = 0; i < 1586; ++i)
-    expected += std::string(2 * static_cast<std::size_t>(i), ' ') + "Fact(n=" + std::to_string(-i) + ")\n";
-  EXPECT_EQ(tree, expected + "# cut short: run-time error 202\n");
+// The tree is written out however the run ends: a run-time error deep in
+// the recursion (the limit's: the entries up to the last one that fitted;
+// a number mistyped, in the middle of reverse's calls), a figure's first
+// drawing call with no window to draw in, and the break key;
+// a last line says what cut the run short. The events end every call still
+// open with an end event that says it.
+struct ErrorCut {
+  const char* name;
+  std::string program;
+  std::string input;
+  int exit_code;
+  std::function<std::string()> tree;
+  std::vector<std::string> unset_env = {};
+};
+
+void PrintTo(const ErrorCut& c, std::ostream* os) { *os << c.name; }
+
+class CutByARunTimeError : public testing::TestWithParam<ErrorCut> {};
+
+TEST_P(CutByARunTimeError, TheTreeAndTheEventsAreWrittenOut) {
+  const ErrorCut& c = GetParam();
+  const support::TempDir dir("recursion-cut");
+  for (const std::string name : {"trace.txt", "trace.json"}) {
+    const std::string trace = dir.Path() + "/" + name;
+    support::RunOptions options;
+    options.input = c.input;
+    options.env = {{"RECURSIONS_TRACE", trace}};
+    options.unset_env = c.unset_env;
+    const support::RunResult r = support::Run(support::ProgramPath(c.program), options);
+    EXPECT_EQ(r.exit_code, c.exit_code) << name;
+  }
+  EXPECT_EQ(support::ReadFile(dir.Path() + "/trace.txt"), c.tree());
+  ExpectTheSameTreeInBothForms(c.program, dir.Path() + "/trace.txt", dir.Path() + "/trace.json");
 }
 
-TEST(Traced, TheTreeIsWrittenOutWhenTheBreakEndsTheRun) {
-  const support::TempFile trace_file("recursion-trace");
-  const std::string& trace = trace_file.Path();
-  support::PtySession session(support::ProgramPath("reverse"), {{"RECURSIONS_TRACE", trace}});
+INSTANTIATE_TEST_SUITE_P(Errors, CutByARunTimeError,
+                         testing::Values(ErrorCut{"factorial_limit", "factorial", "0\n", 202,
+                                                  [] {
+                                                    std::string tree;
+                                                    for (int i = 0; i < 1586; ++i)
+                                                      tree += std::string(2 * static_cast<std::size_t>(i), ' ') +
+                                                              "Fact(n=" + std::to_string(-i) + ")\n";
+                                                    return tree + "# cut short: run-time error 202\n";
+                                                  }},
+                                         ErrorCut{"reverse_not_a_number", "reverse", "5\n1O\n", 106,
+                                                  [] {
+                                                    return std::string(
+                                                        "EchoReversed()\nv=5\n  EchoReversed()\n"
+                                                        "# cut short: run-time error 106\n");
+                                                  }},
+                                         ErrorCut{"circles_without_a_display",
+                                                  "circles",
+                                                  "1\n50\n\n",
+                                                  1,
+                                                  [] {
+                                                    return std::string(
+                                                        "DrawCluster(x=300, y=200, r=50, level=1)\n"
+                                                        "# cut short: no window to draw in\n");
+                                                  },
+                                                  {"DISPLAY", "WAYLAND_DISPLAY", "SDL_VIDEODRIVER"}}),
+                         [](const testing::TestParamInfo<ErrorCut>& named) { return std::string(named.param.name); });
+
+TEST(Traced, TheTreeAndTheEventsAreWrittenOutWhenTheBreakEndsTheRun) {
+  const support::TempDir dir("recursion-break");
+  for (const std::string name : {"trace.txt", "trace.json"}) {
+    const std::string trace = dir.Path() + "/" + name;
+    support::PtySession session(support::ProgramPath("reverse"), {{"RECURSIONS_TRACE", trace}});
+    ASSERT_TRUE(session.WaitFor(":"));
+    session.Send("5\r");
+    ASSERT_TRUE(session.WaitFor("5\r\n"));
+    // The second activation waits for its number.
+    std::this_thread::sleep_for(std::chrono::milliseconds(300));
+    session.Send("\x03");
+    EXPECT_EQ(session.Wait(), 255) << name;
+  }
+  EXPECT_EQ(support::ReadFile(dir.Path() + "/trace.txt"),
+            "EchoReversed()\nv=5\n  EchoReversed()\n# cut short: the break (Ctrl-C)\n");
+  ExpectTheSameTreeInBothForms("reverse", dir.Path() + "/trace.txt", dir.Path() + "/trace.json");
+}
+
+// --- The trace as the run goes ---------------------------------------------
+
+// The trace on the terminal the break is pressed at: the break shows on its
+// own, then the trace's last line says what cut the run.
+TEST(TraceAsItGoesOnATerminal, TheBreakShowsBeforeTheLastLine) {
+  support::PtySession session(support::ProgramPath("reverse"), {{"RECURSIONS_TRACE", "-"}});
   ASSERT_TRUE(session.WaitFor(":"));
   session.Send("5\r");
-  ASSERT_TRUE(session.WaitFor("5\r\n"));
-  // The second activation waits for its number.
-  std::this_thread::sleep_for(std::chrono::milliseconds(300));
+  ASSERT_TRUE(session.WaitFor("  EchoReversed()"));
   session.Send("\x03");
   EXPECT_EQ(session.Wait(), 255);
-  const std::string tree = support::ReadFile(trace);
-  EXPECT_EQ(tree, "EchoReversed()\nv=5\n  EchoReversed()\n# cut short: the break (Ctrl-C)\n");
+  session.Drain();
+  std::string shown = session.Output();
+  shown.erase(std::remove(shown.begin(), shown.end(), '\r'), shown.end());
+  EXPECT_TRUE(shown.ends_with("  EchoReversed()\n^C\n# cut short: the break (Ctrl-C)\n")) << shown;
 }
+
+// reverse at a terminal, its replies typed one by one, its trace on the
+// terminal itself ("-", the standard error), in a pipe or in a file: each
+// line of the trace is there before the next reply is typed, at once on the
+// terminal and in the pipe, and in the file as the program waits.
+struct Watched {
+  const char* name;
+  enum class Where { kTerminal, kPipe, kFile } where;
+};
+
+void PrintTo(const Watched& w, std::ostream* os) { *os << w.name; }
+
+class TraceAsItGoes : public testing::TestWithParam<Watched> {};
+
+TEST_P(TraceAsItGoes, EachLineIsThereBeforeTheNextReply) {
+  const Watched& w = GetParam();
+  const support::TempFile file("trace-as-it-goes");
+  int fifo = -1;
+  std::string value = "-";
+  if (w.where == Watched::Where::kPipe) {
+    std::remove(file.Path().c_str());
+    ASSERT_EQ(mkfifo(file.Path().c_str(), 0600), 0);
+    // Open for reading first, so that the program's opening does not wait.
+    fifo = open(file.Path().c_str(), O_RDONLY | O_NONBLOCK);
+    ASSERT_GE(fifo, 0);
+  }
+  if (w.where != Watched::Where::kTerminal) value = file.Path();
+  std::string received;  // what has come through the pipe or stands in the file
+  const auto trace_holds = [&](const std::string& text) {
+    for (int i = 0; i < 1000; ++i) {
+      if (w.where == Watched::Where::kFile) {
+        received = support::ReadFile(file.Path());
+      } else {
+        char block[4096];
+        const ssize_t n = read(fifo, block, sizeof block);
+        if (n > 0) received.append(block, static_cast<std::size_t>(n));
+      }
+      if (received == text) return true;
+      std::this_thread::sleep_for(std::chrono::milliseconds(10));
+    }
+    return false;
+  };
+  support::PtySession session(support::ProgramPath("reverse"), {{"RECURSIONS_TRACE", value}});
+  std::size_t from = 0;
+  // The terminal shows the trace's lines among the dialogue, in order, their
+  // line ends as it shows the dialogue's.
+  const auto shown = [&](const std::string& lines) {
+    std::size_t at = 0;
+    while (at < lines.size()) {
+      const std::size_t end = lines.find('\n', at);
+      const std::string line = "\n" + lines.substr(at, end - at) + "\n";
+      at = end + 1;
+      bool seen = false;
+      for (int i = 0; i < 200 && !seen; ++i) {
+        std::string output = session.Output();
+        output.erase(std::remove(output.begin(), output.end(), '\r'), output.end());
+        const std::size_t found = output.find(line, from);
+        seen = found != std::string::npos;
+        if (seen)
+          from = found + line.size() - 1;
+        else
+          session.Drain(std::chrono::milliseconds(20), std::chrono::milliseconds(100));
+      }
+      if (!seen) return false;
+    }
+    return true;
+  };
+  std::string tree;
+  const auto expect = [&](const std::string& more) {
+    tree += more;
+    if (w.where == Watched::Where::kTerminal)
+      EXPECT_TRUE(shown(more)) << session.Output();
+    else
+      EXPECT_TRUE(trace_holds(tree)) << received;
+  };
+  ASSERT_TRUE(session.WaitFor(":"));
+  expect("EchoReversed()\n");
+  session.Send("5\r");
+  expect("v=5\n  EchoReversed()\n");
+  session.Send("7\r");
+  expect("  v=7\n    EchoReversed()\n");
+  session.Send("0\r");
+  expect("    v=0\n    end\n  end\nend\n");
+  session.Send("\r");
+  EXPECT_EQ(session.Wait(), 0);
+  if (fifo >= 0) close(fifo);
+}
+
+INSTANTIATE_TEST_SUITE_P(Sinks, TraceAsItGoes,
+                         testing::Values(Watched{"terminal", Watched::Where::kTerminal},
+                                         Watched{"pipe", Watched::Where::kPipe},
+                                         Watched{"file", Watched::Where::kFile}),
+                         [](const testing::TestParamInfo<Watched>& named) { return std::string(named.param.name); });
 
 }  // namespace
 
@@ -798,37 +1012,45 @@ TEST_P(CutShort, InTheMiddleOfAWriteTheTreeEndsOnAWholeLine) {
   ExpectCutTree(pipe.Received(), c.said, FibEvents(27));
 }
 
+// fibonacci 27 traced into `trace`, cut by the signals `wait` milliseconds
+// after the trace's first block has come: the exit code.
+int RunFibonacciCut(const std::string& trace, const Cut& c, int wait) {
+  const pid_t pid = fork();
+  if (pid == 0) {
+    // 27, then the end of the input, which ends the run once it is done.
+    int feed[2];
+    if (pipe(feed) != 0 || write(feed[1], "27\n", 3) != 3) _exit(126);
+    close(feed[1]);
+    dup2(feed[0], 0);
+    const int null = open("/dev/null", O_WRONLY);
+    dup2(null, 1);
+    setenv("RECURSIONS_TRACE", trace.c_str(), 1);
+    const std::string program = support::ProgramPath("fibonacci");
+    execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
+    _exit(127);
+  }
+  // A trace of the events holds their opening from the start.
+  const std::size_t first = trace.ends_with(".json") ? 100 : 0;
+  for (int i = 0; i < 2000 && support::ReadFile(trace).size() <= first; ++i)
+    std::this_thread::sleep_for(std::chrono::milliseconds(1));
+  std::this_thread::sleep_for(std::chrono::milliseconds(wait));
+  for (const int signo : c.signals) {
+    kill(pid, signo);
+    std::this_thread::sleep_for(std::chrono::milliseconds(2));
+  }
+  int status = 0;
+  waitpid(pid, &status, 0);
+  return WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+}
+
 // The signal at any moment of a run traced into a file.
 TEST_P(CutShort, AtAnyMomentTheTreeEndsOnAWholeLine) {
   const Cut& c = GetParam();
   const std::vector<Event> whole = FibEvents(27);
   for (int i = 0; i < 12; ++i) {
     const support::TempFile trace("cut-trace");
-    const pid_t pid = fork();
-    if (pid == 0) {
-      // 27, then the end of the input, which ends the run once it is done.
-      int feed[2];
-      if (pipe(feed) != 0 || write(feed[1], "27\n", 3) != 3) _exit(126);
-      close(feed[1]);
-      dup2(feed[0], 0);
-      const int null = open("/dev/null", O_WRONLY);
-      dup2(null, 1);
-      setenv("RECURSIONS_TRACE", trace.Path().c_str(), 1);
-      const std::string program = support::ProgramPath("fibonacci");
-      execl(program.c_str(), program.c_str(), static_cast<char*>(nullptr));
-      _exit(127);
-    }
     // From the tree's first block on, a little later each time.
-    for (int wait = 0; wait < 2000 && support::ReadFile(trace.Path()).empty(); ++wait)
-      std::this_thread::sleep_for(std::chrono::milliseconds(1));
-    std::this_thread::sleep_for(std::chrono::milliseconds(i * 8));
-    for (const int signo : c.signals) {
-      kill(pid, signo);
-      std::this_thread::sleep_for(std::chrono::milliseconds(2));
-    }
-    int status = 0;
-    waitpid(pid, &status, 0);
-    const int code = WIFEXITED(status) ? WEXITSTATUS(status) : 128 + WTERMSIG(status);
+    const int code = RunFibonacciCut(trace.Path(), c, i * 8);
     const std::string tree = support::ReadFile(trace.Path());
     if (code == 0) {
       // Done before the signal came: the whole tree.
@@ -838,6 +1060,29 @@ TEST_P(CutShort, AtAnyMomentTheTreeEndsOnAWholeLine) {
     EXPECT_EQ(code, c.exit_code) << "try " << i;
     SCOPED_TRACE("try " + std::to_string(i) + ", " + std::to_string(tree.size()) + " bytes");
     ExpectCutTree(tree, c.said, whole);
+  }
+}
+
+// The same in the events' form: valid JSON whenever the signal comes, every
+// call that had begun ended, those still open by an end event that says
+// what cut them.
+TEST_P(CutShort, AtAnyMomentTheEventsStayWholeAndBalanced) {
+  const Cut& c = GetParam();
+  const std::vector<Event> whole = FibEvents(27);
+  // Early in the run, where the events read back quickly.
+  for (int i = 0; i < 4; ++i) {
+    const support::TempDir dir("cut-events");
+    const std::string json = dir.Path() + "/trace.json";
+    const int code = RunFibonacciCut(json, c, i * 4);
+    const EventsTree events = TreeOfEvents(json);
+    SCOPED_TRACE("try " + std::to_string(i));
+    ASSERT_TRUE(events.valid) << events.fault;
+    if (code == 0) {
+      EXPECT_EQ(Parse(events.tree, true), whole);
+      continue;
+    }
+    EXPECT_EQ(code, c.exit_code);
+    ExpectCutTree(events.tree, c.said, whole);
   }
 }
 

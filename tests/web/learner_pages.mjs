@@ -54,7 +54,8 @@ export function LearnerControls({ Open, Type, Settle, site }) {
           await page.keyboard.down('Shift');
           await page.keyboard.press('Tab');
           await page.keyboard.up('Shift');
-          Same(failures, `${program}: Shift+Tab from the terminal goes to`, await Focused(page), '#again');
+          // The last of the controls above the terminal: Copy link.
+          Same(failures, `${program}: Shift+Tab from the terminal goes to`, await Focused(page), '#share');
           // Nothing was typed: a reply still reads as the first.
           await Focus(page);
           await Type(page, '3\n');

@@ -11,6 +11,7 @@ import { mkdtempSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
 import { join } from 'node:path';
 import { PROGRAMS } from '../../web/programs.mjs';
+import { PausedAt, Slide } from './timeline_pages.mjs';
 
 // The program's native trace, for `replies` typed (and its draws), as
 // bytes: the native build's, under SDL's offscreen driver for a figure.
@@ -126,6 +127,43 @@ export function LinkControls({ NewPage, Settle, native }) {
     },
   ]);
 
+  // Opened at a moment, the page shows what going back there shows: the
+  // stack, the event, the tree, the terminal, the source line and the picture.
+  for (const { program, replies, event } of [
+    { program: 'reverse', replies: ['3', '5', '7', '0'], event: 6 },
+    { program: 'circles', replies: ['2', '50'], event: 8 },
+  ]) {
+    controls.push([
+      `a link to a moment: ${program} ${replies.join(' ')} at event ${event} shows what going back there shows`,
+      async (browser, origin, failures) => {
+        const back = await OpenAt(browser, origin, `${program}.html`);
+        for (const reply of replies) {
+          await Settle(back);
+          await back.evaluate((line) => window.recursions.terminal.paste(`${line}\r`), reply);
+        }
+        await back.waitForFunction(() => Number(document.getElementById('timeline').max) > 1, { timeout: 60000 });
+        await Settle(back);
+        await Slide(back, event);
+        const wanted = await PausedAt(back, event, 60000);
+        const picture = (page) =>
+          page.evaluate(() => {
+            const canvas = document.getElementById('screen');
+            return canvas === null ? '' : canvas.toDataURL();
+          });
+        const wantedPicture = await picture(back);
+        await back.close();
+        const page = await OpenAt(browser, origin, `${program}.html?${query(replies, event)}`);
+        const shown = await PausedAt(page, event, 60000);
+        for (const what of ['event', 'stack', 'tree', 'terminal', 'source']) {
+          if (JSON.stringify(shown[what]) !== JSON.stringify(wanted[what]))
+            failures.push(`${what}: ${JSON.stringify(shown[what])}, gone back: ${JSON.stringify(wanted[what])}`);
+        }
+        if ((await picture(page)) !== wantedPicture) failures.push('the picture is not the one gone back to');
+        return page;
+      },
+    ]);
+  }
+
   controls.push([
     'a link to a moment: the address follows the run held, stepped and gone back, replacing its history entry',
     async (browser, origin, failures) => {
@@ -173,14 +211,35 @@ export function LinkControls({ NewPage, Settle, native }) {
         const element = document.getElementById('link-note');
         return { hidden: element.hidden, text: element.textContent };
       });
-      if (note.hidden || !note.text.includes('"six"') || !note.text.includes('"colour"'))
+      if (note.hidden || !note.text.includes('“six”') || !note.text.includes('“colour”'))
         failures.push(`the note says ${JSON.stringify(note)}`);
       const written = await page.evaluate(() => window.recursions.written());
       if (!written.includes('f= 8'))
         failures.push(`the run with 6 typed did not show f= 8: ${JSON.stringify(written)}`);
       const held = await page.evaluate(() => document.getElementById('recursion').dataset.paused);
       if (held !== 'false') failures.push('the run was held although the event was passed over');
-      return page;
+      await page.close();
+      // An event the run never comes to: said once the run ends short of it,
+      // or waits for a reply the link does not have.
+      for (const [address, said] of [
+        ['fibonacci.html?input=6&event=99', 'The run ended at event 30, before the link’s event 99.'],
+        ['reverse.html?input=3&event=10', 'The run waits for a reply at event 3, before the link’s event 10'],
+      ]) {
+        const short = await OpenAt(browser, origin, address);
+        await short
+          .waitForFunction(
+            (text) => document.getElementById('link-note').textContent.startsWith(text),
+            { timeout: 20000 },
+            said,
+          )
+          .catch(async () =>
+            failures.push(
+              `${address}: the note says ${JSON.stringify(await short.evaluate(() => document.getElementById('link-note').textContent))}`,
+            ),
+          );
+        await short.close();
+      }
+      return null;
     },
   ]);
 
@@ -239,6 +298,9 @@ export function LinkControls({ NewPage, Settle, native }) {
         const page = await OpenAt(browser, origin, address);
         await Settle(page);
         const Taken = async (id) => {
+          await page.evaluate(() => {
+            document.getElementById('files').open = true;
+          });
           await page.click(`#${id}`);
           await page.waitForFunction(
             (link) => document.getElementById(link).dataset.ready === 'true',

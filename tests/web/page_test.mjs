@@ -16,6 +16,7 @@ import { DrawsInAddress } from '../../web/page/draws.js';
 import { Model, Parsed as TreeLine } from '../../web/page/calltree.js';
 import { TreeSvg } from '../../web/page/tree_svg.js';
 import { PROGRAMS } from '../../web/programs.mjs';
+import { Text } from '../../web/page/texts.js';
 
 const bytes = (text) => new TextEncoder().encode(text);
 const text = (pieces) =>
@@ -169,8 +170,17 @@ test("a moment's address: the replies and the event read back as written; a bad 
   const bad = Parsed('?input=6&event=0&event=1e3&input=a%0Db&colour=red&clock=5');
   assert.deepEqual(bad.inputs, ['6']);
   assert.equal(bad.event, 0);
-  assert.equal(bad.notes.length, 5);
-  assert.match(bad.notes.join(' '), /"0".*"1e3".*0x0d.*"colour".*"clock"/s);
+  assert.deepEqual(
+    bad.notes.map(({ key }) => key),
+    ['link.event', 'link.event', 'link.control', 'link.unknown', 'link.unknown'],
+  );
+  for (const lang of ['en', 'ru']) {
+    const said = bad.notes.map(({ key, values }) => Text(lang, key, values, true)).join(' ');
+    assert.match(said, /0\b.*1e3.*a\\x0db.*0x0d.*colour.*clock/s);
+  }
+  // A value from outside that looks like a text's key is said as it is.
+  const [looksLikeKey] = Parsed('?@page.stop=1').notes;
+  assert.match(Text('en', looksLikeKey.key, looksLikeKey.values, true), /“@page\.stop”/);
   assert.deepEqual(Parsed('?clock=1234&event=7', { clock: true }), { inputs: [], event: 7, clock: 1234, notes: [] });
 });
 
@@ -185,7 +195,8 @@ test("the index's ready runs: every one's address reads back without a note, its
   for (const program of PROGRAMS) {
     assert.ok(program.lessons.length >= 1, program.name);
     for (const lesson of program.lessons) {
-      assert.ok(lesson.en && lesson.ru, `${program.name}: ${JSON.stringify(lesson)}`);
+      const key = `lesson.${program.name}.${program.lessons.indexOf(lesson) + 1}`;
+      assert.ok(Text('en', key) !== Text('ru', key), key);
       const query = Search({ inputs: lesson.input, event: lesson.event || 0 });
       const read = Parsed(query);
       assert.deepEqual(read.notes, []);

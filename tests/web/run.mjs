@@ -5,8 +5,8 @@
 // program's page and compared with the native program given the same input;
 // then the break, Stop, the exit code shown and a second run; the layout at
 // a few screen sizes, the index's pictures, the status line at each state
-// and the draws typed into knighttrip's field; and no request may leave the
-// site's origin.
+// and the draws typed into knighttrip's field; the pages in Russian and in
+// English (lang_pages.mjs); and no request may leave the site's origin.
 import { spawnSync } from 'node:child_process';
 import { closeSync, mkdtempSync, openSync, readFileSync, rmSync, writeFileSync } from 'node:fs';
 import { tmpdir } from 'node:os';
@@ -18,6 +18,7 @@ import { Browse, ForeignRequests, Serve } from './browser.mjs';
 import { PROGRAMS } from '../../web/programs.mjs';
 import { SOURCE_CONTROLS } from './source_pages.mjs';
 import { CALLTREE_CONTROLS } from './calltree_pages.mjs';
+import { OfflineControls } from './offline_pages.mjs';
 import { BACKINTIME_CONTROLS } from './backintime_pages.mjs';
 import { LAYOUT_CONTROLS } from './layout_pages.mjs';
 import { TimelineControls } from './timeline_pages.mjs';
@@ -26,6 +27,7 @@ import { LearnerControls } from './learner_pages.mjs';
 import { HeldPaceControls } from './held_pace.mjs';
 import { AxeControls } from './axe_pages.mjs';
 import { LinkControls } from './link_pages.mjs';
+import { LanguageControls } from './lang_pages.mjs';
 
 const root = resolve(new URL('../..', import.meta.url).pathname);
 const webBuild = resolve(process.argv[2] || join(root, 'build-web'));
@@ -1156,6 +1158,10 @@ CONTROLS.push(
 // The pages checked by axe, once (their markup is the same on either build).
 PAGE_CHECKS.push(...AxeControls({ Type, Settle, Ended }));
 PAGE_CHECKS.push(...LAYOUT_CONTROLS);
+// The site offline, each test with a server and a browser of its own (once:
+// the first runs both builds).
+PAGE_CHECKS.push(...OfflineControls({ NewPage, Type, Settle, Ended, RunNative, site: join(webBuild, 'site') }));
+PAGE_CHECKS.push(...LanguageControls({ Type, Settle, site: join(webBuild, 'site') }));
 
 async function Main() {
   const server = await Serve(join(webBuild, 'site'));

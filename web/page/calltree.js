@@ -40,6 +40,7 @@
 // that draws it its own way).
 
 import { Grouped } from './rules.js';
+import { Counted, Text } from './texts.js';
 
 export const DEFAULT_CAP = 5000;
 const NODES_PER_FRAME = 100; // drawn in one frame at most, so the page answers meanwhile
@@ -226,14 +227,16 @@ function element(name, attributes) {
 
 // Draws the tree of calls into `container` (its children are replaced),
 // which is the box that scrolls.
-// options: cap, first (the number of the first event), onSelect(entryEvent).
+// options: cap, first (the number of the first event), onSelect(entryEvent),
+// lang (of its texts, texts.js: en by default).
 export function create(container, options = {}) {
   const model = new Model(options.cap || DEFAULT_CAP, options.first || 0);
   const onSelect = options.onSelect || (() => {});
+  let lang = options.lang || 'en';
   const note = document.createElement('p');
   note.className = 'calltree-note';
   note.setAttribute('aria-live', 'polite');
-  const list = element('div', { class: 'calltree', role: 'tree', 'aria-label': 'the tree of calls' });
+  const list = element('div', { class: 'calltree', role: 'tree', 'aria-label': Text(lang, 'tree.label') });
   container.replaceChildren(note, list);
   container.dataset.nodes = '0';
   // Per node: {item (its row, the treeitem), text, state, here, label, expanded}.
@@ -293,8 +296,15 @@ export function create(container, options = {}) {
       made.label = label;
       made.text.textContent = label;
     }
-    if (labelChanged || stateChanged)
-      made.item.setAttribute('aria-label', `${label}, ${state === 'open' ? 'open' : 'returned'}`);
+    if (labelChanged || stateChanged) nameItem(made);
+  }
+
+  // A row as a screen reader hears it: its label, and open or returned.
+  function nameItem(made) {
+    made.item.setAttribute(
+      'aria-label',
+      Text(lang, made.state === 'open' ? 'tree.open' : 'tree.returned', { label: made.label }),
+    );
   }
 
   // A node and its caller, whose calls shown may have changed with it.
@@ -347,15 +357,15 @@ export function create(container, options = {}) {
   function showNote() {
     container.dataset.nodes = String(model.nodes.length);
     const activations = model.tooLarge ? model.activations : rowsShown();
-    const count = Grouped(activations);
+    const count = Grouped(activations, lang);
     if (model.tooLarge) {
       container.dataset.tooLarge = 'true';
-      note.textContent = `The tree of calls is too large to draw: ${count} activations so far, more than the ${Grouped(model.cap)} it draws. The stack shows where the run stands.`;
+      note.textContent = Text(lang, 'tree.too-large', { count, cap: Grouped(model.cap, lang) });
       list.style.display = 'none';
     } else {
       delete container.dataset.tooLarge;
       note.textContent =
-        activations === 0 ? 'No calls yet.' : `${count} ${activations === 1 ? 'activation' : 'activations'}.`;
+        activations === 0 ? Text(lang, 'tree.none') : Counted(lang, 'tree.count', activations, { n: count });
       list.style.display = '';
     }
   }
@@ -504,6 +514,13 @@ export function create(container, options = {}) {
       shownAt = null;
       focused = -1;
       list.replaceChildren();
+      showNote();
+    },
+    // Its texts in another language.
+    language(chosen) {
+      lang = chosen;
+      list.setAttribute('aria-label', Text(lang, 'tree.label'));
+      for (const made of drawn) if (made !== undefined && made.label !== null) nameItem(made);
       showNote();
     },
     // Calls `then` once every node made so far is drawn.

@@ -4,6 +4,7 @@
 // arrow one more call while paused, Enter), also as buttons, which work
 // while the recursion draws.
 import { Changed } from './store.js';
+import { ProgressText } from './texts.js';
 
 const WIDTH = SHARED_NUMBERS.SCREEN_WIDTH;
 const HEIGHT = SHARED_NUMBERS.SCREEN_HEIGHT;
@@ -47,16 +48,18 @@ export function CreateCanvas({ store, element, progress, buttons, key }) {
 
   // What the canvas shows of the run: data-graphics (open, closed), the
   // progress line (once the drawing is over, its keys after the "|" do
-  // nothing more and are not shown), and which pace buttons work.
+  // nothing more and are not shown; in the page's language), and which pace
+  // buttons work.
   store.subscribe((now, before) => {
     if (Changed(now, before, 'graphics')) {
       if (now.graphics === null) delete element.dataset.graphics;
       else element.dataset.graphics = now.graphics;
     }
-    if (Changed(now, before, 'progress', 'graphics', 'live')) {
+    if (Changed(now, before, 'progress', 'graphics', 'live', 'lang')) {
       let text = now.progress;
       const bar = text.indexOf(' | ');
       if (bar >= 0 && (now.graphics !== 'open' || !now.live)) text = text.slice(0, bar);
+      text = ProgressText(now.lang, text);
       if (progress.textContent !== text) progress.textContent = text;
     }
     const pace = now.pace;

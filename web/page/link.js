@@ -16,8 +16,9 @@ const TAKEN = new Set(['input', 'event', 'draws', 'clock', 'lang']);
 
 // What the query of an address asks for: {inputs, event, clock, notes}:
 // the replies (strings, none: []), the event to hold at (0: none), the
-// clock of a random knighttrip board (null: none), and one line for each
-// parameter that is not good, which is then passed over as if absent.
+// clock of a random knighttrip board (null: none), and a note for each
+// parameter that is not good, which is then passed over as if absent: {key,
+// values}, a text of texts.js.
 export function Parsed(query, { clock = false } = {}) {
   const parameters = new URLSearchParams(query);
   const inputs = [];
@@ -26,21 +27,21 @@ export function Parsed(query, { clock = false } = {}) {
   const notes = [];
   for (const [name, value] of parameters) {
     if (!TAKEN.has(name) || (name === 'clock' && !clock)) {
-      notes.push(`The link's parameter "${name}" is not one this page takes: it is passed over.`);
+      notes.push({ key: 'link.unknown', values: { name: Visible(name) } });
     } else if (name === 'input') {
       const bad = Array.from(value).find((c) => c < ' ' || c === '\x7f');
       if (bad !== undefined) {
-        const code = bad.codePointAt(0).toString(16).padStart(2, '0');
-        notes.push(`The link's reply "${Visible(value)}" holds a control character (0x${code}): it is passed over.`);
+        const code = `0x${bad.codePointAt(0).toString(16).padStart(2, '0')}`;
+        notes.push({ key: 'link.control', values: { reply: Visible(value), code } });
       } else {
         inputs.push(value);
       }
     } else if (name === 'event') {
       if (/^[1-9][0-9]{0,14}$/.test(value)) event = Number(value);
-      else notes.push(`The link's event "${Visible(value)}" is not an event's number (1, 2, ...): it is passed over.`);
+      else notes.push({ key: 'link.event', values: { value: Visible(value) } });
     } else if (name === 'clock') {
       if (/^[0-9]{1,15}$/.test(value)) clockAt = Number(value);
-      else notes.push(`The link's clock "${Visible(value)}" is not a time in milliseconds: it is passed over.`);
+      else notes.push({ key: 'link.clock', values: { value: Visible(value) } });
     }
   }
   return { inputs, event, clock: clockAt, notes };

@@ -12,6 +12,7 @@ import { CreateTimeline } from './timeline.js';
 import { DrawsField } from './draws.js';
 import { FitToWindow } from './layout.js';
 import { FollowMoments } from './moment.js';
+import { LanguageSwitch, PageLanguage, ShowTexts } from './language.js';
 import { InitialState, Store } from './store.js';
 import { ShowSource } from './source.js';
 import { ShowStatus } from './status.js';
@@ -21,7 +22,9 @@ const $ = (id) => document.getElementById(id);
 const body = document.body;
 const program = body.dataset.program;
 const figure = body.dataset.face === 'screen';
-const store = new Store(InitialState());
+const lang = PageLanguage();
+ShowTexts(lang);
+const store = new Store({ ...InitialState(), lang });
 
 const terminal = new Terminal({
   cols: 80,
@@ -44,7 +47,7 @@ const canvas = CreateCanvas({
 });
 const panelElement = $('recursion');
 const panel = CreatePanel({ store, element: panelElement, control: (name) => runs.control(name) });
-const tree = CallTree.create($('tree'), { first: 1, onSelect: (event) => timeline.goTo(event) });
+const tree = CallTree.create($('tree'), { first: 1, lang, onSelect: (event) => timeline.goTo(event) });
 const runs = CreateRuns({
   store,
   program,
@@ -96,6 +99,13 @@ const refit = FitToWindow({
   canvas: $('screen'),
   graphics: document.querySelector('.graphics'),
   progress: $('progress'),
+});
+
+// The language switched: every text of the page's own at once, the run as it was.
+LanguageSwitch(lang, (chosen) => {
+  tree.language(chosen);
+  store.set({ lang: chosen });
+  refit();
 });
 
 $('stop').addEventListener('click', () => runs.stop());

@@ -4,6 +4,10 @@
 // address following it (the history entry replaced, none added), so that
 // copying the address shares the moment. Copy link (#share) copies it.
 import { Parsed, Replies, Search } from './link.js';
+import { Changed } from './store.js';
+import { Text } from './texts.js';
+
+const FOLLOW_AFTER_MS = 100;
 
 // options: store; location (window.location); history; knighttrip (its
 // random board's clock goes into the address); type(text) (typed on the
@@ -13,15 +17,17 @@ export function FollowMoments({ store, location, history, knighttrip, type, note
   const link = Parsed(location.search, { clock: knighttrip });
   // What stays of the address as given: the language and the draws (which
   // the draws field reads from it) while the field shows them.
-  const keep = new URLSearchParams(location.search).has('lang')
-    ? [`lang=${encodeURIComponent(new URLSearchParams(location.search).get('lang'))}`]
-    : [];
+  const langGiven = new URLSearchParams(location.search).get('lang');
+  const keep = langGiven === null ? [] : [`lang=${encodeURIComponent(langGiven)}`];
   const notes = [...link.notes];
   const say = () => {
-    note.textContent = notes.join(' ');
+    const { lang } = store.get();
+    note.textContent = notes.map(({ key, values }) => Text(lang, key, values, true)).join(' ');
     note.hidden = notes.length === 0;
   };
   say();
+  // What Copy link last said: {key, values}.
+  let shared = null;
 
   // The link's run: its record, its replies still to type, and whether it
   // has come to the link's event (or ended short of it).
@@ -30,6 +36,10 @@ export function FollowMoments({ store, location, history, knighttrip, type, note
   let arrived = link.event === 0 && pending.length === 0;
 
   store.subscribe((now, before) => {
+    if (now.lang !== before.lang) {
+      say();
+      if (shared !== null) shareNote.textContent = Text(now.lang, shared.key, shared.values, true);
+    }
     if (now.record !== before.record) {
       if (linkRecord === undefined) {
         linkRecord = now.record;
@@ -40,23 +50,48 @@ export function FollowMoments({ store, location, history, knighttrip, type, note
       }
     }
     const ofLink = now.record === linkRecord;
-    if (ofLink && pending.length > 0 && now.live && now.phase === 'waiting' && now.waitingFor === 'reply') {
-      if (now.phase !== before.phase || now.waitingFor !== before.waitingFor) {
+    const asks = now.live && now.phase === 'waiting' && now.waitingFor === 'reply';
+    // A wait for a reply that has just begun (after the last reply sent).
+    const asksNow = asks && (before.phase !== 'waiting' || before.waitingFor !== 'reply');
+    let typed = false;
+    if (ofLink && pending.length > 0 && asks) {
+      if (asksNow) {
         const reply = pending.shift();
+        typed = true;
         queueMicrotask(() => type(`${reply}\r`));
       }
     }
-    if (ofLink && !arrived) {
+    if (ofLink && !arrived && !typed) {
+      // Short of the link's event: the run has ended, or waits for the
+      // Enter that ends it, or for a reply the link does not have.
+      const done = now.phase === 'ended' || (now.phase === 'waiting' && now.waitingFor === 'enter');
+      const short = now.held === 0 && now.last < link.event;
       if (link.event === 0 ? pending.length === 0 : now.held === link.event) {
         arrived = true;
-      } else if (['ended', 'waiting'].includes(now.phase) && now.held === 0 && now.last > 0 && now.last < link.event) {
+      } else if (short && done) {
         arrived = true;
-        notes.push(`The run ended at event ${now.last}, before the link's event ${link.event}.`);
+        notes.push({ key: 'link.short', values: { last: now.last, event: link.event } });
+        say();
+      } else if (short && asksNow && pending.length === 0) {
+        arrived = true;
+        notes.push({ key: 'link.waits', values: { last: now.last, event: link.event } });
         say();
       }
     }
-    if (arrived) follow(now);
+    // (The panel's views, many a second, leave the address as it is.)
+    if (arrived && Changed(now, before, 'record', 'phase', 'waitingFor', 'held', 'shown')) followSoon();
   });
+
+  // The address follows a moment after the changes rest: a long paste
+  // makes thousands of them, and each address names every reply.
+  let following = 0;
+  function followSoon() {
+    if (following !== 0) return;
+    following = setTimeout(() => {
+      following = 0;
+      follow(store.get());
+    }, FOLLOW_AFTER_MS);
+  }
 
   // The address of the moment shown: the replies typed so far and those of
   // the link still to type, the event while the run is held there or gone
@@ -80,7 +115,10 @@ export function FollowMoments({ store, location, history, knighttrip, type, note
   share.addEventListener('click', async () => {
     follow(store.get());
     const address = location.href;
-    shareNote.textContent = (await Copied(address)) ? 'Link copied.' : `Copy this link: ${address}`;
+    shared = (await Copied(address))
+      ? { key: 'share.copied', values: {} }
+      : { key: 'share.by-hand', values: { address } };
+    shareNote.textContent = Text(store.get().lang, shared.key, shared.values, true);
   });
 
   // The run the page starts with: held at the link's event, with the

@@ -17,6 +17,7 @@
 // whether the run is held.
 import { Grouped } from './rules.js';
 import { Changed } from './store.js';
+import { Counted, EventLine, StackRow, Text } from './texts.js';
 
 // The pace steps, as the canvas has them: full speed, then 8192 down to 4
 // a second.
@@ -45,7 +46,8 @@ export function CreatePanel({ store, element, control }) {
     return { open, paused: held };
   }
 
-  function showRows(rows) {
+  function showRows(given, lang) {
+    const rows = given.map((row) => StackRow(lang, row));
     const items = stack.children;
     // Rows that stand are kept, so that a long stack changes little.
     for (let i = 0; i < rows.length; i += 1) {
@@ -60,30 +62,37 @@ export function CreatePanel({ store, element, control }) {
     while (items.length > rows.length) stack.lastElementChild.remove();
   }
 
+  function showPace({ eventStep, lang }) {
+    if (paceLine === null) return;
+    const rate = SLOWEST_RATE << (SLOWEST - eventStep);
+    paceLine.textContent =
+      eventStep === 0 ? Text(lang, 'panel.full-speed') : Counted(lang, 'panel.rate', rate, { n: rate });
+  }
+  showPace(store.get());
+
   store.subscribe((now, before) => {
     const panel = now.panel;
-    if (panel !== before.panel) {
+    const lang = now.lang;
+    const say = (key, values) => Text(lang, key, values);
+    if (panel !== before.panel || Changed(now, before, 'lang')) {
       element.dataset.depth = String(panel.depth);
       element.dataset.deepest = String(panel.deepest);
       element.dataset.activations = String(panel.activations);
       element.dataset.events = String(panel.events);
       element.dataset.paused = panel.paused ? 'true' : 'false';
-      numbers.textContent = `Depth now ${Grouped(panel.depth)}, deepest so far ${Grouped(panel.deepest)}, activations so far ${Grouped(panel.activations)}.`;
-      pauseButton.textContent = panel.paused ? 'Go on' : 'Pause';
+      numbers.textContent = say('panel.numbers', {
+        depth: Grouped(panel.depth, lang),
+        deepest: Grouped(panel.deepest, lang),
+        activations: Grouped(panel.activations, lang),
+      });
+      pauseButton.textContent = say(panel.paused ? 'panel.go-on' : 'panel.pause');
       pauseButton.setAttribute('aria-pressed', panel.paused ? 'true' : 'false');
-      let line = panel.event === '' ? '' : `At: ${panel.event}`;
-      if (!panel.watching) {
-        line = closedDuringRun
-          ? 'Closed: the run goes on unwatched.'
-          : 'Opened during a run: the panel watches from the next run.';
-      }
+      let line = panel.event === '' ? '' : EventLine(lang, panel.event);
+      if (!panel.watching) line = say(closedDuringRun ? 'panel.closed' : 'panel.opened');
       if (eventLine.textContent !== line) eventLine.textContent = line;
-      if (panel.watching || panel.rows.length === 0) showRows(panel.rows);
+      if (panel.watching || panel.rows.length === 0) showRows(panel.rows, lang);
     }
-    if (paceLine !== null && Changed(now, before, 'eventStep')) {
-      paceLine.textContent =
-        now.eventStep === 0 ? 'Full speed.' : `${SLOWEST_RATE << (SLOWEST - now.eventStep)} events a second.`;
-    }
+    if (Changed(now, before, 'eventStep', 'lang')) showPace(now);
     // The run is over: the controls do nothing more, but Pause, pressed
     // now, holds the next run at its first event. A run held at the event
     // gone back to leaves the next one free.

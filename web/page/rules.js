@@ -1,7 +1,13 @@
 // Rules that more than one part of the page follows.
 
-// 1234567 as "1,234,567".
-export const Grouped = (n) => Math.round(n).toLocaleString('en-US');
+// 1234567 as "1,234,567"; in Russian as "1 234 567", the groups kept
+// together by no-break spaces.
+export function Grouped(n, lang = 'en') {
+  const digits = String(Math.abs(Math.round(n)));
+  const groups = [];
+  for (let end = digits.length; end > 0; end -= 3) groups.unshift(digits.slice(Math.max(0, end - 3), end));
+  return (n < 0 && Math.round(n) !== 0 ? '-' : '') + groups.join(lang === 'ru' ? '\u00a0' : ',');
+}
 
 // How a typed character shows on the terminal: control characters as ^X
 // (Tab as it is), Delete as ^?.

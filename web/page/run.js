@@ -233,7 +233,7 @@ export function CreateRuns(options) {
       store.set({
         phase: 'ended',
         exitCode: exited ? code : null,
-        failure: exited ? null : failure || 'it could not run on',
+        failure: exited || !failure ? null : failure,
       });
     });
   }
@@ -303,32 +303,35 @@ export function CreateRuns(options) {
 
   // --- going back (timeline.js) ----------------------------------------------
 
-  // A fresh run of the record, told to stop at event `target`, with the
-  // record's input after its start message.
-  function replay(record, target) {
-    const again = record.replay();
-    const draws = again.start.draws === undefined ? null : again.start.draws;
-    const run = new Run(First('start', draws, { open: true, paused: false }, { clock: again.start.clock, target }));
-    run.trip = true;
-    for (const input of again.inputs) {
+  // A fresh run of the record, its Recursion panel as `recursion` and its
+  // start message with `fields` more, handed the record's input at once.
+  function again(record, recursion, fields) {
+    const { start, inputs } = record.replay();
+    const draws = start.draws === undefined ? null : start.draws;
+    const run = new Run(First('start', draws, recursion, { clock: start.clock, ...fields }));
+    for (const input of inputs) {
       run.sent += 1;
       run.post(input, input.bytes ? [input.bytes.buffer] : []);
     }
     return run;
   }
 
+  // A fresh run of the record, told to stop at event `target`.
+  function replay(record, target) {
+    const run = again(record, { open: true, paused: false }, { target });
+    run.trip = true;
+    return run;
+  }
+
   // A fresh run of the record, unwatched, writing its trace to `file`
-  // (RECURSIONS_TRACE): a promise of the trace's bytes once the run has
-  // taken all the record's input and waits for more, or has ended.
+  // (RECURSIONS_TRACE), its input the record's and then its end, as the
+  // native program's from a file of the same replies: a promise of the
+  // trace's bytes once the run has ended.
   function traceOf(record, file) {
-    const again = record.replay();
-    const draws = again.start.draws === undefined ? null : again.start.draws;
     return new Promise((done, failed) => {
-      const run = new Run(
-        First('start', draws, { open: false, paused: false }, { clock: again.start.clock, trace: file, calltree: 0 }),
-      );
+      const run = again(record, { open: false, paused: false }, { trace: file });
       run.traced = { done, failed };
-      for (const input of again.inputs) run.post(input, input.bytes ? [input.bytes.buffer] : []);
+      run.post({ type: 'eof' });
     });
   }
 
@@ -336,9 +339,9 @@ export function CreateRuns(options) {
     if (message.type === 'trace') {
       run.drop();
       run.traced.done(message.bytes);
-    } else if (message.type === 'crash' || message.type === 'exit') {
+    } else if (message.type === 'crash') {
       run.drop();
-      run.traced.failed(new Error(message.message || `the run ended with ${message.code} before its trace`));
+      run.traced.failed(new Error(message.message));
     }
   }
 

@@ -3,27 +3,32 @@
 // waiting, ended) and data-exit-code, written from the store and never
 // read back; Stop, which works while a run goes on or the page goes back
 // in one; Run again, which takes the focus once a run has ended.
+import { Counted, Text } from './texts.js';
 
-// What the program does, in words.
+// What the program does, in words (in the state's language, English if it
+// has none). A failure null is one the page tells no more of.
 export function StatusText(state) {
+  const lang = state.lang || 'en';
+  const say = (key, values) => Text(lang, key, values);
   if (state.phase === 'ended') {
     return state.exitCode !== null
-      ? `The run ended with exit code ${state.exitCode}.`
-      : `The program stopped: ${state.failure}.`;
+      ? say('status.exit', { code: state.exitCode })
+      : say('status.stopped', { failure: state.failure === null ? say('status.could-not') : state.failure });
   }
   const pace = state.graphics !== null ? state.pace : null;
-  if (state.panel.paused && state.panel.event !== '') return 'Paused at a call: Step goes one event on, Go on runs on.';
+  if (state.panel.paused && state.panel.event !== '') return say('status.held');
   if (state.phase === 'waiting') {
-    if (pace !== null && pace.stage === 'stopped') return 'Stopped by a run-time error. Press Enter to end.';
-    if (state.waitingFor === 'enter') return 'Press Enter to end.';
-    return 'Waiting for your reply: type it and press Enter.';
+    if (pace !== null && pace.stage === 'stopped') return say('status.error-enter');
+    if (state.waitingFor === 'enter') return say('status.enter');
+    return say('status.reply');
   }
-  if (state.phase === 'starting') return 'Starting.';
+  if (state.phase === 'starting') return say('status.starting');
   if (pace !== null && pace.stage === 'drawing') {
-    const rate = pace.callsPerSecond === 0 ? 'at full speed' : `at ${pace.callsPerSecond} calls a second`;
-    return pace.paused ? `Drawing, paused (${rate} when it goes on).` : `Drawing ${rate}.`;
+    const n = pace.callsPerSecond;
+    const rate = n === 0 ? say('status.full-speed') : Counted(lang, 'status.rate', n, { n });
+    return say(pace.paused ? 'status.drawing-paused' : 'status.drawing', { rate });
   }
-  return 'Computing.';
+  return say('status.computing');
 }
 
 export function ShowStatus({ store, body, status, stop, again }) {

@@ -71,7 +71,7 @@ export function InitialState() {
     waitingFor: 'reply',
     live: false, // the run shown goes on
     exitCode: null, // once ended by the program
-    failure: null, // once ended otherwise: why
+    failure: null, // once ended otherwise: why (null: it could not run on)
     // The drawing: graphics null (no canvas yet), 'open' or 'closed'; its
     // pace ({stage, paused, callsPerSecond, slower, faster}) and progress line.
     graphics: null,
@@ -92,5 +92,7 @@ export function InitialState() {
     shown: 0,
     going: 0,
     wentBack: null, // {target, ms}
+    // The language of the page's texts (texts.js): en or ru.
+    lang: 'en',
   };
 }

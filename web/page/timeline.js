@@ -24,6 +24,7 @@
 import { Parsed } from './calltree.js';
 import { Grouped } from './rules.js';
 import { Changed } from './store.js';
+import { Text } from './texts.js';
 
 const SHOW_GOING_AFTER_MS = 300;
 const TELL_HOW_LONG_AFTER_MS = 1000;
@@ -45,6 +46,23 @@ export function CreateTimeline({ store, panel, tree, runs }) {
   let trip = null;
   let goingTimer = 0;
   let sliding = 0;
+  // The going line: null (empty), or {key, target, s}, to word again in
+  // another language.
+  let goingLine = null;
+
+  const say = (key, values) => Text(store.get().lang, key, values);
+  const grouped = (n) => Grouped(n, store.get().lang);
+  const eventOf = (k) => say('timeline.at', { k: grouped(k), n: grouped(store.get().last) });
+  function showGoing(line) {
+    goingLine = line;
+    if (line === null) {
+      going.textContent = '';
+      return;
+    }
+    // Seconds to a tenth, with a decimal comma in Russian.
+    const s = line.s === undefined ? '' : line.s.toFixed(1).replace('.', store.get().lang === 'ru' ? ',' : '.');
+    going.textContent = say(line.key, { k: grouped(line.target), s });
+  }
 
   // The tree as it stood at an event (null: as it grows), redrawn only when
   // that changes.
@@ -76,11 +94,12 @@ export function CreateTimeline({ store, panel, tree, runs }) {
       store.set({ held: 0, shown });
       return;
     }
-    if (Changed(now, before, 'last', 'shown', 'going')) {
+    if (Changed(now, before, 'lang') && goingLine !== null) showGoing(goingLine);
+    if (Changed(now, before, 'last', 'shown', 'going', 'lang')) {
       controls.hidden = now.shown === 0 || now.last < 1;
       slider.max = String(Math.max(1, now.last));
       if (now.shown > 0) slider.value = String(now.shown);
-      at.textContent = now.shown > 0 ? `${Grouped(now.shown)} of ${Grouped(now.last)}` : '';
+      at.textContent = now.shown > 0 ? eventOf(now.shown) : '';
       showBack();
       if (now.going > 0) document.body.dataset.goingBack = 'true';
       else delete document.body.dataset.goingBack;
@@ -130,8 +149,7 @@ export function CreateTimeline({ store, panel, tree, runs }) {
     trip = null;
     clearTimeout(goingTimer);
     const took = performance.now() - began;
-    going.textContent =
-      took > TELL_HOW_LONG_AFTER_MS ? `Went back to event ${Grouped(target)} in ${(took / 1000).toFixed(1)} s.` : '';
+    showGoing(took > TELL_HOW_LONG_AFTER_MS ? { key: 'timeline.went', target, s: took / 1000 } : null);
     panel.dataset.wentBackMs = String(Math.round(took));
     store.set({ going: 0, wentBack: { target, ms: took } });
     runs.adopt(run, store.get().record.shown(run.written, target), message);
@@ -165,7 +183,7 @@ export function CreateTimeline({ store, panel, tree, runs }) {
     trip.restart = setTimeout(() => {
       if (trip !== null && trip.run === null) setOff();
     }, RETARGET_REST_MS);
-    if (going.textContent.startsWith('Going back')) going.textContent = `Going back to event ${Grouped(target)}…`;
+    if (goingLine !== null && goingLine.key === 'timeline.going') showGoing({ key: 'timeline.going', target });
     store.set({ going: target });
   }
 
@@ -173,7 +191,7 @@ export function CreateTimeline({ store, panel, tree, runs }) {
     trip = { target, began: performance.now(), run: null, restart: 0 };
     clearTimeout(goingTimer);
     goingTimer = setTimeout(() => {
-      if (trip !== null) going.textContent = `Going back to event ${Grouped(trip.target)}…`;
+      if (trip !== null) showGoing({ key: 'timeline.going', target: trip.target });
     }, SHOW_GOING_AFTER_MS);
     setOff();
     store.set({ going: target });
@@ -192,7 +210,7 @@ export function CreateTimeline({ store, panel, tree, runs }) {
     clearTimeout(trip.restart);
     trip = null;
     clearTimeout(goingTimer);
-    going.textContent = '';
+    showGoing(null);
     store.set({ going: 0 });
     return true;
   }
@@ -203,7 +221,7 @@ export function CreateTimeline({ store, panel, tree, runs }) {
   });
   // Dragged: gone to once it rests a moment; let go: at once.
   slider.addEventListener('input', () => {
-    at.textContent = `${Grouped(Number(slider.value))} of ${Grouped(store.get().last)}`;
+    at.textContent = eventOf(Number(slider.value));
     clearTimeout(sliding);
     sliding = setTimeout(() => goTo(Number(slider.value)), SLIDE_REST_MS);
   });

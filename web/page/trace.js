@@ -6,10 +6,10 @@
 //
 // The traces are made when asked for: the first click on a link runs the
 // program afresh from the run's record, with the same replies (and
-// knighttrip's draws), writing its trace, unwatched (run.js, traceOf);
-// the link then holds the file (a blob URL) and downloads it. They are the
-// bytes the program writes natively for the same replies. A new run, or
-// more typed, makes them afresh.
+// knighttrip's draws) and then the end of the input, writing its trace,
+// unwatched (run.js, traceOf); the link then holds the file (a blob URL)
+// and downloads it. They are the bytes the program writes natively for the
+// same replies. A new run, or more typed, makes them afresh.
 import { TreeSvg } from './tree_svg.js';
 
 const TYPES = { txt: 'text/plain;charset=utf-8', json: 'application/json' };
@@ -81,6 +81,6 @@ export function OfferTraces({ store, runs, tree, program, links }) {
     const at = held || shown || last;
     forget(links.svg);
     tree.flush();
-    offer(links.svg, TreeSvg(tree.model, at > 0 ? at : null, program), 'image/svg+xml', at);
+    offer(links.svg, TreeSvg(tree.model, at > 0 ? at : null, program, store.get().lang), 'image/svg+xml', at);
   });
 }

@@ -4,21 +4,23 @@
 // from its caller's row; the calls open then bright, those returned grey,
 // the one of the event marked; each row's label as it stood then.
 
+import { Counted, Text } from './texts.js';
+
 const ROW = 20;
 const INDENT = 16;
 const CHAR = 7.8; // the width of a character of the 13 px monospace font
 
 const escape = (text) => text.replace(/&/g, '&amp;').replace(/</g, '&lt;').replace(/>/g, '&gt;');
 
-// model: calltree.js's Model.
-export function TreeSvg(model, k, title) {
+// model: calltree.js's Model; its texts in `lang`.
+export function TreeSvg(model, k, title, lang = 'en') {
   const count = model.enteredBy(k);
   const nodes = model.nodes.slice(0, count);
   const here = k === null ? null : model.nodeOf(k);
   const rowOf = new Map(nodes.map((node, i) => [node.id, i]));
-  const note = model.tooLarge
-    ? `the first ${count} calls of more than the ${model.cap} the tree draws`
-    : `${count} call${count === 1 ? '' : 's'}${k === null ? '' : ` just after event ${k}`}`;
+  const calls = Counted(lang, 'svg.calls', count, { count });
+  let note = k === null ? calls : Text(lang, 'svg.at', { calls, event: k });
+  if (model.tooLarge) note = Text(lang, 'svg.large', { count, cap: model.cap });
   let width = 320;
   const lines = [];
   const rows = [];
@@ -42,7 +44,7 @@ export function TreeSvg(model, k, title) {
   const height = ROW * (nodes.length + 2);
   return `<?xml version="1.0" encoding="UTF-8"?>
 <svg xmlns="http://www.w3.org/2000/svg" width="${Math.ceil(width)}" height="${height}" viewBox="0 0 ${Math.ceil(width)} ${height}">
-<title>${escape(`${title}: the tree of calls, ${note}`)}</title>
+<title>${escape(Text(lang, 'svg.title', { program: title, note }))}</title>
 <style>
 text { font: 13px "DejaVu Sans Mono", "Liberation Mono", monospace; fill: #999; white-space: pre; }
 rect { fill: #1b1b1b; stroke: #444; }
@@ -53,7 +55,7 @@ path { fill: none; stroke: #555; }
 path.open-line { stroke: #ff5; stroke-width: 2; }
 </style>
 <rect x="0" y="0" width="100%" height="100%" style="fill: #0b0b0b; stroke: none"/>
-<text x="8" y="${ROW}" style="fill: #aaa">${escape(`${title}: ${note}`)}</text>
+<text x="8" y="${ROW}" style="fill: #aaa">${escape(Text(lang, 'svg.title', { program: title, note }))}</text>
 ${lines.join('\n')}
 ${rows.join('\n')}
 </svg>

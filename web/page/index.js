@@ -1,0 +1,6 @@
+// The index of the site: its texts in the language chosen, and the switch.
+import { LanguageSwitch, PageLanguage, ShowTexts } from './language.js';
+
+const lang = PageLanguage();
+ShowTexts(lang);
+LanguageSwitch(lang, () => {});
