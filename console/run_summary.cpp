@@ -1,6 +1,8 @@
 #include "console/run_summary.hpp"
 
 #include <algorithm>
+#include <array>
+#include <bit>
 #include <limits>
 
 namespace console::summary {
@@ -12,17 +14,21 @@ using recursion::Value;
 
 constexpr std::size_t kSlots = 2 * kMostKinds;
 
-std::uint64_t Mixed(std::uint64_t hash, std::uint64_t word) {
-  hash ^= word;
-  hash *= 0x9E3779B97F4A7C15u;
+std::uint64_t Mixed(std::uint64_t hash, std::uint64_t word) { return (hash ^ word) * 0x9E3779B97F4A7C15u; }
+
+// The arguments' hash, its high bits as mixed as its low ones (a slot is
+// taken from the high bits).
+std::uint64_t HashOf(const std::string_view* shape, std::span<const Value> arguments) {
+  std::uint64_t hash = Mixed(0, reinterpret_cast<std::uintptr_t>(shape));
+  for (const Value& value : arguments) hash = Mixed(hash ^ (hash >> 32), value.Bits());
+  hash ^= hash >> 31;
+  hash *= 0xBF58476D1CE4E5B9u;
   return hash ^ (hash >> 29);
 }
 
-std::uint64_t HashOf(const std::string_view* shape, std::span<const Value> arguments) {
-  std::uint64_t hash = Mixed(0, reinterpret_cast<std::uintptr_t>(shape));
-  for (const Value& value : arguments) hash = Mixed(hash, value.Bits());
-  return hash;
-}
+static_assert((kSlots & (kSlots - 1)) == 0);
+constexpr int kSlotBits = std::countr_zero(kSlots);
+std::size_t SlotOf(std::uint64_t hash) { return static_cast<std::size_t>(hash >> (64 - kSlotBits)); }
 
 void Escaped(std::string& out, std::string_view text) {
   out += '"';
@@ -34,14 +40,6 @@ void Escaped(std::string& out, std::string_view text) {
   out += '"';
 }
 
-std::string LabelOf(const std::string_view* shape, std::span<const Value> arguments) {
-  Frame frame;
-  frame.shape = shape;
-  frame.count = static_cast<std::uint8_t>(arguments.size());
-  std::copy(arguments.begin(), arguments.end(), frame.values);
-  return recursion::Label(frame);
-}
-
 }  // namespace
 
 RunSummary::RunSummary() : kinds_(kSlots), kept_depth_(std::numeric_limits<std::int64_t>::max()) {
@@ -50,13 +48,18 @@ RunSummary::RunSummary() : kinds_(kSlots), kept_depth_(std::numeric_limits<std::
 
 // --- the events --------------------------------------------------------------
 
+// Each entry and each value held: the ways through are kept short, the
+// rest out of line.
 void RunSummary::Entered(const Frame& frame, std::int64_t depth) {
   if (open_ >= depth) Returns(static_cast<std::uint64_t>(open_ - depth + 1));
   ++last_;
   ++activations_;
   open_ = depth;
-  Mark(last_, last_, depth, depth);
-  AddAtDepth(depth, 1);
+  MarkOne(depth);
+  if (const auto at = static_cast<std::size_t>(depth - 1); at < depths_.size()) [[likely]]
+    ++depths_[at];
+  else
+    AddAtDepth(depth, 1);
   Count(frame.shape, {frame.values, frame.count}, 1);
   if (depth <= kept_depth_) {
     Keep(frame, depth);
@@ -69,7 +72,7 @@ void RunSummary::Held(std::int64_t depth) {
   if (open_ > depth) Returns(static_cast<std::uint64_t>(open_ - depth));
   ++last_;
   open_ = depth;
-  Mark(last_, last_, depth, depth);
+  MarkOne(depth);
 }
 
 // `count` returns since the last event told: the innermost open one first,
@@ -79,11 +82,13 @@ void RunSummary::Returns(std::uint64_t count) {
   const std::int64_t from = open_;
   // The event at which the activation `depth` deep returns.
   const auto at = [&](std::int64_t depth) { return first + static_cast<std::uint64_t>(from - depth); };
-  for (std::uint64_t event = first; event < first + count;) {
-    const std::uint64_t column_end = (((event - 1) >> shift_) + 1) << shift_;
-    const std::uint64_t last = std::min(first + count - 1, column_end);
-    Mark(event, last, from - static_cast<std::int64_t>(last - first), from - static_cast<std::int64_t>(event - first));
-    event = last + 1;
+  const std::uint64_t column = (first - 1) >> shift_;
+  if (column == (first + count - 2) >> shift_ && column < columns_.size()) [[likely]] {
+    Column& in = columns_[static_cast<std::size_t>(column)];
+    in.low = std::min(in.low, from - static_cast<std::int64_t>(count - 1));
+    in.high = std::max(in.high, from);
+  } else {
+    ReturnsAcross(count);
   }
   const std::int64_t left = from - static_cast<std::int64_t>(count);
   while (!open_calls_.empty() && calls_[open_calls_.back()].depth > left) {
@@ -97,6 +102,18 @@ void RunSummary::Returns(std::uint64_t count) {
   }
   last_ += count;
   open_ = left;
+}
+
+// Returns over more than one column (or into a new one).
+void RunSummary::ReturnsAcross(std::uint64_t count) {
+  const std::uint64_t first = last_ + 1;
+  const std::int64_t from = open_;
+  for (std::uint64_t event = first; event < first + count;) {
+    const std::uint64_t column_end = (((event - 1) >> shift_) + 1) << shift_;
+    const std::uint64_t last = std::min(first + count - 1, column_end);
+    Mark(event, last, from - static_cast<std::int64_t>(last - first), from - static_cast<std::int64_t>(event - first));
+    event = last + 1;
+  }
 }
 
 bool RunSummary::MayCountWhole(std::uint64_t activations) {
@@ -123,6 +140,15 @@ void RunSummary::Calls(std::span<const Value> arguments, std::uint64_t count) { 
 void RunSummary::AtDepth(std::int64_t levels, std::uint64_t count) { AddAtDepth(whole_depth_ + levels, count); }
 
 // --- the shape ---------------------------------------------------------------
+
+void RunSummary::MarkOne(std::int64_t depth) {
+  if (const auto at = static_cast<std::size_t>((last_ - 1) >> shift_); at < columns_.size()) [[likely]] {
+    columns_[at].low = std::min(columns_[at].low, depth);
+    columns_[at].high = std::max(columns_[at].high, depth);
+  } else {
+    Mark(last_, last_, depth, depth);
+  }
+}
 
 void RunSummary::Mark(std::uint64_t first, std::uint64_t last, std::int64_t low, std::int64_t high) {
   while ((last - 1) >> shift_ >= kColumns) {
@@ -158,10 +184,10 @@ void RunSummary::AddAtDepth(std::int64_t depth, std::uint64_t count) {
 
 std::size_t RunSummary::Find(std::uint64_t hash, const std::string_view* shape,
                              std::span<const Value> arguments) const {
-  for (std::size_t slot = hash & (kSlots - 1);; slot = (slot + 1) & (kSlots - 1)) {
+  for (std::size_t slot = SlotOf(hash);; slot = (slot + 1) & (kSlots - 1)) {
     const Kind& kind = kinds_[slot];
     if (kind.count == 0) return slot;
-    if (kind.hash != hash || kind.shape != shape || kind.arguments != arguments.size()) continue;
+    if (kind.hash != static_cast<std::uint32_t>(hash) || kind.shape != shape) continue;
     const Value* have = values_.data() + kind.at;
     if (std::equal(arguments.begin(), arguments.end(), have,
                    [](const Value& a, const Value& b) { return a.Bits() == b.Bits(); }))
@@ -181,8 +207,15 @@ void RunSummary::Count(const std::string_view* shape, std::span<const Value> arg
     return;
   }
   ++kinds_used_;
-  kind = {hash, count, shape, static_cast<std::uint32_t>(values_.size()), static_cast<std::uint8_t>(arguments.size())};
+  if (std::find_if(shapes_.begin(), shapes_.end(), [&](const Shape& known) { return known.names == shape; }) ==
+      shapes_.end())
+    shapes_.push_back({shape, std::vector<std::string>(shape, shape + arguments.size() + 1)});
+  kind = {count, shape, static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(values_.size())};
   values_.insert(values_.end(), arguments.begin(), arguments.end());
+}
+
+const RunSummary::Shape& RunSummary::ShapeOf(const std::string_view* names) const {
+  return *std::find_if(shapes_.begin(), shapes_.end(), [&](const Shape& known) { return known.names == names; });
 }
 
 std::vector<std::pair<std::string, std::uint64_t>> RunSummary::Listed() const {
@@ -197,7 +230,14 @@ std::vector<std::pair<std::string, std::uint64_t>> RunSummary::Listed() const {
   std::vector<std::pair<std::string, std::uint64_t>> listed;
   for (std::size_t i = 0; i < shown; ++i) {
     const Kind& kind = kinds_[slots[i]];
-    listed.emplace_back(LabelOf(kind.shape, {values_.data() + kind.at, kind.arguments}), kind.count);
+    const Shape& shape = ShapeOf(kind.shape);
+    std::array<std::string_view, Frame::kMostArguments + 1> names;
+    std::copy(shape.copied.begin(), shape.copied.end(), names.begin());
+    Frame frame;
+    frame.shape = names.data();
+    frame.count = static_cast<std::uint8_t>(shape.copied.size() - 1);
+    std::copy(values_.begin() + kind.at, values_.begin() + kind.at + frame.count, frame.values);
+    listed.emplace_back(recursion::Label(frame), kind.count);
   }
   return listed;
 }

@@ -34,9 +34,11 @@ namespace console::summary {
 inline constexpr std::size_t kColumns = 2048;
 inline constexpr std::size_t kMostCalls = 4096;
 // The calls by argument values listed (the most made first), and the most
-// different ones counted apart; the others are counted together.
+// different ones counted apart, the first made; the calls of others are
+// counted together. (Few enough that their table stays in the cache: a
+// figure's calls nearly all differ.)
 inline constexpr std::size_t kListed = 200;
-inline constexpr std::size_t kMostKinds = std::size_t{1} << 16;
+inline constexpr std::size_t kMostKinds = std::size_t{1} << 13;
 
 class RunSummary final : public recursion::Tally, private recursion::CallsBelow {
  public:
@@ -81,18 +83,31 @@ class RunSummary final : public recursion::Tally, private recursion::CallsBelow 
   std::uint64_t Others() const { return others_; }
 
  private:
+  // One routine's calls with the same arguments (as many as the routine
+  // has, from `at` in values_).
   struct Kind {
-    std::uint64_t hash = 0;
     std::uint64_t count = 0;
     const std::string_view* shape = nullptr;
-    std::uint32_t at = 0;  // its arguments in values_
-    std::uint8_t arguments = 0;
+    std::uint32_t hash = 0;  // the low half of the arguments' hash
+    std::uint32_t at = 0;
   };
+
+  // The routines counted: their names as a call's frame points at them,
+  // and a copy of them, which the label of a kind made is written from (a
+  // routine of an object, such as knighttrip's search, goes with it, and
+  // the next one may have its place).
+  struct Shape {
+    const std::string_view* names;
+    std::vector<std::string> copied;  // the routine's name, then its arguments'
+  };
+  const Shape& ShapeOf(const std::string_view* names) const;
 
   void Calls(std::span<const recursion::Value> arguments, std::uint64_t count) override;
   void AtDepth(std::int64_t levels, std::uint64_t count) override;
 
   void Returns(std::uint64_t count);
+  void ReturnsAcross(std::uint64_t count);
+  void MarkOne(std::int64_t depth);
   void Mark(std::uint64_t first, std::uint64_t last, std::int64_t low, std::int64_t high);
   void Count(const std::string_view* shape, std::span<const recursion::Value> arguments, std::uint64_t count);
   void AddAtDepth(std::int64_t depth, std::uint64_t count);
@@ -114,6 +129,7 @@ class RunSummary final : public recursion::Tally, private recursion::CallsBelow 
 
   std::vector<Kind> kinds_;  // open addressing, a power of two long
   std::vector<recursion::Value> values_;
+  std::vector<Shape> shapes_;
   std::size_t kinds_used_ = 0;
   std::uint64_t others_ = 0;
   const std::string_view* whole_shape_ = nullptr;  // the routine counted whole

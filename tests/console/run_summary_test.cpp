@@ -9,10 +9,13 @@
 #include <cstdint>
 #include <functional>
 #include <map>
+#include <memory>
 #include <string>
 #include <vector>
 
+#include "console/console.hpp"
 #include "console/recursion.hpp"
+#include "console/recursive.hpp"
 #include "routines.hpp"
 
 namespace {
@@ -178,6 +181,30 @@ TEST(RunSummary, TwinsCountWholeOnlyWithinAColumnAndTellTheCallsBelow) {
     const int k = std::stoi(label.substr(label.find('=') + 1));
     EXPECT_EQ(count, k == 1 ? fib[18] : fib[static_cast<std::size_t>(21 - k)]) << label;
   }
+}
+
+// A routine of an object, as knighttrip's search is: gone with the object
+// before the summary is read.
+struct Search {
+  console::NestingLimit nesting{100};
+  const console::Recursive<void(int), std::function<void(int)>> Down{{"Down", "n"}, nesting, [this](int n) {
+                                                                       if (n > 1) Down(n - 1);
+                                                                     }};
+};
+
+TEST(RunSummary, NamesTheCallsOfARoutineGoneWithItsObject) {
+  RunSummary summary;
+  Sparse sparse;
+  recursion::Watch(&sparse);
+  recursion::KeepTally(&summary);
+  auto search = std::make_unique<Search>();
+  search->Down(3);
+  search.reset();
+  recursion::KeepTally(nullptr);
+  recursion::Watch(nullptr);
+  const std::vector<std::pair<std::string, std::uint64_t>> listed = {
+      {"Down(n=3)", 1}, {"Down(n=2)", 1}, {"Down(n=1)", 1}};
+  EXPECT_EQ(summary.Listed(), listed);
 }
 
 TEST(RunSummary, JsonHoldsTheSummaryAsThePageReadsIt) {
