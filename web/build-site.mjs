@@ -191,7 +191,7 @@ ${items}
 // depth_plot.js), each a <details> its heading opens: the same on every page.
 const Head = (key) => `<th scope="col"${Keyed(key)}>${English(key)}</th>`;
 const Table = (kind, caption, heads) =>
-  `<div class="counts-box" tabindex="0" role="region"${Attributes([['aria-label', caption]])}><table class="counts-by-${kind}"><caption${Keyed(caption)}>${English(caption)}</caption>
+  `<div class="counts-box" hidden tabindex="0" role="region"${Attributes([['aria-label', caption]])}><table class="counts-by-${kind}"><caption${Keyed(caption)}>${English(caption)}</caption>
 <thead><tr>${heads.map(Head).join('')}</tr></thead><tbody></tbody></table></div>`;
 const VIEWS = `
 <div class="views">
@@ -204,8 +204,8 @@ const VIEWS = `
 <details id="counts" class="view">
 <summary><h2${Keyed('counts.title')}>${English('counts.title')}</h2></summary>
 <p class="counts-note"></p>
-${Table('value', 'counts.by-value', ['counts.call', 'counts.times', 'counts.bar'])}
-${Table('depth', 'counts.by-depth', ['counts.depth', 'counts.calls', 'counts.bar-depth'])}
+${Table('value', 'counts.by-value', ['counts.call', 'counts.times'])}
+${Table('depth', 'counts.by-depth', ['counts.depth', 'counts.calls'])}
 </details>
 <details id="depth-plot" class="view" data-events="0" data-deepest="0">
 <summary><h2${Keyed('plot.title')}>${English('plot.title')}</h2></summary>

@@ -50,7 +50,9 @@ export function CreateCounts({ store, element }) {
   const byDepth = element.querySelector('.counts-by-depth tbody');
   let drawn = null; // the summary shown
 
-  // Rows of cells kept where they stand, so that a growing list changes little.
+  // Rows of cells kept where they stand, so that a growing list changes
+  // little; each count with its bar (which a screen reader passes over).
+  // A table with no rows is not shown.
   function fill(body, rows, cells) {
     const items = body.rows;
     for (let i = 0; i < rows.length; i += 1) {
@@ -59,23 +61,28 @@ export function CreateCounts({ store, element }) {
         row = document.createElement('tr');
         const head = document.createElement('th');
         head.scope = 'row';
-        const number = document.createElement('td');
-        const bar = document.createElement('td');
+        const cell = document.createElement('td');
+        const number = document.createElement('span');
+        number.className = 'count';
+        const bar = document.createElement('span');
         bar.className = 'bar';
         bar.setAttribute('aria-hidden', 'true');
         bar.append(document.createElement('span'), document.createElement('span'));
         bar.children[0].className = 'once';
         bar.children[1].className = 'again';
-        row.append(head, number, bar);
+        cell.append(number, bar);
+        row.append(head, cell);
         body.append(row);
       }
       const [label, count, once, again] = cells(rows[i]);
+      const [number, bar] = row.cells[1].children;
       if (row.cells[0].textContent !== label) row.cells[0].textContent = label;
-      if (row.cells[1].textContent !== count) row.cells[1].textContent = count;
-      row.cells[2].children[0].style.width = `${(once * 100).toFixed(2)}%`;
-      row.cells[2].children[1].style.width = `${(again * 100).toFixed(2)}%`;
+      if (number.textContent !== count) number.textContent = count;
+      bar.children[0].style.width = `${(once * 100).toFixed(2)}%`;
+      bar.children[1].style.width = `${(again * 100).toFixed(2)}%`;
     }
     while (body.rows.length > rows.length) body.lastElementChild.remove();
+    body.closest('.counts-box').hidden = rows.length === 0;
   }
 
   function show() {

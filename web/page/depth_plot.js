@@ -14,13 +14,15 @@
 // Gone back to an event, the run's summary is as of that event: the plot
 // keeps the run's whole shape so far (the largest summary of the run), and
 // marks the event shown on it. data-events is the events it covers,
-// data-deepest its highest depth, data-shown the event marked (0: none).
+// data-deepest its highest depth, data-columns and data-per its columns and
+// the events a column, data-shown the event marked (0: none).
 import { Grouped } from './rules.js';
 import { Changed } from './store.js';
 import { Text } from './texts.js';
 
 const HEIGHT_PX = 120;
 const PAD_PX = 4;
+const LINE = '#9bd'; // the lines from the least to the most depth
 
 // The columns resampled to `pixels`: for each pixel, the least of the lows
 // and the most of the highs of the columns under it ({low, high}, arrays of
@@ -115,7 +117,11 @@ export function CreateDepthPlot({ store, element, goTo }) {
     // Depth 0 on the bottom edge, the deepest at the top.
     const y = (depth) => Math.round(pixelsHigh - pad - (depth / deepest) * (pixelsHigh - 2 * pad));
     const { low, high } = Resample(whole.plot, pixelsWide);
-    context.fillStyle = '#9bd';
+    // Under each line, faintly, the calls open all the while.
+    const ground = y(0) + 1;
+    context.fillStyle = '#233340';
+    for (let p = 0; p < pixelsWide; p += 1) context.fillRect(p, y(low[p]), 1, Math.max(0, ground - y(low[p])));
+    context.fillStyle = LINE;
     for (let p = 0; p < pixelsWide; p += 1) {
       const top = y(high[p]);
       const bottom = Math.max(top + 1, y(low[p]) + 1);
@@ -140,6 +146,7 @@ export function CreateDepthPlot({ store, element, goTo }) {
     element.dataset.events = String(events);
     element.dataset.deepest = String(deepest);
     element.dataset.columns = String(whole === null ? 0 : whole.plot.low.length);
+    element.dataset.per = String(whole === null ? 0 : whole.plot.per);
     element.dataset.shown = String(k);
     canvas.setAttribute('aria-valuemin', '1');
     canvas.setAttribute('aria-valuemax', String(Math.max(1, events)));
