@@ -156,6 +156,7 @@ void Panel::TakeControls() {
         break;
       case shared::PanelControl::kClose:
         closed_ = true;
+        KeepSummary(false);
         recursion::Watch(nullptr);
         return;
       case shared::PanelControl::kNone:
@@ -233,6 +234,7 @@ void Panel::Show(const std::string& event, bool paused, bool outermost_returned)
   view.rows = Rows(stack);
   view.calls = stack.empty() ? 0 : stack.back().calls;
   if (const std::string lines = tree_.Take(); !lines.empty()) page_.TreeEvents(lines);
+  if (recursion::detail::g_tally == &summary_) page_.Summary(summary_.Json(view.events));
   page_.Show(view);
   last_show_ = page_.Now();
 }

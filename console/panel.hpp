@@ -32,6 +32,7 @@
 #include <string_view>
 
 #include "console/recursion.hpp"
+#include "console/run_summary.hpp"
 #include "console/shared_numbers.hpp"
 #include "console/stepper.hpp"
 #include "console/web_tree_feed.hpp"
@@ -91,6 +92,9 @@ class Page {
   virtual void Show(const View& view) = 0;
   // Hands the tree of calls its next batch of event lines (TreeFeed).
   virtual void TreeEvents(const std::string& lines) = 0;
+  // Hands the page the summary of the run as it stands (RunSummary::Json),
+  // each time it shows the view.
+  virtual void Summary(const std::string& /*json*/) {}
   // Lets the page's messages in, waiting up to `time` for one (0: only
   // those already sent); a Stop among them may end the run here.
   virtual void Wait(Clock::duration time) = 0;
@@ -138,6 +142,10 @@ class Panel final : public recursion::Watcher {
     if (!closed_) Show("", false);
   }
 
+  // Starts (and stops, with false) keeping the summary of the run: while
+  // it watches, from its first event.
+  void KeepSummary(bool keep) { recursion::KeepTally(keep ? &summary_ : nullptr); }
+
   // Whether it is told of each event from the start: for the page's tree.
   bool TakesEachEvent() const { return tree_.Taking(); }
 
@@ -157,6 +165,7 @@ class Panel final : public recursion::Watcher {
 
   Page& page_;
   web::TreeFeed tree_;
+  summary::RunSummary summary_;
   std::uint64_t target_;
   // The events before the panel began to watch.
   std::uint64_t events_before_;

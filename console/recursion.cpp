@@ -187,6 +187,8 @@ void TakeEvents(std::uint32_t every) {
 
 void LetTwinsCount(std::uint64_t most) { detail::g_whole_most = most; }
 
+void KeepTally(Tally* tally) { detail::g_tally = tally; }
+
 void TellReturnsWithin(std::int64_t depth) {
   if (detail::g_every != 1) detail::g_told_depth = std::max<std::int64_t>(depth, 1);
 }
@@ -209,6 +211,7 @@ void Holds(std::string_view name, const Value& value) {
   frame.holds = true;
   frame.held = name;
   frame.values[frame.count] = value;
+  if (g_tally != nullptr) g_tally->Held(g_counts.depth);
   if (g_watcher != nullptr) g_watcher->Holds(name, value);
 }
 

@@ -68,6 +68,8 @@ class Value {
   // A list's length (a vertex list holds at most a few dozen).
   constexpr std::int16_t Length() const { return static_cast<std::int16_t>(static_cast<std::uint16_t>(bits_ >> 32)); }
   constexpr Kind TheKind() const { return static_cast<Kind>(static_cast<std::uint8_t>(bits_ >> 48)); }
+  // All of it as one word: two values are the same value when their bits are.
+  constexpr std::uint64_t Bits() const { return bits_; }
 
  private:
   std::uint64_t bits_ = 0;
@@ -150,6 +152,48 @@ class Watcher {
   ~Watcher() = default;
 };
 
+// The calls below one activation that its twin ran, counted whole (a
+// Recursive's Twin), as the twin tells a Tally of them.
+class CallsBelow {
+ public:
+  // `count` calls of the activation's own routine with these arguments.
+  virtual void Calls(std::span<const Value> arguments, std::uint64_t count) = 0;
+  // `count` calls `levels` below the activation (1: those it makes itself).
+  virtual void AtDepth(std::int64_t levels, std::uint64_t count) = 0;
+
+ protected:
+  ~CallsBelow() = default;
+};
+
+// Told of every entry and every value held while a watcher watches, however
+// few of them the watcher itself is told of: a tally of the whole run (the
+// page's counts of the calls made and its pictures of the run's shape).
+class Tally {
+ public:
+  // An activation has entered: `frame`, the innermost of `depth` open.
+  virtual void Entered(const Frame& frame, std::int64_t depth) = 0;
+  // The innermost of `depth` open activations holds a value from now on.
+  virtual void Held(std::int64_t depth) = 0;
+  // Whether the innermost activation's twin may run the `activations`
+  // below it, counted whole; told of them then by Whole.
+  virtual bool MayCountWhole(std::uint64_t activations) = 0;
+  // The innermost of `depth` open activations, a call of the routine whose
+  // names `shape` points at, has run `activations` below it counted whole,
+  // `deepest` more deep at most: what its twin tells of them goes to the
+  // CallsBelow returned.
+  virtual CallsBelow& Whole(const std::string_view* shape, std::int64_t depth, std::uint64_t activations,
+                            std::int64_t deepest) = 0;
+
+ protected:
+  ~Tally() = default;
+};
+
+// Starts telling `tally` of the entries and the values held while a watcher
+// watches, or stops with nullptr. A twin that cannot tell of the calls it
+// counts whole (a Twin without `tallied`) does not count them while a tally
+// is kept.
+void KeepTally(Tally* tally);
+
 // Starts telling `watcher` of the events, each of them, or stops with
 // nullptr. One watcher at a time.
 void Watch(Watcher* watcher);
@@ -193,6 +237,7 @@ inline std::int64_t g_mark = 0;
 inline std::int64_t g_told_depth = std::numeric_limits<std::int64_t>::max();
 // The most activations a twin may count whole (LetTwinsCount).
 inline std::uint64_t g_whole_most = std::numeric_limits<std::uint64_t>::max();
+inline Tally* g_tally = nullptr;
 
 void Deeper(std::size_t depth);
 void Entered();
@@ -219,6 +264,11 @@ inline void Push(const std::string_view* shape, const Values&... values) {
   ((frame.values[i++] = Reported(values)), ...);
 }
 inline void Pop() { --g_counts.depth; }
+
+// The innermost activation entered: told to the tally kept, if any.
+inline void Tallied() {
+  if (g_tally != nullptr) g_tally->Entered(g_frames[g_counts.depth - 1], g_counts.depth);
+}
 
 // Whether this entry is one to tell the watcher of.
 inline bool Told() {

@@ -63,11 +63,14 @@ class Recursive<Result(Arguments...), Body> {
   // where `counted` also gives the activations the body would have run
   // below it (none: it may not). `runs` is asked after the call's stack
   // test, with the limit as it stands, and must hold only where no
-  // activation below could fail the test.
+  // activation below could fail the test. While a tally of the run is kept
+  // (recursion::KeepTally), a call is counted whole only where `tallied`
+  // tells it the calls below: by their arguments and by their depth.
   struct Twin {
     bool (*runs)(Arguments..., const NestingLimit& limit) = nullptr;
     Result (*run)(Arguments...) = nullptr;
     CountedBelow (*counted)(Arguments...) = nullptr;
+    void (*tallied)(Arguments..., recursion::CallsBelow& below) = nullptr;
   };
 
   struct Options {
@@ -127,6 +130,7 @@ class Recursive<Result(Arguments...), Body> {
   // it, counted whole.
   [[gnu::noinline]] bool Entered(Arguments... arguments) const {
     recursion::detail::Push<kArguments>(names_.names.data(), arguments...);
+    recursion::detail::Tallied();
     if (recursion::detail::Told()) [[unlikely]]
       recursion::detail::Entered();
     return TwinCountsWhole(arguments...);
@@ -156,6 +160,11 @@ class Recursive<Result(Arguments...), Body> {
       return false;
     const CountedBelow below = twin.counted(arguments...);
     if (below.activations == 0 || below.activations > recursion::detail::g_whole_most) return false;
+    if (recursion::Tally* tally = recursion::detail::g_tally; tally != nullptr) {
+      if (twin.tallied == nullptr || !tally->MayCountWhole(below.activations)) return false;
+      twin.tallied(arguments..., tally->Whole(names_.names.data(), recursion::detail::g_counts.depth, below.activations,
+                                              below.depth));
+    }
     recursion::detail::Skipped(below.activations, below.depth);
     return true;
   }

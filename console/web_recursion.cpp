@@ -33,6 +33,8 @@ double web_calltree_cap();
 double web_recursion_target();
 // A batch of event lines for the tree, UTF-8.
 void web_calltree_events(const char* lines);
+// The summary of the run as it stands (console/run_summary.hpp), JSON.
+void web_recursion_summary(const char* json);
 }
 
 namespace {
@@ -53,6 +55,8 @@ class WebPage final : public console::panel::Page {
   }
 
   void TreeEvents(const std::string& lines) override { web_calltree_events(lines.c_str()); }
+
+  void Summary(const std::string& json) override { web_recursion_summary(json.c_str()); }
 
   void Wait(Clock::duration time) override {
     console::web::Wait(std::chrono::duration<double, std::milli>(time).count());
@@ -98,6 +102,7 @@ extern "C" EMSCRIPTEN_KEEPALIVE void web_recursion_start(int open) {
   static console::panel::Panel panel(page, static_cast<std::int64_t>(web_calltree_cap()),
                                      static_cast<std::uint64_t>(web_recursion_target()));
   g_panel = &panel;
+  panel.KeepSummary(true);
   panel.Start();
   console::detail::WhenTheRunEnds(ShowFinal);
   console::recursion::Watch(&panel);

@@ -48,4 +48,5 @@ mergeInto(LibraryManager.library, {
   web_calltree_cap: function () { return Page.calltreeCap; },
   web_recursion_target: function () { return Page.recursionTarget; },
   web_calltree_events: function (lines) { Page.calltreeEvents(UTF8ToString(lines)); },
+  web_recursion_summary: function (json) { Page.recursionSummary(UTF8ToString(json)); },
 });

@@ -212,8 +212,17 @@ const Page = {
     return this.recursionControls.length > 0 ? this.recursionControls.shift() : 0;
   },
 
+  // The summary of the run, JSON (console/run_summary.hpp): sent with the view
+  // that follows it.
+  summary: '',
+  recursionSummary(json) {
+    this.summary = json;
+  },
+
   recursionShow(depth, deepest, activations, events, paused, event, rows, calls) {
-    self.postMessage({ type: 'recursion', depth, deepest, activations, events, paused, event, rows, calls });
+    const summary = this.summary;
+    this.summary = '';
+    self.postMessage({ type: 'recursion', depth, deepest, activations, events, paused, event, rows, calls, summary });
   },
 };
 

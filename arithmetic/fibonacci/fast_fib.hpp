@@ -4,6 +4,7 @@
 // where no activation could fail the stack test.
 #pragma once
 
+#include <array>
 #include <cstdint>
 
 #include "console/console.hpp"
@@ -50,6 +51,42 @@ inline console::CountedBelow CountedWhole(Integer n) {
   return {2 * f - 2, n > 2 ? n - 2 : 0};
 }
 
-inline constexpr console::Recursive<LongInt(Integer)>::Twin kFastFib{FitsBelow, PlainFib, CountedWhole};
+// Fib(n) counted whole, call by call: below Fib(n) (n of 3 or more) it calls
+// Fib(n - 2) and Fib(n - 1), so the calls of Fib(k) below it number as those
+// below each of the two and the two themselves, and the calls one level
+// further down as those one level below each. A table of both up to
+// kCountedWhole, made once.
+struct FibCalls {
+  // of_value[n][k]: the calls of Fib(k) that Fib(n) makes, itself included;
+  // at_level[n][l]: those l levels below it.
+  std::array<std::array<std::uint64_t, kCountedWhole + 1>, kCountedWhole + 1> of_value{};
+  std::array<std::array<std::uint64_t, kCountedWhole + 1>, kCountedWhole + 1> at_level{};
+};
+
+inline constexpr FibCalls kFibCalls = [] {
+  FibCalls table;
+  for (std::size_t n = 1; n <= kCountedWhole; ++n) {
+    table.of_value[n][n] = 1;
+    table.at_level[n][0] = 1;
+    if (n < 3) continue;
+    for (std::size_t k = 1; k < n; ++k) table.of_value[n][k] = table.of_value[n - 1][k] + table.of_value[n - 2][k];
+    for (std::size_t l = 1; l < n; ++l)
+      table.at_level[n][l] = table.at_level[n - 1][l - 1] + table.at_level[n - 2][l - 1];
+  }
+  return table;
+}();
+
+inline void TalliedWhole(Integer n, console::recursion::CallsBelow& below) {
+  if (n < 1 || n > kCountedWhole) return;
+  const auto row = static_cast<std::size_t>(n);
+  for (Integer k = 1; k < n; ++k) {
+    const console::recursion::Value argument = console::recursion::Reported(std::int32_t{k});
+    below.Calls({&argument, 1}, kFibCalls.of_value[row][static_cast<std::size_t>(k)]);
+  }
+  for (std::size_t l = 1; l < row; ++l)
+    if (kFibCalls.at_level[row][l] != 0) below.AtDepth(static_cast<std::int64_t>(l), kFibCalls.at_level[row][l]);
+}
+
+inline constexpr console::Recursive<LongInt(Integer)>::Twin kFastFib{FitsBelow, PlainFib, CountedWhole, TalliedWhole};
 
 }  // namespace fibonacci

@@ -1,5 +1,6 @@
 #include "routines.hpp"
 
+#include "arithmetic/fibonacci/fast_fib.hpp"
 #include "console/console.hpp"
 #include "console/recursion.hpp"
 #include "console/recursive.hpp"
@@ -38,11 +39,20 @@ NestingLimit TwinFibNesting{100};
 constexpr Recursive<int(int)> TwinFibRoutine{
     {"Fib", "n"},
     TwinFibNesting,
-    {.twin = {[](int, const NestingLimit&) { return true; }, PlainFib, FibBelow}},
+    {.twin = {[](int, const NestingLimit &) { return true; }, PlainFib, FibBelow}},
     [](int n) {
       if (n == 1 || n == 2) return 1;
       const int first = TwinFibRoutine(n - 2);
       return first + TwinFibRoutine(n - 1);
+    }};
+
+// fibonacci's own routine, with its twin.
+NestingLimit ProgramFibNesting{1000};
+constexpr Recursive<console::LongInt(console::Integer)> ProgramFibRoutine{
+    {"Fib", "n"}, ProgramFibNesting, {.twin = fibonacci::kFastFib}, [](console::Integer n) -> console::LongInt {
+      if (n == 1 || n == 2) return 1;
+      const console::LongInt first = ProgramFibRoutine(console::Sub(n, 2));
+      return console::LongAdd(first, ProgramFibRoutine(console::Sub(n, 1)));
     }};
 
 NestingLimit EchoNesting{100};
@@ -76,6 +86,7 @@ constexpr Recursive<void(int)> DownRoutine{{"Down", "n"}, DownNesting, [](int n)
 
 int Fib(int n) { return FibRoutine(n); }
 int TwinFib(int n) { return TwinFibRoutine(n); }
+int ProgramFib(int n) { return ProgramFibRoutine(static_cast<console::Integer>(n)); }
 
 void Echo(const std::vector<int> &numbers, std::size_t i) {
   EchoNumbers = &numbers;

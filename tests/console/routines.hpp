@@ -21,6 +21,10 @@ int Fib(int n);
 // counts its activations whole while the watcher takes one event in many.
 int TwinFib(int n);
 
+// Fib(n=k) as fibonacci has it, with the program's own twin, which counts
+// calls up to Fib(24) whole and tells of the calls below them.
+int ProgramFib(int n);
+
 // Echo(): holds v, the next of `numbers` from `i`, and, unless it is 0,
 // echoes the rest.
 void Echo(const std::vector<int>& numbers, std::size_t i = 0);

@@ -170,7 +170,12 @@ export function CreateRuns(options) {
           break;
         }
         // (A view sent before the program took the panel's closing is not shown.)
-        if (store.get().panel.watching) store.set({ panel: PanelView(message) });
+        if (store.get().panel.watching)
+          store.set(
+            message.summary
+              ? { panel: PanelView(message), summary: JSON.parse(message.summary) }
+              : { panel: PanelView(message) },
+          );
         options.timeline.shown(message);
         break;
     }
@@ -213,6 +218,7 @@ export function CreateRuns(options) {
       progress: '',
       live: true,
       panel: { ...NO_PANEL, watching: recursion.open, paused: recursion.paused },
+      summary: null,
       record: new Record(RecordedStart(run.first)),
     });
   }

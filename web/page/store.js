@@ -80,6 +80,10 @@ export function InitialState() {
     // The Recursion panel: what the program shows of its activations
     // (NO_PANEL), and the user's own hold (Pause or Step pressed).
     panel: NO_PANEL,
+    // The summary of the whole run as the panel last showed it (null: none
+    // yet), console/run_summary.hpp's JSON: the calls by argument values and
+    // by depth, the run's shape and the calls near the outermost one.
+    summary: null,
     asked: false,
     eventStep: 0, // the console programs' pace of events: 0 full speed, 1 ... slowest
     // Going back: the record of the run, the last event it reached, the
