@@ -16,8 +16,8 @@ const VIEWS = ['overview', 'counts', 'depth-plot'];
 const HEADINGS = { overview: 'Overview', counts: 'Calls by arguments', 'depth-plot': 'Depth by event' };
 
 // The calls of a native text trace, one line an event: {label, depth,
-// entry, end (its return)} in entry order, and the depth just after each
-// event (depths[k], k from 1).
+// entry, end (its return)} in entry order, and the depth the panel shows
+// at each event (depths[k], k from 1), a returning call still open.
 export function TraceCalls(text) {
   const calls = [];
   const open = [];
@@ -26,14 +26,13 @@ export function TraceCalls(text) {
     if (line === '' || line.startsWith('#')) continue;
     const body = line.trimStart();
     const k = depths.length;
-    if (body.startsWith('= ') || body === 'end') {
-      open.pop().end = k;
-    } else if (/^[A-Za-z]+\(/.test(body)) {
+    if (/^[A-Za-z]+\(/.test(body)) {
       const call = { label: body, depth: open.length + 1, entry: k, end: 0 };
       calls.push(call);
       open.push(call);
     }
     depths.push(open.length);
+    if (body.startsWith('= ') || body === 'end') open.pop().end = k;
   }
   return { calls, depths, events: depths.length - 1 };
 }
@@ -55,10 +54,12 @@ function Expect(failures, what, actual, expected) {
     failures.push(`${what}: ${JSON.stringify(actual)}, not ${JSON.stringify(expected)}`);
 }
 
-// A canvas's box in the page, its bands and what it says under it.
+// A canvas's box in the page (scrolled into view, as a learner scrolls
+// the panel to it) and its bands.
 const CanvasBox = (page, id) =>
   page.evaluate((name) => {
     const canvas = document.getElementById(name);
+    canvas.scrollIntoView({ block: 'nearest' });
     const { left, top, width, height } = canvas.getBoundingClientRect();
     const view = canvas.closest('details');
     return { left, top, width, height, rows: Number(view.dataset.rows || 0), pixels: canvas.width };
@@ -105,7 +106,23 @@ async function ColumnAt(page, x) {
 async function Pictures(page, ...ids) {
   const folder = process.env.WEB_PICTURES;
   if (!folder) return;
-  for (const id of ids) await (await page.$(`#${id}`)).screenshot({ path: join(folder, `${id}.png`) });
+  // In a window tall enough for the panel to hold them whole.
+  const viewport = page.viewport();
+  await page.setViewport({ ...viewport, height: 1600 });
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
+  for (const id of ids) {
+    // Scrolled to the panel's top, and cut from the page as it stands.
+    const clip = await page.evaluate((name) => {
+      const view = document.getElementById(name);
+      view.scrollIntoView({ block: 'start' });
+      const { x, y, width, height } = view.getBoundingClientRect();
+      const panel = document.getElementById('recursion').getBoundingClientRect();
+      return { x: x + window.scrollX, y: y + window.scrollY, width, height: Math.min(height, panel.bottom - y) };
+    }, id);
+    await page.screenshot({ path: join(folder, `${id}.png`), clip });
+  }
+  await page.setViewport(viewport);
+  await page.evaluate(() => new Promise((done) => requestAnimationFrame(() => requestAnimationFrame(done))));
 }
 
 export function ViewsControls({ Type, Settle, native }) {
