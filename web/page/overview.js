@@ -154,8 +154,7 @@ const COLOURS = {
   open: { fill: '#3a3a10', edge: '#ff5', text: '#fff' },
   at: '#f95',
   focus: '#8cf',
-  below: 'rgba(140, 190, 255, 0.22)',
-  belowEdge: 'rgba(140, 190, 255, 0.45)',
+  below: 'rgba(140, 190, 255, 0.3)',
 };
 
 // options: store, element (#overview, a <details>): in it #overview-canvas,
@@ -217,7 +216,9 @@ export function CreateOverview({ store, element }) {
       const bottom = Math.max(top + 1, Math.round((box.row + 1) * band));
       return { left, top, w: right - left, h: bottom - top };
     };
-    context.font = `${Math.round(12 * ratio)}px "DejaVu Sans Mono", "Liberation Mono", monospace`;
+    // The labels' size: 12px, less in thinner bands.
+    const fontPx = Math.max(9, Math.min(12, band / ratio - 4));
+    context.font = `${Math.round(fontPx * ratio)}px "DejaVu Sans Mono", "Liberation Mono", monospace`;
     context.textBaseline = 'middle';
     for (let i = 0; i < icicle.boxes.length; i += 1) {
       const box = icicle.boxes[i];
@@ -232,14 +233,12 @@ export function CreateOverview({ store, element }) {
       }
       if (box.below > 0) {
         const under = Math.round((box.row + 1 + box.below) * band) - (top + h);
+        // Side by side, the blocks read as one shade whose lower edge is
+        // the depth their calls reach.
         context.fillStyle = COLOURS.below;
         context.fillRect(left, top + h, w, under);
-        if (w >= 3) {
-          context.strokeStyle = COLOURS.belowEdge;
-          context.strokeRect(left + 0.5, top + h + 0.5, w - 1, under - 1);
-        }
       }
-      if (w >= LABEL_MIN_PX * ratio && h >= 10 * ratio) {
+      if (w >= LABEL_MIN_PX * ratio && h >= (fontPx + 1) * ratio) {
         context.save();
         context.beginPath();
         context.rect(left + 2, top, w - 4, h);
