@@ -103,6 +103,13 @@ async function ColumnAt(page, x) {
   return { first: column * per + 1, last: Math.min(Number(plot.events), (column + 1) * per) };
 }
 
+// A view opened from the keyboard by its heading (a page whose run grows
+// its tree as it loads moves the heading under a click).
+async function Open(page, id) {
+  await page.focus(`#${id} > summary`);
+  await page.keyboard.press('Enter');
+}
+
 async function Pictures(page, ...ids) {
   const folder = process.env.WEB_PICTURES;
   if (!folder) return;
@@ -132,7 +139,7 @@ export function ViewsControls({ Type, Settle, native }) {
     await page.setViewport({ width: 1366, height: 768 });
     await page.goto(`${origin}/fibonacci.html`);
     await Settle(page);
-    for (const id of VIEWS) await page.click(`#${id} > summary`);
+    for (const id of VIEWS) await Open(page, id);
     await page.evaluate(() => window.recursions.terminal.focus());
     await Type(page, '10\n');
     await Settle(page);
@@ -360,7 +367,7 @@ export function ViewsControls({ Type, Settle, native }) {
               id,
             );
             Expect(failures, `${p.name}: the heading of #${id}`, heading, HEADINGS[id]);
-            await page.click(`#${id} > summary`);
+            await Open(page, id);
             const opened = await page.evaluate((name) => {
               const view = document.getElementById(name);
               const shown = view.querySelector('canvas, .counts-note');

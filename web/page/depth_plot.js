@@ -148,6 +148,7 @@ export function CreateDepthPlot({ store, element, goTo }) {
     element.dataset.columns = String(whole === null ? 0 : whole.plot.low.length);
     element.dataset.per = String(whole === null ? 0 : whole.plot.per);
     element.dataset.shown = String(k);
+    canvas.setAttribute('aria-label', say('plot.label'));
     canvas.setAttribute('aria-valuemin', '1');
     canvas.setAttribute('aria-valuemax', String(Math.max(1, events)));
     canvas.setAttribute('aria-valuenow', String(Math.max(1, k || events)));
