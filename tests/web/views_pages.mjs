@@ -68,7 +68,10 @@ const CanvasBox = (page, id) =>
 const OverviewLine = (page) => page.evaluate(() => document.getElementById('overview-line').textContent);
 
 // How the overview words a call that has returned.
-const Worded = (call) => `${call.label}: depth ${call.depth}, events ${call.entry} to ${call.end}.`;
+const Worded = (call) => {
+  const n = (k) => k.toLocaleString('en-US');
+  return `${call.label}: depth ${n(call.depth)}, events ${n(call.entry)} to ${n(call.end)}.`;
+};
 
 // The pointer on the middle of a call's box in the overview showing the
 // events from..to with `top` as its top band; returns what the line says.
@@ -350,6 +353,54 @@ export function ViewsControls({ Type, Settle, native }) {
           }, id);
           Expect(failures, `${id}: its pixels`, sized.pixels, Math.round(sized.wide * sized.ratio));
           Expect(failures, `${id}: its width`, sized.box, sized.room);
+        }
+        return page;
+      },
+    ],
+    [
+      "the overview of fibonacci 20: each call kept at the deepest kept depth shades its calls below, down to the trace's deepest",
+      async (browser, origin, failures) => {
+        const page = await browser.Page();
+        await page.setViewport({ width: 1366, height: 768 });
+        await page.goto(`${origin}/fibonacci.html`);
+        await Settle(page);
+        await Open(page, 'overview');
+        await page.evaluate(() => window.recursions.terminal.focus());
+        await Type(page, '20\n');
+        await Settle(page);
+        const trace = TraceCalls(NativeTrace(native, 'fibonacci', ['20']).toString('utf8'));
+        await page.waitForFunction(
+          (activations) => Number(document.getElementById('overview').dataset.activations) === activations,
+          { timeout: 30000, polling: 50 },
+          trace.calls.length,
+        );
+        const kept = await page.evaluate(() => Number(document.getElementById('overview').dataset.keptDepth));
+        const deepest = Math.max(...trace.calls.map((call) => call.depth));
+        if (!(kept >= 1 && kept < deepest)) {
+          failures.push(`the overview keeps calls down to depth ${kept} of ${deepest}`);
+          return page;
+        }
+        Expect(failures, "the overview's bands", (await CanvasBox(page, 'overview-canvas')).rows, deepest);
+        // Of the calls at the kept depth, the first, the widest and the last,
+        // each with the deepest its calls reach.
+        const reach = (call) => {
+          let most = call.depth;
+          for (const other of trace.calls)
+            if (other.entry > call.entry && other.entry < call.end) most = Math.max(most, other.depth);
+          return most;
+        };
+        const atKept = trace.calls.filter((call) => call.depth === kept);
+        const widest = atKept.reduce((wide, call) => (call.end - call.entry > wide.end - wide.entry ? call : wide));
+        for (const call of new Set([atKept[0], widest, atKept[atKept.length - 1]])) {
+          const below = reach(call);
+          if (below === call.depth) continue;
+          const under = { ...call, depth: call.depth + 1 };
+          Expect(
+            failures,
+            `under ${call.label} at ${call.entry}`,
+            await Hover(page, under, 1, trace.events, 1),
+            `${Worded(call)} Its calls below, not drawn one by one, reach depth ${below}.`,
+          );
         }
         return page;
       },

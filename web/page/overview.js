@@ -20,7 +20,8 @@
 // Enter zooms into the box chosen; the line under it names the call under
 // the pointer or chosen. The element's data-activations is the panel's
 // count of activations; data-zoom the entry event of the call zoomed into
-// (0: the whole run).
+// (0: the whole run); data-kept-depth the depth below which its calls are
+// shaded blocks.
 import { Grouped } from './rules.js';
 import { Changed } from './store.js';
 import { Counted, Text } from './texts.js';
@@ -301,6 +302,7 @@ export function CreateOverview({ store, element }) {
     const deep = summary === null ? 0 : summary.depths.length;
     element.dataset.activations = String(activations);
     element.dataset.zoom = String(zoomEntry);
+    element.dataset.keptDepth = String(summary === null ? 0 : summary.keptDepth);
     canvas.setAttribute(
       'aria-label',
       `${say('overview.label')}: ${Counted(state.lang, 'overview.calls', activations, {
