@@ -335,6 +335,16 @@ export function ViewsControls({ Type, Settle, native }) {
           );
         await HeldAt(page, (await Panel(page)).events);
         await Pictures(page, 'depth-plot');
+        // Its keys, as a slider's: Home to the first event, then a step on.
+        await page.focus('#depth-plot-canvas');
+        await page.keyboard.press('Home');
+        await HeldAt(page, 1).catch(async () =>
+          failures.push(`Home went to event ${(await Panel(page)).events}, not 1`),
+        );
+        await page.keyboard.press('ArrowRight');
+        await HeldAt(page, 2).catch(async () =>
+          failures.push(`Right went to event ${(await Panel(page)).events}, not 2`),
+        );
 
         // At another width and pixel ratio: the canvases as wide as the
         // panel's room, in device pixels.
