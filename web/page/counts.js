@@ -78,8 +78,9 @@ export function CreateCounts({ store, element }) {
       const [number, bar] = row.cells[1].children;
       if (row.cells[0].textContent !== label) row.cells[0].textContent = label;
       if (number.textContent !== count) number.textContent = count;
-      bar.children[0].style.width = `${(once * 100).toFixed(2)}%`;
-      bar.children[1].style.width = `${(again * 100).toFixed(2)}%`;
+      const widths = [`${(once * 100).toFixed(1)}%`, `${(again * 100).toFixed(1)}%`];
+      for (let part = 0; part < 2; part += 1)
+        if (bar.children[part].style.width !== widths[part]) bar.children[part].style.width = widths[part];
     }
     while (body.rows.length > rows.length) body.lastElementChild.remove();
     body.closest('.counts-box').hidden = rows.length === 0;

@@ -221,6 +221,7 @@ export function CreateOverview({ store, element }) {
     const fontPx = Math.max(9, Math.min(12, band / ratio - 4));
     context.font = `${Math.round(fontPx * ratio)}px "DejaVu Sans Mono", "Liberation Mono", monospace`;
     context.textBaseline = 'middle';
+    const charWidth = Math.max(1, context.measureText('M').width);
     for (let i = 0; i < icicle.boxes.length; i += 1) {
       const box = icicle.boxes[i];
       const { left, top, w, h } = place(box);
@@ -240,13 +241,11 @@ export function CreateOverview({ store, element }) {
         context.fillRect(left, top + h, w, under);
       }
       if (w >= LABEL_MIN_PX * ratio && h >= (fontPx + 1) * ratio) {
-        context.save();
-        context.beginPath();
-        context.rect(left + 2, top, w - 4, h);
-        context.clip();
+        // As many of its characters as the box holds (the font's are all as wide).
+        const fits = Math.floor((w - 6 * ratio) / charWidth);
+        const label = box.label.length <= fits ? box.label : box.label.slice(0, Math.max(0, fits));
         context.fillStyle = colours.text;
-        context.fillText(box.label, left + 4 * ratio, top + h / 2);
-        context.restore();
+        context.fillText(label, left + 4 * ratio, top + h / 2);
       }
     }
     const ring = (i, colour) => {
