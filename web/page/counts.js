@@ -79,8 +79,8 @@ export function CreateCounts({ store, element }) {
       if (row.cells[0].textContent !== label) row.cells[0].textContent = label;
       if (number.textContent !== count) number.textContent = count;
       const widths = [`${(once * 100).toFixed(1)}%`, `${(again * 100).toFixed(1)}%`];
-      for (let part = 0; part < 2; part += 1)
-        if (bar.children[part].style.width !== widths[part]) bar.children[part].style.width = widths[part];
+      for (let piece = 0; piece < 2; piece += 1)
+        if (bar.children[piece].style.width !== widths[piece]) bar.children[piece].style.width = widths[piece];
     }
     while (body.rows.length > rows.length) body.lastElementChild.remove();
     body.closest('.counts-box').hidden = rows.length === 0;
