@@ -83,6 +83,11 @@ function(add_installed_readme)
     VERBATIM)
   add_custom_target(installed_readme ALL DEPENDS ${readme})
   install(FILES ${readme} DESTINATION ${CMAKE_INSTALL_DOCDIR})
-  install(DIRECTORY ${PROJECT_SOURCE_DIR}/docs/pictures/ DESTINATION ${CMAKE_INSTALL_DOCDIR}/pictures
-    FILES_MATCHING PATTERN "*.png")
+  # The drawings' pictures alone: docs/pictures/ also holds those of the
+  # web page's views, which only the repository's README shows.
+  foreach(name IN LISTS RECURSIONS_PROGRAMS)
+    if(NOT ${name}_PICTURE STREQUAL "")
+      install(FILES ${PROJECT_SOURCE_DIR}/docs/pictures/${${name}_PICTURE} DESTINATION ${CMAKE_INSTALL_DOCDIR}/pictures)
+    endif()
+  endforeach()
 endfunction()

@@ -187,6 +187,33 @@ ${items}
   ),
 );
 
+// The run's views under the tree of calls (page/overview.js, counts.js,
+// depth_plot.js), each a <details> its heading opens: the same on every page.
+const Head = (key) => `<th scope="col"${Keyed(key)}>${English(key)}</th>`;
+const Table = (kind, caption, heads) =>
+  `<div class="counts-box" hidden tabindex="0" role="region"${Attributes([['aria-label', caption]])}><table class="counts-by-${kind}"><caption${Keyed(caption)}>${English(caption)}</caption>
+<thead><tr>${heads.map(Head).join('')}</tr></thead><tbody></tbody></table></div>`;
+const VIEWS = `
+<div class="views">
+<details id="overview" class="view" data-activations="0" data-zoom="0">
+<summary><h2${Keyed('overview.title')}>${English('overview.title')}</h2></summary>
+<p class="view-tools"><button id="overview-whole" class="overview-whole" type="button" disabled${Keyed('overview.whole')}>${English('overview.whole')}</button></p>
+<canvas id="overview-canvas" tabindex="0" role="application" aria-label="${quoted(Text('en', 'overview.label'))}" aria-describedby="overview-line"></canvas>
+<p id="overview-line" class="overview-line" aria-live="polite"></p>
+</details>
+<details id="counts" class="view">
+<summary><h2${Keyed('counts.title')}>${English('counts.title')}</h2></summary>
+<p class="counts-note"></p>
+${Table('value', 'counts.by-value', ['counts.call', 'counts.times'])}
+${Table('depth', 'counts.by-depth', ['counts.depth', 'counts.calls'])}
+</details>
+<details id="depth-plot" class="view" data-events="0" data-deepest="0">
+<summary><h2${Keyed('plot.title')}>${English('plot.title')}</h2></summary>
+<canvas id="depth-plot-canvas" tabindex="0" role="slider" aria-label="${quoted(Text('en', 'plot.label'))}" aria-describedby="depth-plot-line" aria-valuemin="1" aria-valuemax="1" aria-valuenow="1"></canvas>
+<p id="depth-plot-line" class="depth-plot-line"></p>
+</details>
+</div>`;
+
 for (const p of PROGRAMS) {
   const graphics =
     p.face === 'screen'
@@ -228,7 +255,7 @@ for (const p of PROGRAMS) {
 <label><span${Keyed('panel.event')}>${English('panel.event')}</span> <input id="timeline" type="range" min="1" max="1" value="1" step="1"></label>
 <output id="timeline-at" for="timeline"></output> <span id="going" aria-live="polite"></span>
 </div>
-<div id="tree"></div>
+<div id="tree"></div>${VIEWS}
 </details>`;
   const draws =
     p.name === 'knighttrip'

@@ -1,8 +1,9 @@
 // The site's pages checked by axe-core (web/node_modules/axe-core, put into
 // the page by the test alone; the site does not ship it): the index, and each
 // program's page twice, held at a call (Pause pressed before the replies:
-// the panel shows a stack, the tree of calls a node, the source its lines lit
-// up, Back and the timeline) and once the run has ended. Any violation of
+// the panel shows a stack, the tree of calls a node, the run's views opened
+// under it, the source its lines lit up, Back and the timeline) and once the
+// run has ended. Any violation of
 // impact moderate, serious or critical fails, told by its rule, its impact
 // and the elements it found. Each program's terminal speaks Russian, in a
 // page in English: it is marked lang="ru".
@@ -180,6 +181,8 @@ export function AxeControls({ Type, Settle, Ended }) {
       failures.push(`the run was not held at a call with its stack and tree shown (${shown})`);
       return page;
     }
+    // The run's views under the tree opened, by their headings.
+    for (const view of ['overview', 'counts', 'depth-plot']) await Press(page, `#${view} > summary`);
     await Check(page, failures, 'held at a call');
     // Then on to the end.
     if (run.stop) {

@@ -28,6 +28,7 @@ import { HeldPaceControls } from './held_pace.mjs';
 import { AxeControls } from './axe_pages.mjs';
 import { LinkControls } from './link_pages.mjs';
 import { LanguageControls } from './lang_pages.mjs';
+import { ViewsControls } from './views_pages.mjs';
 
 const root = resolve(new URL('../..', import.meta.url).pathname);
 const webBuild = resolve(process.argv[2] || join(root, 'build-web'));
@@ -1162,6 +1163,7 @@ PAGE_CHECKS.push(...LAYOUT_CONTROLS);
 // the first runs both builds).
 PAGE_CHECKS.push(...OfflineControls({ NewPage, Type, Settle, Ended, RunNative, site: join(webBuild, 'site') }));
 PAGE_CHECKS.push(...LanguageControls({ Type, Settle, site: join(webBuild, 'site') }));
+PAGE_CHECKS.push(...ViewsControls({ Type, Settle, native: (program) => join(nativeBuild, 'bin', program) }));
 
 async function Main() {
   const server = await Serve(join(webBuild, 'site'));

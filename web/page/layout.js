@@ -66,6 +66,7 @@ export function FitToWindow({ store, terminal, runArea, terminalBox, canvas, gra
   const root = document.documentElement;
   const stack = document.getElementById('stack');
   const source = document.getElementById('source');
+  const views = document.querySelector('#recursion .views');
   const rem = () => parseFloat(getComputedStyle(root).fontSize) || 16;
   const px = (style, ...names) => names.reduce((total, name) => total + (parseFloat(style[name]) || 0), 0);
 
@@ -129,6 +130,15 @@ export function FitToWindow({ store, terminal, runArea, terminalBox, canvas, gra
     placeCanvas(Math.min(width, WIDTH));
     terminalSize(fittingFont(width, Infinity) || FONT_SIZES[FONT_SIZES.length - 1]);
     return null;
+  }
+
+  // The line of the run's views' headings under the tree (closed, one
+  // line): the panel under the terminal is as much higher, so that the
+  // stack and the tree keep their room.
+  function viewsLine() {
+    const heading = views === null ? null : views.querySelector('summary');
+    if (heading === null) return 0;
+    return heading.offsetHeight + (parseFloat(getComputedStyle(views).marginTop) || 0);
   }
 
   // What the last fit decided: whether the page flows in one column, and
@@ -212,7 +222,7 @@ export function FitToWindow({ store, terminal, runArea, terminalBox, canvas, gra
       set('--panel-height', null);
       set('--panel-room', bottom - top);
     } else {
-      const panelHeight = Math.max(PANEL_MIN_HEIGHT, (bottom - y - rowGap) * PANEL_SHARE);
+      const panelHeight = Math.max(PANEL_MIN_HEIGHT, (bottom - y - rowGap) * PANEL_SHARE) + viewsLine();
       set('--panel-room', null);
       set('--panel-height', panelHeight);
       y += panelHeight + rowGap;

@@ -1,11 +1,13 @@
 // One program's page: its terminal, the canvas of the figure programs, the
-// controls, the Recursion panel with the tree of calls and going back, and
-// the program's source. Each concern is a module of its own; they share
+// controls, the Recursion panel with the tree of calls, going back and the
+// run's views, and the program's source. Each concern is a module of its own; they share
 // the run's state through one store (store.js), which every module reads
 // and subscribes to.
 import { AttachTyping } from './typing.js';
 import * as CallTree from './calltree.js';
 import { CreateCanvas } from './canvas.js';
+import { CreateCounts } from './counts.js';
+import { CreateDepthPlot } from './depth_plot.js';
 import { CreatePanel } from './panel.js';
 import { CreateRuns } from './run.js';
 import { CreateTimeline } from './timeline.js';
@@ -17,6 +19,7 @@ import { InitialState, Store } from './store.js';
 import { ShowSource } from './source.js';
 import { ShowStatus } from './status.js';
 import { OfferTraces } from './trace.js';
+import { CreateOverview } from './overview.js';
 
 const $ = (id) => document.getElementById(id);
 const body = document.body;
@@ -67,6 +70,10 @@ const runs = CreateRuns({
   },
 });
 const timeline = CreateTimeline({ store, panel: panelElement, tree, runs });
+// The run's views under the tree: the overview, the counts, the depth plot.
+CreateOverview({ store, element: $('overview') });
+CreateCounts({ store, element: $('counts') });
+CreateDepthPlot({ store, element: $('depth-plot'), goTo: (event) => timeline.goTo(event) });
 // The moment the address names, typed and held at; the address following
 // the run once there.
 const moment = FollowMoments({
