@@ -230,7 +230,6 @@ ${PanelButton('step-out', 'panel.out', ' disabled')}${eventPace}
 <a id="trace-json" href="#"${Keyed('trace.json')}>${English('trace.json')}</a>
 <a id="tree-svg" href="#"${Keyed('trace.svg')}>${English('trace.svg')}</a></p></details>
 </div>
-<p class="panel-keys"${Keyed('keys.panel')}>${English('keys.panel')}</p>
 <p id="recursion-numbers">${English('panel.numbers', { depth: 0, deepest: 0, activations: 0 })}</p>
 <p id="event" aria-live="polite"></p>
 <ol id="stack" tabindex="0"${Attributes([['aria-label', 'panel.stack']])}></ol>
@@ -265,6 +264,7 @@ ${SWITCH}
 <div class="run">
 <div id="terminal" role="application"${Attributes([['aria-label', 'page.terminal']], { program: p.name })} lang="ru"></div>${graphics}${recursion}
 <p class="keys"${Keyed(`keys.${p.face}`)}>${English(`keys.${p.face}`)}</p>
+<p class="keys"${Keyed('keys.panel')}>${English('keys.panel')}</p>
 ${ProgramSideHtml(join(here, '..'), p)}
 </div>
 </main>
