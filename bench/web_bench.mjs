@@ -26,6 +26,10 @@
 // before it had one, and, taking turns with those, with the panel open (its
 // default): the ratio open / closed has the goal of at most 1.5.
 //
+// Then going back (TRIPS) and stepping a run held at an event (STEPPED).
+// WEB_BENCH_ONLY=<program> times that program's works alone;
+// WEB_BENCH_ONLY=steps the stepping alone.
+//
 // Every goal missed is named at the end ("not met: ..."); the command does
 // not fail for it.
 import { spawnSync } from 'node:child_process';
@@ -235,7 +239,80 @@ async function GoneBack(browser, origin, trip) {
   return { last, middle: median(times.middle), end: median(times.end) };
 }
 
-const works = WORKS.filter((w) => !process.env.WEB_BENCH_ONLY || w.program === process.env.WEB_BENCH_ONLY);
+// Stepping a run held at an event, its tree of calls drawn whole, in the
+// page with its Recursion panel open: the run done, gone back to an event
+// in its middle, then Step pressed again and again, each timed from the
+// press until the page shows the run held at the next event and the next
+// frame is rendered. A tree of thousands of calls beside a tree of a few:
+// the goal, that a step costs the larger tree at most a frame more.
+const STEPPED = [
+  { name: 'ackermann 2 48', program: 'ackermann', reply: '2 48', at: 5000 },
+  { name: 'fibonacci 8', program: 'fibonacci', reply: '8', at: 10 },
+];
+const STEPS = 15;
+const FRAME_MS = 1000 / 60;
+
+// In the page: Step pressed `times` times, each timed (ms).
+const STEPPING = async (times) => {
+  const panel = document.getElementById('recursion');
+  const took = [];
+  for (let i = 0; i < times; i += 1) {
+    const k = Number(panel.dataset.events);
+    const started = performance.now();
+    await new Promise((done) => {
+      const watch = new MutationObserver(() => {
+        if (panel.dataset.paused === 'true' && Number(panel.dataset.events) === k + 1) {
+          watch.disconnect();
+          done();
+        }
+      });
+      watch.observe(panel, { attributes: true });
+      document.getElementById('step').click();
+    });
+    await new Promise((done) =>
+      requestAnimationFrame(() => {
+        const channel = new MessageChannel();
+        channel.port1.onmessage = () => done();
+        channel.port2.postMessage(0);
+      }),
+    );
+    took.push(performance.now() - started);
+  }
+  return took;
+};
+
+async function Stepped(browser, origin, work) {
+  const page = await browser.Page();
+  await page.goto(`${origin}/${work.program}.html`);
+  // (The reply on one line: the run is done at once.)
+  await page.waitForFunction(() => document.body.dataset.state === 'waiting', { timeout: 0 });
+  await page.evaluate((text) => window.recursions.terminal.paste(`${text}\r`), work.reply);
+  await page.waitForFunction(
+    () => document.body.dataset.state === 'waiting' && !document.getElementById('going-back').hidden,
+    { timeout: 0 },
+  );
+  await page.evaluate((k) => {
+    const slider = document.getElementById('timeline');
+    slider.value = String(k);
+    slider.dispatchEvent(new Event('change', { bubbles: true }));
+  }, work.at);
+  await page.waitForFunction(
+    (k) => {
+      const panel = document.getElementById('recursion');
+      return panel.dataset.paused === 'true' && Number(panel.dataset.events) === k && !document.body.dataset.goingBack;
+    },
+    { timeout: 0 },
+    work.at,
+  );
+  const nodes = await page.evaluate(() => Number(document.getElementById('tree').dataset.nodes));
+  const took = [];
+  for (let i = 0; i < TIMES; i += 1) took.push(...(await page.evaluate(`(${STEPPING})(${STEPS})`)));
+  await page.close();
+  return { nodes, step: median(took), slowest: Math.max(...took) };
+}
+
+const ONLY = process.env.WEB_BENCH_ONLY;
+const works = WORKS.filter((w) => !ONLY || w.program === ONLY);
 const clang = {};
 for (const work of works) if (work.against === 'clang') clang[work.program] = BuildWithClang(work.program);
 
@@ -246,7 +323,6 @@ const column = (ms) => (ms === null ? '-' : ms.toFixed(1)).padStart(9);
 try {
   console.log(`each timed ${TIMES} time${TIMES === 1 ? '' : 's'}, the median shown`);
   console.log('work                     gcc ms  clang ms    web ms   web/gcc  web/clang   goal');
-  // WEB_BENCH_ONLY=<program> times that program's work alone.
   for (const work of works) {
     const { gcc, clang: viaClang, web, open, spread } = await Measure(browser, server.origin, work);
     const ratio = web / (work.against === 'clang' ? viaClang : gcc);
@@ -263,7 +339,7 @@ try {
     );
     if (panel > 1.5) missed.push(`${work.name} (the panel open/closed ${panel.toFixed(2)}, goal 1.5)`);
   }
-  const trips = TRIPS.filter((t) => !process.env.WEB_BENCH_ONLY || t.program === process.env.WEB_BENCH_ONLY);
+  const trips = TRIPS.filter((t) => !ONLY || t.program === ONLY);
   if (trips.length > 0) console.log('going back, the panel open      events    middle ms    end ms   goal');
   for (const trip of trips) {
     const { last, middle, end } = await GoneBack(browser, server.origin, trip);
@@ -273,6 +349,22 @@ try {
     );
     if (!met)
       missed.push(`going back in ${trip.name} (middle ${middle} ms, end ${end} ms, goal under ${TRIP_GOAL_MS} ms)`);
+  }
+  const stepped = STEPPED.filter((w) => !ONLY || ONLY === 'steps' || w.program === ONLY);
+  if (stepped.length > 0) console.log('stepping, the panel open       calls     step ms  slowest ms');
+  const steps = {};
+  for (const work of stepped) {
+    const { nodes, step, slowest } = await Stepped(browser, server.origin, work);
+    steps[work.program] = step;
+    console.log(
+      `${work.name.padEnd(28)} ${String(nodes).padStart(7)} ${step.toFixed(1).padStart(11)} ${slowest.toFixed(1).padStart(11)}`,
+    );
+  }
+  if (steps.ackermann !== undefined && steps.fibonacci !== undefined) {
+    const more = steps.ackermann - steps.fibonacci;
+    const met = more <= FRAME_MS;
+    console.log(`a step of the large tree ${more.toFixed(1)} ms more, at most a frame: ${met ? 'met' : 'NOT met'}`);
+    if (!met) missed.push(`stepping the large tree (${more.toFixed(1)} ms more a step, goal a frame)`);
   }
 } finally {
   await browser.close();

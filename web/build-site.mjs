@@ -20,6 +20,7 @@ import { OFFLINE_HEAD, WriteOffline } from './offline.mjs';
 import { ReadSharedNumbers, SharedNumbersScript } from './shared-numbers.mjs';
 import { ChosenLanguage, LANGUAGE_KEY, TEXTS, Text } from './page/texts.js';
 import { Search } from './page/link.js';
+import { PANEL_KEYS } from './page/keys.js';
 
 const here = dirname(fileURLToPath(import.meta.url));
 const build = process.argv[2];
@@ -159,6 +160,13 @@ function Lessons(p) {
   return `\n<ul class="lessons"${Attributes([['aria-label', 'index.lessons']], named)} data-say-values="${quoted(JSON.stringify(named))}">${links.join('')}</ul>`;
 }
 
+// A button of the Recursion panel with its key (page/keys.js) beside its
+// text; the text in a span of its own, which the page words anew.
+function PanelButton(id, key, attributes = '') {
+  const shortcut = PANEL_KEYS[id];
+  return `<button id="${id}" type="button"${attributes} aria-keyshortcuts="${shortcut} Alt+${shortcut}"><span class="label"${Keyed(key)}>${English(key)}</span> <kbd aria-hidden="true">${shortcut}</kbd></button>`;
+}
+
 const items = PROGRAMS.map((p) => {
   const captioned = { program: p.name, caption: `@caption.${p.name}` };
   const picture = p.picture
@@ -240,8 +248,10 @@ for (const p of PROGRAMS) {
 <details id="recursion" open data-depth="0" data-deepest="0" data-activations="0" data-paused="false">
 <summary${Keyed('panel.summary')}>${English('panel.summary')}</summary>
 <div class="recursion-controls">
-<button id="pause" type="button" aria-pressed="false">${English('panel.pause')}</button>
-<button id="step" type="button"${Keyed('panel.step')}>${English('panel.step')}</button>${eventPace}
+${PanelButton('pause', 'panel.pause', ' aria-pressed="false"')}
+${PanelButton('step', 'panel.step')}
+${PanelButton('step-over', 'panel.over', ' disabled')}
+${PanelButton('step-out', 'panel.out', ' disabled')}${eventPace}
 <details id="files"><summary${Keyed('trace.save')}>${English('trace.save')}</summary>
 <p id="trace-links"><a id="trace-text" href="#"${Keyed('trace.text')}>${English('trace.text')}</a>
 <a id="trace-json" href="#"${Keyed('trace.json')}>${English('trace.json')}</a>
@@ -251,9 +261,11 @@ for (const p of PROGRAMS) {
 <p id="event" aria-live="polite"></p>
 <ol id="stack" tabindex="0"${Attributes([['aria-label', 'panel.stack']])}></ol>
 <div id="going-back" hidden>
-<button id="back" type="button"${Keyed('panel.back')}>${English('panel.back')}</button>
+${PanelButton('back', 'panel.back')}
 <label><span${Keyed('panel.event')}>${English('panel.event')}</span> <input id="timeline" type="range" min="1" max="1" value="1" step="1"></label>
-<output id="timeline-at" for="timeline"></output> <span id="going" aria-live="polite"></span>
+<output id="timeline-at" for="timeline"></output>
+<label><span${Keyed('timeline.to')}>${English('timeline.to')}</span> <input id="timeline-to" type="number" min="1" max="1" step="1" inputmode="numeric"></label>
+<span id="going" aria-live="polite"></span>
 </div>
 <div id="tree"></div>${VIEWS}
 </details>`;
@@ -279,6 +291,7 @@ ${SWITCH}
 <div class="run">
 <div id="terminal" role="application"${Attributes([['aria-label', 'page.terminal']], { program: p.name })} lang="ru"></div>${graphics}${recursion}
 <p class="keys"${Keyed(`keys.${p.face}`)}>${English(`keys.${p.face}`)}</p>
+<p class="keys"${Keyed('keys.panel')}>${English('keys.panel')}</p>
 ${ProgramSideHtml(join(here, '..'), p)}
 </div>
 </main>

@@ -16,7 +16,7 @@
 // hands it what is typed ({type: 'input', bytes}, {type: 'eof'}), the keys
 // pressed on the canvas ({type: 'key', key}: enter, escape, pause, slower,
 // faster, one-more), the Recursion panel's controls ({type: 'recursion',
-// control}: pause, step, go, slower, faster, close) and the break and Stop
+// control}: pause, step, over, out, go, slower, faster, close) and the break and Stop
 // controls ({type: 'break'}, {type: 'stop'}). The worker sends back what the program writes ({type:
 // 'output', bytes}, the bytes of its standard output and error as written),
 // {type: 'waiting', received, enter, events} when it waits for input with

@@ -104,6 +104,22 @@ test('beyond the cap no nodes are made, the activations still counted, and the s
   assert.equal(Built(FibEvents(11), 176).tooLarge, true);
 });
 
+test('beyond the cap the tree is whole just after each event before the first call with no node, as a tree with no cap', () => {
+  const events = FibEvents(12);
+  const capped = Built(events, 100);
+  const whole = Built(events);
+  // The 101st entry is the first with no node.
+  const beyond = events.findIndex(
+    (event, i) => event.type === 'enter' && events.slice(0, i + 1).filter((e) => e.type === 'enter').length === 101,
+  );
+  assert.equal(capped.fits(beyond - 1), true);
+  assert.equal(capped.fits(beyond), false);
+  assert.equal(capped.fits(null), false);
+  for (const k of [0, 1, 17, beyond - 1]) assert.deepEqual(Outline(capped, k), Outline(whole, k), `after event ${k}`);
+  assert.equal(whole.fits(null), true);
+  assert.equal(whole.fits(events.length - 1), true);
+});
+
 test('a program whose first activation is not its only outermost one: each is a root', () => {
   const events = [
     { type: 'enter', label: 'SearchTour(row=1, column=1, step=1)' },

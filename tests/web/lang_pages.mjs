@@ -55,7 +55,7 @@ function Foreign(lang, texts) {
     for (const name of NAMES) left = left.split(name).join(' ');
     left = left
       .replace(/[A-Za-z_]\w*\([^()]*\)( = \S+)?/g, ' ')
-      .replace(/Ctrl[-+](C|D|Pause)|\b(Enter|Esc|Backspace)\b/g, ' ')
+      .replace(/Ctrl[-+](C|D|Pause)|Alt\+[A-Z]|\b(Enter|Esc|Backspace|Alt)\b/g, ' ')
       .replace(/[\w./-]+\.(cpp|hpp)\b/g, ' ');
     return lang === 'ru' ? /[A-Za-z]{2,}/.test(left) : /[А-Яа-яЁё]/.test(left);
   });

@@ -29,6 +29,7 @@ import { AxeControls } from './axe_pages.mjs';
 import { LinkControls } from './link_pages.mjs';
 import { LanguageControls } from './lang_pages.mjs';
 import { ViewsControls } from './views_pages.mjs';
+import { StepsControls } from './steps_pages.mjs';
 
 const root = resolve(new URL('../..', import.meta.url).pathname);
 const webBuild = resolve(process.argv[2] || join(root, 'build-web'));
@@ -1151,6 +1152,11 @@ CONTROLS.push(
   ...TimelineControls({ Open, Type, Settle, Ended, RunNative, CanvasPicture, PartialPicture }),
   ...LearnerControls({ Open, Type, Settle, site: join(webBuild, 'site') }),
   ...LinkControls({
+    NewPage: (browser) => NewPage(browser, controlsOnAsyncify),
+    Settle,
+    native: (program) => join(nativeBuild, 'bin', program),
+  }),
+  ...StepsControls({
     NewPage: (browser) => NewPage(browser, controlsOnAsyncify),
     Settle,
     native: (program) => join(nativeBuild, 'bin', program),

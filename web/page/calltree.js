@@ -26,10 +26,15 @@
 // node: the arrow keys move between nodes) calls back with that number.
 //
 // Beyond `cap` activations (5000 unless told) no more nodes are made: the
-// tree says it is too large to draw, with the count. The events are taken at
-// once, in constant time each; the drawing catches up frame by frame, a
-// hundred nodes a frame, adding the new nodes and changing those whose
-// state changed.
+// tree says it is too large to draw, with the count; but shown at an event
+// before the first call it has no node for, it is whole, and is drawn as it
+// stood then. The events are taken at once, in constant time each; the
+// drawing catches up frame by frame, a hundred nodes a frame, adding the new
+// nodes and changing those whose state changed.
+//
+// The rows stand in blocks of ROWS_PER_BLOCK, each laid out and painted on
+// its own (CSS containment, calltree.css), so that a row changed costs the
+// page its block and not every row of a tree of thousands.
 //
 // showAt(k) shows the tree as it stood just after event k: the calls not yet
 // made hidden, those returned later open again; only the nodes whose events
@@ -44,6 +49,7 @@ import { Counted, Text } from './texts.js';
 
 export const DEFAULT_CAP = 5000;
 const NODES_PER_FRAME = 100; // drawn in one frame at most, so the page answers meanwhile
+const ROWS_PER_BLOCK = 64;
 
 // An event line of the program's tree feed (console/web_tree_feed.hpp), as
 // the tree takes it: "E Fib(n=6)", "H EchoReversed() v=5", "R Fib(n=6) = 8",
@@ -80,6 +86,7 @@ export class Model {
     this.activations = 0;
     this.depth = 0; // open activations now, drawn or not
     this.tooLarge = false;
+    this.beyond = Infinity; // the entry event of the first call with no node
     this.changed = []; // ids of nodes made or changed since the last take
     this.owners = []; // of each event, the id of the node it made or changed (-1: none)
   }
@@ -111,6 +118,7 @@ export class Model {
     if (this.tooLarge) return;
     if (this.nodes.length >= this.cap) {
       this.tooLarge = true;
+      this.beyond = index;
       return;
     }
     const parent = this.stack.length > 0 ? this.stack[this.stack.length - 1] : null;
@@ -158,6 +166,12 @@ export class Model {
   innermost() {
     if (this.stack.length === 0 || this.stack.length !== this.depth) return null;
     return this.stack[this.stack.length - 1];
+  }
+
+  // Whether the tree is whole just after event k (k null: now): it has a
+  // node for every call entered by then.
+  fits(k = null) {
+    return !this.tooLarge || (k !== null && k < this.beyond);
   }
 
   // The ids of the nodes made or changed since the last call.
@@ -264,7 +278,8 @@ export function create(container, options = {}) {
     });
     const text = element('span', { class: 'label' });
     item.append(text);
-    list.append(item);
+    if (node.id % ROWS_PER_BLOCK === 0) list.append(element('div', { class: 'rows', role: 'none' }));
+    list.lastElementChild.append(item);
     nodeOfItem.set(item, node);
     return { item, text, state: '', here: false, label: null, expanded: false };
   }
@@ -318,13 +333,21 @@ export function create(container, options = {}) {
   function flush(all = false) {
     frame = 0;
     if (model.tooLarge) {
-      // Too large to draw: nothing of it is kept in the page.
       model.takeChanged();
-      if (drawn.length > 0 || queue.length > 0) {
+      queue = [];
+      queued = 0;
+      if (model.fits(shownAt)) {
+        // Shown before the call it has no node for: the nodes entered by
+        // then (drawn in order, those drawn already standing).
+        for (let id = drawn.length; id < rowsShown(); id += 1) {
+          drawn[id] = draw(model.nodes[id]);
+          updateWithCaller(model.nodes[id]);
+        }
+        if (focused < 0 && drawn.length > 0) setFocused(0);
+      } else if (drawn.length > 0) {
+        // Too large to draw: nothing of it is kept in the page.
         list.replaceChildren();
         drawn = [];
-        queue = [];
-        queued = 0;
         focused = -1;
       }
       showNote();
@@ -356,18 +379,20 @@ export function create(container, options = {}) {
 
   function showNote() {
     container.dataset.nodes = String(model.nodes.length);
-    const activations = model.tooLarge ? model.activations : rowsShown();
+    const whole = model.fits(shownAt);
+    const activations = whole ? rowsShown() : model.activations;
     const count = Grouped(activations, lang);
-    if (model.tooLarge) {
+    let text;
+    if (!whole) {
       container.dataset.tooLarge = 'true';
-      note.textContent = Text(lang, 'tree.too-large', { count, cap: Grouped(model.cap, lang) });
+      text = Text(lang, 'tree.too-large', { count, cap: Grouped(model.cap, lang) });
       list.style.display = 'none';
     } else {
       delete container.dataset.tooLarge;
-      note.textContent =
-        activations === 0 ? Text(lang, 'tree.none') : Counted(lang, 'tree.count', activations, { n: count });
+      text = activations === 0 ? Text(lang, 'tree.none') : Counted(lang, 'tree.count', activations, { n: count });
       list.style.display = '';
     }
+    if (note.textContent !== text) note.textContent = text;
   }
 
   // The container scrolled, only as far as it takes, so that `element` is
@@ -390,7 +415,7 @@ export function create(container, options = {}) {
 
   // The row of the event shown kept in view.
   function keepInView() {
-    if (shownAt === null || model.tooLarge) return;
+    if (shownAt === null || !model.fits(shownAt)) return;
     const node = model.nodeOf(shownAt);
     if (node !== null && drawn[node.id] !== undefined) bringIntoView(drawn[node.id].item);
   }
@@ -483,7 +508,7 @@ export function create(container, options = {}) {
       shownAt = k === null || k === undefined ? null : k;
       if (frame !== 0) cancelAnimationFrame(frame);
       flush(true);
-      if (!model.tooLarge) {
+      if (model.fits(shownAt)) {
         const from = Math.max(model.first, Math.min(shownEvent(before), shownEvent(shownAt)) + 1);
         const to = Math.min(model.first + model.events - 1, Math.max(shownEvent(before), shownEvent(shownAt)));
         for (let e = from; e <= to; e += 1) {

@@ -4,6 +4,7 @@
 // the run's state through one store (store.js), which every module reads
 // and subscribes to.
 import { AttachTyping } from './typing.js';
+import { AttachPanelKeys } from './keys.js';
 import * as CallTree from './calltree.js';
 import { CreateCanvas } from './canvas.js';
 import { CreateCounts } from './counts.js';
@@ -98,6 +99,7 @@ body.dataset.build = runs.build;
 ShowStatus({ store, body, status: $('status'), stop: $('stop'), again: $('again') });
 ShowSource({ store, source: $('source') });
 AttachTyping({ terminal, runs, figure });
+AttachPanelKeys(document);
 const refit = FitToWindow({
   store,
   terminal,

@@ -3,7 +3,11 @@
 // depth now, the deepest so far and the activations so far; and stepping
 // by activation event: Pause stops at the next event (an entry, a value an
 // activation comes to hold, or a return) and shows it, Step goes one event
-// on, Go on runs on at the pace chosen. On the console programs the panel
+// on, Over goes on to the return of the call shown (at its return already,
+// to its caller's), Out to the return of its caller, Go on runs on at the
+// pace chosen. Over and Out act while the run is held at an event, Out
+// inside a call that has a caller; the run goes on to there at full speed
+// and is held there as Pause holds it. On the console programs the panel
 // sets the pace, in events a second; on the figures the canvas's pace of
 // drawing calls holds.
 //
@@ -30,6 +34,9 @@ export function CreatePanel({ store, element, control }) {
   const numbers = $('recursion-numbers');
   const eventLine = $('event');
   const pauseButton = $('pause');
+  const pauseLabel = pauseButton.querySelector('.label');
+  const overButton = $('step-over');
+  const outButton = $('step-out');
   const paceLine = $('event-pace');
   let closedDuringRun = false;
 
@@ -85,7 +92,7 @@ export function CreatePanel({ store, element, control }) {
         deepest: Grouped(panel.deepest, lang),
         activations: Grouped(panel.activations, lang),
       });
-      pauseButton.textContent = say(panel.paused ? 'panel.go-on' : 'panel.pause');
+      pauseLabel.textContent = say(panel.paused ? 'panel.go-on' : 'panel.pause');
       pauseButton.setAttribute('aria-pressed', panel.paused ? 'true' : 'false');
       let line = panel.event === '' ? '' : EventLine(lang, panel.event);
       if (!panel.watching) line = say(closedDuringRun ? 'panel.closed' : 'panel.opened');
@@ -93,6 +100,11 @@ export function CreatePanel({ store, element, control }) {
       if (panel.watching || panel.rows.length === 0) showRows(panel.rows, lang);
     }
     if (Changed(now, before, 'eventStep', 'lang')) showPace(now);
+    // Over and Out while the run is held at an event; Out only inside a
+    // call, which has a caller to go out to (the outermost has none).
+    const held = now.live && panel.watching && panel.paused && panel.event !== '';
+    overButton.disabled = !held;
+    outButton.disabled = !held || panel.depth < 2;
     // The run is over: the controls do nothing more, but Pause, pressed
     // now, holds the next run at its first event. A run held at the event
     // gone back to leaves the next one free.
@@ -106,10 +118,17 @@ export function CreatePanel({ store, element, control }) {
     control(paused ? 'go' : 'pause');
     setPanel({ paused: !paused });
   });
-  $('step').addEventListener('click', () => {
-    store.set({ asked: true });
-    control('step');
-  });
+  // Step, Over and Out let the run on and hold it again: the user's own hold.
+  for (const [id, name] of [
+    ['step', 'step'],
+    ['step-over', 'over'],
+    ['step-out', 'out'],
+  ]) {
+    $(id).addEventListener('click', () => {
+      store.set({ asked: true });
+      control(name);
+    });
+  }
   const slower = $('event-slower');
   if (slower !== null) {
     slower.addEventListener('click', () => {

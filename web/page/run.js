@@ -300,7 +300,7 @@ export function CreateRuns(options) {
     send({ type: 'key', key: name }, undefined, name !== 'enter' && name !== 'escape');
   }
 
-  // A control of the Recursion panel. Pause, Step, Go on and closing act on
+  // A control of the Recursion panel. Pause, Step, Over, Out, Go on and closing act on
   // where the run stands: a going back under way ends.
   function control(name) {
     if (name !== 'slower' && name !== 'faster') options.acting();

@@ -83,6 +83,8 @@ export const TEXTS = {
     'key.space': 'Space',
     'key.one-more': '. or Right arrow',
     'key.faster': '+ or =',
+    'keys.panel':
+      'Keys: P pauses and goes on, S steps, O goes over the call shown, U goes out of it, B goes back one event. Alone they act wherever the focus is but the terminal, a field or the picture; with Alt (Alt+S and so on) everywhere.',
     'keys.streams':
       'Type a reply and press Enter; Backspace erases. Ctrl-D at the start of a line ends the input; Ctrl-C is the break (twice ends a long computation at once).',
     'keys.screen':
@@ -121,6 +123,8 @@ export const TEXTS = {
     'panel.pause': 'Pause',
     'panel.go-on': 'Go on',
     'panel.step': 'Step',
+    'panel.over': 'Over',
+    'panel.out': 'Out',
     'panel.full-speed': 'Full speed.',
     'panel.rate.one': '{n} event a second.',
     'panel.rate.few': '{n} events a second.',
@@ -139,6 +143,8 @@ export const TEXTS = {
     'timeline.at': '{k} of {n}',
     'timeline.going': 'Going back to event {k}…',
     'timeline.went': 'Went back to event {k} in {s} s.',
+    'timeline.to': 'Go to event',
+    'timeline.bad': 'Not an event of this run: type a whole number from 1 to {n}.',
 
     'tree.label': 'the tree of calls',
     'tree.none': 'No calls yet.',
@@ -294,6 +300,8 @@ export const TEXTS = {
     'key.space': 'Пробел',
     'key.one-more': '. или стрелка вправо',
     'key.faster': '+ или =',
+    'keys.panel':
+      'Клавиши: P — пауза и продолжение, S — шаг, O — обойти показанный вызов, U — выйти из него, B — на событие назад (латинские буквы, в любой раскладке). Без Alt они действуют, где бы ни был фокус, кроме терминала, поля ввода и рисунка; с Alt (Alt+S и так далее) — везде.',
     'keys.streams':
       'Введите ответ и нажмите Enter; Backspace стирает. Ctrl-D в начале строки завершает ввод; Ctrl-C — прерывание (второе сразу завершает долгое вычисление).',
     'keys.screen':
@@ -332,6 +340,8 @@ export const TEXTS = {
     'panel.pause': 'Пауза',
     'panel.go-on': 'Дальше',
     'panel.step': 'Шаг',
+    'panel.over': 'Обойти',
+    'panel.out': 'Выйти',
     'panel.full-speed': 'Полная скорость.',
     'panel.rate.one': '{n} событие в секунду.',
     'panel.rate.few': '{n} события в секунду.',
@@ -350,6 +360,8 @@ export const TEXTS = {
     'timeline.at': '{k} из {n}',
     'timeline.going': 'Возврат к событию {k}…',
     'timeline.went': 'Возврат к событию {k} занял {s} с.',
+    'timeline.to': 'Перейти к событию',
+    'timeline.bad': 'Такого события в этом запуске нет: введите целое число от 1 до {n}.',
 
     'tree.label': 'дерево вызовов',
     'tree.none': 'Вызовов пока нет.',

@@ -2,8 +2,9 @@
 // page/calltree.js), drawn as the run reports its events, and, once the run is
 // paused or done, Back (#back: one event back) and a timeline (#timeline,
 // an input type=range whose value is the event shown, from the first event
-// to the last one the run reached). Selecting a node of the tree goes to
-// its entry event.
+// to the last one the run reached, one event an arrow key; and beside it
+// #timeline-to, where an event's number typed is gone to with Enter).
+// Selecting a node of the tree goes to its entry event.
 //
 // Going to event k: the run is started afresh from its record (the same
 // program, draws and clock, the same input handed over at once, record.js)
@@ -40,6 +41,7 @@ export function CreateTimeline({ store, panel, tree, runs }) {
   const backButton = $('back');
   const slider = $('timeline');
   const at = $('timeline-at');
+  const typed = $('timeline-to');
   const going = $('going');
   // {target, began, run, restart}: a going back under way; run, the fresh
   // run on its way (null while another target chosen rests).
@@ -61,7 +63,7 @@ export function CreateTimeline({ store, panel, tree, runs }) {
     }
     // Seconds to a tenth, with a decimal comma in Russian.
     const s = line.s === undefined ? '' : line.s.toFixed(1).replace('.', store.get().lang === 'ru' ? ',' : '.');
-    going.textContent = say(line.key, { k: grouped(line.target), s });
+    going.textContent = say(line.key, { k: grouped(line.target), s, n: grouped(store.get().last) });
   }
 
   // The tree as it stood at an event (null: as it grows), redrawn only when
@@ -98,7 +100,13 @@ export function CreateTimeline({ store, panel, tree, runs }) {
     if (Changed(now, before, 'last', 'shown', 'going', 'lang')) {
       controls.hidden = now.shown === 0 || now.last < 1;
       slider.max = String(Math.max(1, now.last));
-      if (now.shown > 0) slider.value = String(now.shown);
+      // On the way to an event, the one gone to: a key pressed meanwhile
+      // counts from there.
+      const standing = now.going > 0 ? now.going : now.shown;
+      if (standing > 0) slider.value = String(standing);
+      typed.max = slider.max;
+      // (Not while a number is being typed there.)
+      if (standing > 0 && document.activeElement !== typed) typed.value = String(standing);
       at.textContent = now.shown > 0 ? eventOf(now.shown) : '';
       showBack();
       if (now.going > 0) document.body.dataset.goingBack = 'true';
@@ -228,6 +236,21 @@ export function CreateTimeline({ store, panel, tree, runs }) {
   slider.addEventListener('change', () => {
     clearTimeout(sliding);
     if (trip !== null || Number(slider.value) !== store.get().held) goTo(Number(slider.value));
+  });
+  // An event's number typed: gone to with Enter; one that is not an event
+  // of the run is said, and nothing else done.
+  typed.addEventListener('keydown', (event) => {
+    if (event.key !== 'Enter') return;
+    event.preventDefault();
+    const text = typed.value.trim();
+    const k = Number(text);
+    const last = store.get().last;
+    if (text === '' || !Number.isInteger(k) || k < 1 || k > last) {
+      showGoing({ key: 'timeline.bad', target: 0 });
+      return;
+    }
+    if (goingLine !== null && goingLine.key === 'timeline.bad') showGoing(null);
+    if (trip !== null || k !== store.get().held) goTo(k);
   });
   // Closed, the panel watches nothing: nothing to go back in.
   panel.addEventListener('toggle', () => {

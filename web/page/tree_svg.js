@@ -20,7 +20,7 @@ export function TreeSvg(model, k, title, lang = 'en') {
   const rowOf = new Map(nodes.map((node, i) => [node.id, i]));
   const calls = Counted(lang, 'svg.calls', count, { count });
   let note = k === null ? calls : Text(lang, 'svg.at', { calls, event: k });
-  if (model.tooLarge) note = Text(lang, 'svg.large', { count, cap: model.cap });
+  if (!model.fits(k)) note = Text(lang, 'svg.large', { count, cap: model.cap });
   let width = 320;
   const lines = [];
   const rows = [];
