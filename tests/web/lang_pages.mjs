@@ -246,7 +246,9 @@ export function LanguageControls({ Type, Settle, site }) {
           await page.goto(`${origin}/fibonacci.html?lang=ru`);
           await Settle(page);
           await page.evaluate(() => window.recursions.terminal.focus());
-          await Type(page, '30\n');
+          // fibonacci 40: going back to near its end is long enough to show
+          // the going line, even at the run's own speed.
+          await Type(page, '40\n');
           await Settle(page);
           await page.waitForFunction(() => !document.getElementById('going-back').hidden, {
             timeout: 120000,
@@ -267,7 +269,7 @@ export function LanguageControls({ Type, Settle, site }) {
             await page.evaluate(() => document.getElementById('recursion').dataset.activations),
           );
           if (ended.at !== `${ru(last)} из ${ru(last)}`) failures.push(`the timeline's line: ${ended.at}`);
-          if (ended.numbers !== `Глубина сейчас: 0, наибольшая: 29, всего активаций: ${ru(activations)}.`)
+          if (ended.numbers !== `Глубина сейчас: 0, наибольшая: 39, всего активаций: ${ru(activations)}.`)
             failures.push(`the panel's numbers: ${ended.numbers}`);
           if (!/^Дерево вызовов слишком велико.* не больше 5\u00a0000\. /.test(ended.note))
             failures.push(`the tree's note: ${ended.note}`);

@@ -206,7 +206,7 @@ function GoingBackCuts({ Type, Settle, Ended }) {
         // Let go unwatched, the run shown goes on to its end.
         Same(failures, 'the state once the panel closed', await Settle(page, 60000), 'waiting');
         await page.click('#recursion > summary');
-        return terminalThen(before, 'f= 832040');
+        return terminalThen(before, 'f= 102334155');
       },
     },
     {
@@ -462,13 +462,14 @@ export function TimelineControls({ Open, Type, Settle, Ended, RunNative, CanvasP
         return null;
       },
     ],
-    // fibonacci 30 held at event 1,000, gone back from there to near its
-    // end (about 3.3 million events) and cut on the way.
+    // fibonacci 40 held at event 1,000, gone back from there to near its
+    // end (about 662 million events, some tenths of a second on the way even
+    // at the run's own speed) and cut on the way.
     ...GoingBackCuts({ Type, Settle, Ended }).map(({ what, cut, after, fresh, keeps }) => [
       `going back: cut by ${what}, the page consistent after and the next run and going back sound`,
       async (browser, origin, failures) => {
         const page = await Open(browser, origin, 'fibonacci');
-        await Type(page, '30\n');
+        await Type(page, '40\n');
         await Settle(page);
         await page.waitForFunction(() => !document.getElementById('going-back').hidden, {
           timeout: 60000,

@@ -69,6 +69,12 @@ export function CreateTimeline({ store, panel, tree, runs }) {
   // The tree as it stood at an event (null: as it grows), redrawn only when
   // that changes.
   let treeAt = null;
+  // The tree of the run shown as it goes (or ended): as it grows, unless
+  // the run stands short of the calls the tree has (a run gone back, then
+  // let go and ended, by Stop say, where it was held).
+  function treeOfRun(events) {
+    return events < tree.model.events ? events : null;
+  }
   function showTreeAt(k) {
     if (k === treeAt) return;
     treeAt = k;
@@ -92,7 +98,7 @@ export function CreateTimeline({ store, panel, tree, runs }) {
     // Done, or waiting for a reply: the run so far on the timeline.
     if (Changed(now, before, 'phase') && ['ended', 'waiting'].includes(now.phase) && !now.panel.paused) {
       const shown = now.shown || now.last;
-      showTreeAt(shown === now.last ? null : shown);
+      showTreeAt(shown === now.last ? treeOfRun(now.panel.events) : shown);
       store.set({ held: 0, shown });
       return;
     }
@@ -131,7 +137,7 @@ export function CreateTimeline({ store, panel, tree, runs }) {
   function shown(message) {
     const state = store.get();
     const k = message.paused ? message.events : 0;
-    showTreeAt(message.paused ? k : null);
+    showTreeAt(message.paused ? k : treeOfRun(message.events));
     store.set({ last: Math.max(state.last, message.events), shown: k, held: k });
   }
 
