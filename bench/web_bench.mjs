@@ -199,13 +199,13 @@ async function GoneBack(browser, origin, trip) {
   const page = await browser.Page();
   await page.goto(`${origin}/${trip.program}.html`);
   for (const line of trip.typed) {
-    await page.waitForFunction(() => document.body.dataset.state === 'waiting', { timeout: 0 });
+    await page.waitForFunction(() => document.body.dataset.state === 'waiting', { timeout: 0, polling: 50 });
     await page.evaluate((text) => window.recursions.terminal.paste(`${text}\r`), line);
-    await page.waitForFunction(() => document.body.dataset.state !== 'waiting', { timeout: 0 });
+    await page.waitForFunction(() => document.body.dataset.state !== 'waiting', { timeout: 0, polling: 50 });
   }
   await page.waitForFunction(
     () => document.body.dataset.state === 'waiting' && !document.getElementById('going-back').hidden,
-    { timeout: 0 },
+    { timeout: 0, polling: 50 },
   );
   const last = await page.evaluate(() => Number(document.getElementById('timeline').max));
   const times = {};
@@ -229,7 +229,7 @@ async function GoneBack(browser, origin, trip) {
             panel.dataset.paused === 'true' && Number(panel.dataset.events) === k && !document.body.dataset.goingBack
           );
         },
-        { timeout: 0 },
+        { timeout: 0, polling: 50 },
         target,
       );
       times[where].push(await page.evaluate(() => Number(document.getElementById('recursion').dataset.wentBackMs)));
@@ -285,11 +285,11 @@ async function Stepped(browser, origin, work) {
   const page = await browser.Page();
   await page.goto(`${origin}/${work.program}.html`);
   // (The reply on one line: the run is done at once.)
-  await page.waitForFunction(() => document.body.dataset.state === 'waiting', { timeout: 0 });
+  await page.waitForFunction(() => document.body.dataset.state === 'waiting', { timeout: 0, polling: 50 });
   await page.evaluate((text) => window.recursions.terminal.paste(`${text}\r`), work.reply);
   await page.waitForFunction(
     () => document.body.dataset.state === 'waiting' && !document.getElementById('going-back').hidden,
-    { timeout: 0 },
+    { timeout: 0, polling: 50 },
   );
   await page.evaluate((k) => {
     const slider = document.getElementById('timeline');
@@ -301,7 +301,7 @@ async function Stepped(browser, origin, work) {
       const panel = document.getElementById('recursion');
       return panel.dataset.paused === 'true' && Number(panel.dataset.events) === k && !document.body.dataset.goingBack;
     },
-    { timeout: 0 },
+    { timeout: 0, polling: 50 },
     work.at,
   );
   const nodes = await page.evaluate(() => Number(document.getElementById('tree').dataset.nodes));

@@ -13,17 +13,15 @@ using recursion::Frame;
 using recursion::Value;
 
 constexpr std::size_t kSlots = 2 * kMostKinds;
+constexpr std::size_t kPresentBits = 8 * kMostKinds;
 
-std::uint64_t Mixed(std::uint64_t hash, std::uint64_t word) { return (hash ^ word) * 0x9E3779B97F4A7C15u; }
-
-// The arguments' hash, its high bits as mixed as its low ones (a slot is
-// taken from the high bits).
+// The arguments' hash: the words folded together, then one multiplication
+// that mixes them all into its high bits (a slot is taken from those).
 std::uint64_t HashOf(const std::string_view* shape, std::span<const Value> arguments) {
-  std::uint64_t hash = Mixed(0, reinterpret_cast<std::uintptr_t>(shape));
-  for (const Value& value : arguments) hash = Mixed(hash ^ (hash >> 32), value.Bits());
-  hash ^= hash >> 31;
-  hash *= 0xBF58476D1CE4E5B9u;
-  return hash ^ (hash >> 29);
+  std::uint64_t hash = reinterpret_cast<std::uintptr_t>(shape);
+  for (const Value& value : arguments) hash = std::rotl(hash, 23) ^ value.Bits();
+  hash = (hash ^ (hash >> 32)) * 0x9E3779B97F4A7C15u;
+  return hash;
 }
 
 static_assert((kSlots & (kSlots - 1)) == 0);
@@ -42,7 +40,8 @@ void Escaped(std::string& out, std::string_view text) {
 
 }  // namespace
 
-RunSummary::RunSummary() : kinds_(kSlots), kept_depth_(std::numeric_limits<std::int64_t>::max()) {
+RunSummary::RunSummary()
+    : kinds_(kSlots), present_(kPresentBits / 64), kept_depth_(std::numeric_limits<std::int64_t>::max()) {
   columns_.reserve(kColumns);
 }
 
@@ -197,6 +196,14 @@ std::size_t RunSummary::Find(std::uint64_t hash, const std::string_view* shape,
 
 void RunSummary::Count(const std::string_view* shape, std::span<const Value> arguments, std::uint64_t count) {
   const std::uint64_t hash = HashOf(shape, arguments);
+  // Once the table is full, most calls of a run that makes so many
+  // different ones are of none in it: told apart at once by the bits of the
+  // hashes in it.
+  const std::size_t bit = static_cast<std::size_t>(hash >> 16) & (kPresentBits - 1);
+  if (kinds_used_ == kMostKinds && (present_[bit / 64] >> (bit % 64) & 1) == 0) {
+    others_ += count;
+    return;
+  }
   Kind& kind = kinds_[Find(hash, shape, arguments)];
   if (kind.count != 0) {
     kind.count += count;
@@ -207,6 +214,7 @@ void RunSummary::Count(const std::string_view* shape, std::span<const Value> arg
     return;
   }
   ++kinds_used_;
+  present_[bit / 64] |= std::uint64_t{1} << (bit % 64);
   if (std::find_if(shapes_.begin(), shapes_.end(), [&](const Shape& known) { return known.names == shape; }) ==
       shapes_.end())
     shapes_.push_back({shape, std::vector<std::string>(shape, shape + arguments.size() + 1)});

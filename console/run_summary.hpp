@@ -127,7 +127,8 @@ class RunSummary final : public recursion::Tally, private recursion::CallsBelow 
 
   std::vector<std::uint64_t> depths_;
 
-  std::vector<Kind> kinds_;  // open addressing, a power of two long
+  std::vector<Kind> kinds_;             // open addressing, a power of two long
+  std::vector<std::uint64_t> present_;  // a bit of each kind's hash
   std::vector<recursion::Value> values_;
   std::vector<Shape> shapes_;
   std::size_t kinds_used_ = 0;

@@ -118,13 +118,21 @@ void ExpectSummaryOf(const Seen& seen) {
     first_made.emplace(call.label, first_made.size());
   }
   EXPECT_EQ(std::vector<std::uint64_t>(summary.Depths().begin(), summary.Depths().end()), depths);
-  std::vector<std::pair<std::string, std::uint64_t>> listed(made.begin(), made.end());
+  // The first kinds made are counted apart, the calls of the others together.
+  std::uint64_t others = 0;
+  std::vector<std::pair<std::string, std::uint64_t>> listed;
+  for (const auto& [label, count] : made) {
+    if (first_made[label] < console::summary::kMostKinds)
+      listed.emplace_back(label, count);
+    else
+      others += count;
+  }
   std::sort(listed.begin(), listed.end(), [&](const auto& a, const auto& b) {
     return a.second != b.second ? a.second > b.second : first_made[a.first] < first_made[b.first];
   });
   listed.resize(std::min(listed.size(), console::summary::kListed));
   EXPECT_EQ(summary.Listed(), listed);
-  EXPECT_EQ(summary.Others(), 0u);
+  EXPECT_EQ(summary.Others(), others);
 
   // The calls kept: every call down to the depth kept, no more than the
   // most kept, each with its events and the deepest its calls reach.
@@ -143,6 +151,15 @@ void ExpectSummaryOf(const Seen& seen) {
   }
 }
 
+// Halves(n=k, d=d): below it Halves(2k, d-1) and Halves(2k+1, d-1), down to
+// d = 0: each call with arguments of its own.
+console::NestingLimit HalvesNesting{100};
+constexpr console::Recursive<void(int, int)> Halves{{"Halves", "n", "d"}, HalvesNesting, [](int n, int d) {
+                                                      if (d == 0) return;
+                                                      Halves(2 * n, d - 1);
+                                                      Halves(2 * n + 1, d - 1);
+                                                    }};
+
 TEST(RunSummary, KeepsWhatAWatcherOfEachEventSees) {
   const std::vector<int> numbers = {4, 8, 15, 16, 23, 42, 0};
   struct Case {
@@ -156,6 +173,7 @@ TEST(RunSummary, KeepsWhatAWatcherOfEachEventSees) {
       {"Ack(2, 3)", [] { routines::Ack(2, 3); }, false},
       {"Echo, holding its numbers", [&] { routines::Echo(numbers); }, false},
       {"Down(4500), deeper than the calls kept", [] { routines::Down(4500); }, true},
+      {"Halves(1, 14), more different calls than are counted apart", [] { Halves(1, 14); }, true},
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.name);
