@@ -200,8 +200,20 @@ async function GoneBack(browser, origin, trip) {
   await page.goto(`${origin}/${trip.program}.html`);
   for (const line of trip.typed) {
     await page.waitForFunction(() => document.body.dataset.state === 'waiting', { timeout: 0, polling: 50 });
-    await page.evaluate((text) => window.recursions.terminal.paste(`${text}\r`), line);
-    await page.waitForFunction(() => document.body.dataset.state !== 'waiting', { timeout: 0, polling: 50 });
+    // Typed, the run goes on from its wait: its state changes, if only for a
+    // moment (a figure asks its next question at once).
+    await page.evaluate(
+      (text) =>
+        new Promise((done) => {
+          const watch = new MutationObserver(() => {
+            watch.disconnect();
+            done();
+          });
+          watch.observe(document.body, { attributes: true, attributeFilter: ['data-state'] });
+          window.recursions.terminal.paste(`${text}\r`);
+        }),
+      line,
+    );
   }
   await page.waitForFunction(
     () => document.body.dataset.state === 'waiting' && !document.getElementById('going-back').hidden,
