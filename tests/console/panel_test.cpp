@@ -177,7 +177,8 @@ TEST(Panel, HoldsTheRunAtTheTargetEventShowingItAsItStandsThere) {
 // activations).
 TEST(Panel, OnItsWayToTheTargetItIsToldOfFewEventsAndHoldsExactlyThere) {
   const std::uint64_t events = 2 * 13529;
-  for (const std::uint64_t k : std::initializer_list<std::uint64_t>{1, 2, 100, 5000, 13528, 20001, events - 1, events}) {
+  for (const std::uint64_t k :
+       std::initializer_list<std::uint64_t>{1, 2, 100, 5000, 13528, 20001, events - 1, events}) {
     View told_each;
     std::uint64_t activations = 0;
     {
