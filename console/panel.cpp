@@ -166,6 +166,13 @@ void Panel::TakeControls() {
   Look();
 }
 
+// On to the return of the activation that `open` activations are open at
+// (none left: the run goes on to its end).
+void Panel::GoToReturn(std::int64_t open) {
+  return_at_ = std::max<std::int64_t>(open, 0);
+  stepper_.Press(Control::kGo);
+}
+
 // How often the panel is told of the run. At full speed it looks at the
 // run now and then. On its way to the event to hold at, it goes at the
 // run's own speed while that event is far: told of one entry in so many,
@@ -174,13 +181,6 @@ void Panel::TakeControls() {
 // Between two looks the run makes at most `every` entries, as many returns
 // and as many more as are open, and one whole computation counted (each
 // such is told of, Skipped): together less than the events left.
-// On to the return of the activation that `open` activations are open at
-// (none left: the run goes on to its end).
-void Panel::GoToReturn(std::int64_t open) {
-  return_at_ = std::max<std::int64_t>(open, 0);
-  stepper_.Press(Control::kGo);
-}
-
 void Panel::Look() {
   std::uint32_t every = (stepper_.Slowed() && return_at_ == 0) || TakesEachEvent() ? 1 : kEventsPerLook;
   std::uint64_t whole = 0;

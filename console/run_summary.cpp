@@ -215,15 +215,16 @@ void RunSummary::Count(const std::string_view* shape, std::span<const Value> arg
   }
   ++kinds_used_;
   present_[bit / 64] |= std::uint64_t{1} << (bit % 64);
-  if (std::find_if(shapes_.begin(), shapes_.end(), [&](const Shape& known) { return known.names == shape; }) ==
-      shapes_.end())
+  if (ShapeOf(shape) == nullptr)
     shapes_.push_back({shape, std::vector<std::string>(shape, shape + arguments.size() + 1)});
   kind = {count, shape, static_cast<std::uint32_t>(hash), static_cast<std::uint32_t>(values_.size())};
   values_.insert(values_.end(), arguments.begin(), arguments.end());
 }
 
-const RunSummary::Shape& RunSummary::ShapeOf(const std::string_view* names) const {
-  return *std::find_if(shapes_.begin(), shapes_.end(), [&](const Shape& known) { return known.names == names; });
+const RunSummary::Shape* RunSummary::ShapeOf(const std::string_view* names) const {
+  const auto known =
+      std::find_if(shapes_.begin(), shapes_.end(), [&](const Shape& shape) { return shape.names == names; });
+  return known == shapes_.end() ? nullptr : &*known;
 }
 
 std::vector<std::pair<std::string, std::uint64_t>> RunSummary::Listed() const {
@@ -238,7 +239,7 @@ std::vector<std::pair<std::string, std::uint64_t>> RunSummary::Listed() const {
   std::vector<std::pair<std::string, std::uint64_t>> listed;
   for (std::size_t i = 0; i < shown; ++i) {
     const Kind& kind = kinds_[slots[i]];
-    const Shape& shape = ShapeOf(kind.shape);
+    const Shape& shape = *ShapeOf(kind.shape);
     std::array<std::string_view, Frame::kMostArguments + 1> names;
     std::copy(shape.copied.begin(), shape.copied.end(), names.begin());
     Frame frame;
@@ -269,13 +270,19 @@ void RunSummary::Deepest(std::int64_t depth) {
   }
 }
 
-// Too many calls kept: those of the deepest depths kept go, until they are
-// few enough again, and count in what their callers reach.
-void RunSummary::Narrow() {
+// The open kept calls reach what their open kept calls reach (a call's
+// deepest goes to its caller as it returns).
+void RunSummary::OpenReachTheirCalls() {
   for (std::size_t i = open_calls_.size(); i-- > 1;) {
     Call& caller = calls_[open_calls_[i - 1]];
     caller.deepest = std::max(caller.deepest, calls_[open_calls_[i]].deepest);
   }
+}
+
+// Too many calls kept: those of the deepest depths kept go, until they are
+// few enough again, and count in what their callers reach.
+void RunSummary::Narrow() {
+  OpenReachTheirCalls();
   std::size_t kept = calls_.size();
   while (kept > kMostCalls && !kept_at_.empty()) {
     kept -= kept_at_.back();
@@ -335,11 +342,7 @@ std::string RunSummary::Json(std::uint64_t events) {
   }
   out += "],\"high\":[" + high + "]}";
 
-  // The open calls reach what their open calls reach.
-  for (std::size_t i = open_calls_.size(); i-- > 1;) {
-    Call& caller = calls_[open_calls_[i - 1]];
-    caller.deepest = std::max(caller.deepest, calls_[open_calls_[i]].deepest);
-  }
+  OpenReachTheirCalls();
   out += ",\"calls\":[";
   for (std::size_t i = 0; i < calls_.size(); ++i) {
     const Call& call = calls_[i];

@@ -100,7 +100,8 @@ class RunSummary final : public recursion::Tally, private recursion::CallsBelow 
     const std::string_view* names;
     std::vector<std::string> copied;  // the routine's name, then its arguments'
   };
-  const Shape& ShapeOf(const std::string_view* names) const;
+  // The routine counted whose names these are (nullptr: none yet).
+  const Shape* ShapeOf(const std::string_view* names) const;
 
   void Calls(std::span<const recursion::Value> arguments, std::uint64_t count) override;
   void AtDepth(std::int64_t levels, std::uint64_t count) override;
@@ -113,6 +114,7 @@ class RunSummary final : public recursion::Tally, private recursion::CallsBelow 
   void AddAtDepth(std::int64_t depth, std::uint64_t count);
   void Keep(const recursion::Frame& frame, std::int64_t depth);
   void Narrow();
+  void OpenReachTheirCalls();
   void Deepest(std::int64_t depth);
   std::size_t Find(std::uint64_t hash, const std::string_view* shape,
                    std::span<const recursion::Value> arguments) const;

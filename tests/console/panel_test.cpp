@@ -177,36 +177,36 @@ TEST(Panel, HoldsTheRunAtTheTargetEventShowingItAsItStandsThere) {
 // activations).
 TEST(Panel, OnItsWayToTheTargetItIsToldOfFewEventsAndHoldsExactlyThere) {
   const std::uint64_t events = 2 * 13529;
-  for (const std::uint64_t k :
-       std::initializer_list<std::uint64_t>{1, 2, 100, 5000, 13528, 20001, events - 1, events}) {
-    View told_each;
+  // Fib(20) held at event k, with a tree of calls of `tree_cap`: the view
+  // held, its activations and the events the panel was told of.
+  struct Held {
+    View view;
     std::uint64_t activations = 0;
-    {
-      PanelRun run(100000, k);
-      run.page.on_wait = [&] {
-        if (!run.page.Held().empty()) run.page.Press(PanelControl::kGo);
-      };
-      EXPECT_EQ(routines::TwinFib(20), 6765);
-      ASSERT_EQ(run.page.Held().size(), 1u) << k;
-      told_each = run.page.Held()[0];
-      activations = run.Activations(told_each);
-    }
-    PanelRun run(0, k);
+    std::uint64_t takes = 0;
+  };
+  const auto held_at = [](std::int64_t tree_cap, std::uint64_t k) {
+    PanelRun run(tree_cap, k);
     run.page.on_wait = [&] {
       if (!run.page.Held().empty()) run.page.Press(PanelControl::kGo);
     };
     EXPECT_EQ(routines::TwinFib(20), 6765);
     const std::vector<View> held = run.page.Held();
-    ASSERT_EQ(held.size(), 1u) << k;
-    EXPECT_EQ(held[0].events, k);
-    EXPECT_EQ(held[0].event, told_each.event) << k;
-    EXPECT_EQ(held[0].rows, told_each.rows) << k;
-    EXPECT_EQ(held[0].depth, told_each.depth) << k;
-    EXPECT_EQ(held[0].calls, told_each.calls) << k;
-    EXPECT_EQ(run.Activations(held[0]), activations) << k;
+    EXPECT_EQ(held.size(), 1u) << k;
+    return held.empty() ? Held{} : Held{held[0], run.Activations(held[0]), run.page.takes};
+  };
+  for (const std::uint64_t k :
+       std::initializer_list<std::uint64_t>{1, 2, 100, 5000, 13528, 20001, events - 1, events}) {
+    const Held told_each = held_at(100000, k);
+    const Held held = held_at(0, k);
+    EXPECT_EQ(held.view.events, k);
+    EXPECT_EQ(held.view.event, told_each.view.event) << k;
+    EXPECT_EQ(held.view.rows, told_each.view.rows) << k;
+    EXPECT_EQ(held.view.depth, told_each.view.depth) << k;
+    EXPECT_EQ(held.view.calls, told_each.view.calls) << k;
+    EXPECT_EQ(held.activations, told_each.activations) << k;
     // Told of each of the last events before it, and of few of the others.
     if (k >= 5000) {
-      EXPECT_LT(run.page.takes, k / 20) << k;
+      EXPECT_LT(held.takes, k / 20) << k;
     }
   }
 }

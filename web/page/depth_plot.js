@@ -16,7 +16,7 @@
 // marks the event shown on it. data-events is the events it covers,
 // data-deepest its highest depth, data-columns and data-per its columns and
 // the events a column, data-shown the event marked (0: none).
-import { Grouped } from './rules.js';
+import { Grouped, SizedCanvas } from './rules.js';
 import { Changed } from './store.js';
 import { Text } from './texts.js';
 
@@ -103,12 +103,7 @@ export function CreateDepthPlot({ store, element, goTo }) {
   function draw() {
     frame = 0;
     if (!element.open) return;
-    const ratio = window.devicePixelRatio || 1;
-    const width = Math.max(1, canvas.clientWidth);
-    const pixelsWide = Math.round(width * ratio);
-    const pixelsHigh = Math.round(HEIGHT_PX * ratio);
-    if (canvas.width !== pixelsWide) canvas.width = pixelsWide;
-    if (canvas.height !== pixelsHigh) canvas.height = pixelsHigh;
+    const { ratio, width: pixelsWide, height: pixelsHigh } = SizedCanvas(canvas, HEIGHT_PX);
     context.fillStyle = '#0b0b0b';
     context.fillRect(0, 0, pixelsWide, pixelsHigh);
     if (whole === null || whole.plot.low.length === 0) return;

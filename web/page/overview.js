@@ -22,7 +22,7 @@
 // count of activations; data-zoom the entry event of the call zoomed into
 // (0: the whole run); data-kept-depth the depth below which its calls are
 // shaded blocks.
-import { Grouped } from './rules.js';
+import { Grouped, SizedCanvas } from './rules.js';
 import { Changed } from './store.js';
 import { Counted, Text } from './texts.js';
 
@@ -195,14 +195,9 @@ export function CreateOverview({ store, element }) {
   function draw() {
     frame = 0;
     if (!element.open) return;
-    const ratio = window.devicePixelRatio || 1;
-    const width = Math.max(1, canvas.clientWidth);
     const height = Math.max(LEAST_PX, Math.min(MOST_PX, icicle.rows * ROW_PX));
     canvas.style.height = `${height}px`;
-    const pixelsWide = Math.round(width * ratio);
-    const pixelsHigh = Math.round(height * ratio);
-    if (canvas.width !== pixelsWide) canvas.width = pixelsWide;
-    if (canvas.height !== pixelsHigh) canvas.height = pixelsHigh;
+    const { ratio, width: pixelsWide, height: pixelsHigh } = SizedCanvas(canvas, height);
     context.setTransform(1, 0, 0, 1, 0, 0);
     context.fillStyle = COLOURS.background;
     context.fillRect(0, 0, pixelsWide, pixelsHigh);

@@ -27,3 +27,16 @@ export function Echo(bytes) {
   for (const c of decoder.decode(bytes)) echo += c === '\n' ? '\r\n' : Shown(c);
   return echo;
 }
+
+// A canvas's pixels sized to its box, `height` CSS pixels high, at the
+// screen's pixel ratio, so that what is drawn on it stays crisp:
+// {ratio, width, height} in device pixels (a size that stands is left, so
+// that the canvas is not cleared for nothing).
+export function SizedCanvas(canvas, height) {
+  const ratio = window.devicePixelRatio || 1;
+  const width = Math.round(Math.max(1, canvas.clientWidth) * ratio);
+  const high = Math.round(height * ratio);
+  if (canvas.width !== width) canvas.width = width;
+  if (canvas.height !== high) canvas.height = high;
+  return { ratio, width, height: high };
+}
