@@ -72,6 +72,29 @@ enum class PanelControl : int {
   kOut = 8,   // on to the return of its caller
 };
 
+// The colours of a drawing beyond white on black: the pen, the last line
+// or circle while the drawing goes slowly, in yellow; and on the page, the
+// part of the picture a chosen activation draws, lit in the pen's yellow
+// where it is drawn and in dark blue where it is still to come, the rest
+// dimmed to dark grey.
+inline constexpr int kPenColour = 14;
+inline constexpr int kToDrawColour = 1;
+inline constexpr int kDimmedColour = 8;
+
+// The colours of the depths, the outermost first, round and round: the
+// picture coloured by depth, and the tree's and the overview's rows.
+inline constexpr std::array<int, 14> kDepthColours = {12, 14, 10, 11, 9, 13, 15, 6, 2, 3, 5, 4, 1, 7};
+
+// What the page asks of the record of a figure's calls
+// (drawing/picture_calls.hpp), by the number it hands the program with.
+enum class PictureQuery : int {
+  kNone = 0,
+  kLight = 1,    // the share of the picture of the activation entered at an event
+  kDepths = 2,   // the picture coloured by depth
+  kNearest = 3,  // the drawing call nearest a point
+  kOpenAt = 4,   // the entry of the activation so deep open at an event
+};
+
 // The stage of a drawing, as its progress tells it, by the number the page
 // is handed it with.
 enum class ProgressStage : int {

@@ -80,7 +80,7 @@ struct Progress {
 std::string TitleText(const Progress& progress);
 
 // The colour of the last line or circle while the drawing goes slowly.
-inline constexpr std::uint8_t kPenColour = 14;
+inline constexpr auto kPenColour = static_cast<std::uint8_t>(shared::kPenColour);
 
 // The pace of one screen's drawing: counts the drawing calls, shows the
 // picture at a steady frame rate while the recursion draws, holds each call

@@ -34,6 +34,14 @@ function table(text, type, name, field) {
   return rows;
 }
 
+// `inline constexpr std::array<int, <n>> <name> = {<number>, ...};`
+function numbers(text, name) {
+  const found = one(text, new RegExp(`std::array<int, (\\d+)> ${name} = \\{([-\\d,\\s]*)\\};`), name);
+  const list = found[2].split(',').map((n) => Number(n.trim()));
+  if (list.length !== Number(found[1])) fail(`all ${found[1]} entries of ${name}`);
+  return list;
+}
+
 // `enum class <name> : int { kOne = 1, kTwoMore = 2, ... };`: each
 // enumerator's number by its name as written, kOne, kTwoMore.
 function enumeration(text, name) {
@@ -98,6 +106,19 @@ export function ReadSharedNumbers(headerPath) {
     PACE_SLOWEST_RATE: integer(text, 'kPaceSlowestRate'),
     // A control of the Recursion panel by its name: the number the program is handed.
     RECURSION_CONTROLS: controls,
+    // The pen's colour, and the part of the picture a chosen activation
+    // draws: still to come, and the rest dimmed (palette numbers).
+    PEN_COLOUR: integer(text, 'kPenColour'),
+    TO_DRAW_COLOUR: integer(text, 'kToDrawColour'),
+    DIMMED_COLOUR: integer(text, 'kDimmedColour'),
+    // The palette number of each depth, the outermost first, round and round.
+    DEPTH_COLOURS: numbers(text, 'kDepthColours'),
+    // What the page asks of the record of a figure's calls, by name.
+    PICTURE_QUERIES: Object.fromEntries(
+      Object.entries(enumeration(text, 'PictureQuery'))
+        .filter(([, code]) => code !== 0)
+        .map(([enumerator, code]) => [pageName(enumerator), code]),
+    ),
     // A drawing's stage by the number the program tells it with: drawing, complete, stopped.
     PROGRESS_STAGES: stages,
   };
