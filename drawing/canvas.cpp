@@ -15,6 +15,10 @@
 // picture is held after a run-time error. The page shows the progress line
 // that the window has for its title, beside the canvas.
 //
+// A run the page makes for the record of which call drew which pixels
+// (drawing/picture_record.hpp) opens the canvas to record its drawing only:
+// nothing of it is shown, and the drawing calls go to the record alone.
+//
 // While the page's Recursion panel holds the run at an activation, the keys
 // pressed on the canvas are taken at each of the panel's looks at the page:
 // the pace, the pause or the one more call they set acts from the drawing's
@@ -33,10 +37,12 @@
 #include "console/web.hpp"
 #include "drawing/paced_surface.hpp"
 #include "drawing/pacer.hpp"
+#include "drawing/picture_record.hpp"
 #include "drawing/raster.hpp"
 
 extern "C" {
-// Shows the cleared screen; 0 when the page cannot.
+// Shows the cleared screen; 0 when the page cannot, 2 when the run is one
+// made for the record of the picture's calls.
 int web_canvas_open();
 // Hands over `count` rows of colour numbers, one byte a pixel, from `first`.
 void web_canvas_rows(const std::uint8_t* pixels, int first, int count);
@@ -68,15 +74,51 @@ class CanvasSurface final : public PacedSurface {
     program_ = name;
   }
 
-  void MovePen(Integer x, Integer y) override { raster_.MovePen(x, y); }
-  void DrawTo(Integer x, Integer y) override { pacer_.DrawTo(raster_, x, y); }
+  void MovePen(Integer x, Integer y) override {
+    if (recording_) [[unlikely]] {
+      record_.Calls().MovePen(x, y);
+      return;
+    }
+    raster_.MovePen(x, y);
+  }
+  void DrawTo(Integer x, Integer y) override {
+    if (recording_) [[unlikely]] {
+      record_.Calls().DrawTo(x, y);
+      return;
+    }
+    pacer_.DrawTo(raster_, x, y);
+  }
   void DrawSegment(Integer x1, Integer y1, Integer x2, Integer y2) override {
+    if (recording_) [[unlikely]] {
+      record_.Calls().DrawSegment(x1, y1, x2, y2);
+      return;
+    }
     pacer_.DrawSegment(raster_, x1, y1, x2, y2);
   }
-  void DrawCircle(Integer x, Integer y, std::uint16_t r) override { pacer_.DrawCircle(raster_, x, y, r); }
+  void DrawCircle(Integer x, Integer y, std::uint16_t r) override {
+    if (recording_) [[unlikely]] {
+      record_.Calls().DrawCircle(x, y, r);
+      return;
+    }
+    pacer_.DrawCircle(raster_, x, y, r);
+  }
+
+  // While the screen console waits for a key, the drawing is complete; a
+  // run made for the record then answers the page from here on.
+  void Poll(std::vector<console::Key>& keys) override {
+    if (recording_) record_.Serve();
+    PacedSurface::Poll(keys);
+  }
 
   bool Open() override {
-    if (web_canvas_open() == 0) return false;
+    const int opened = web_canvas_open();
+    if (opened == 0) return false;
+    if (opened == 2) {
+      recording_ = true;
+      record_.Start();
+      console::AttachCompanion(this);
+      return true;
+    }
     raster_.Clear();
     (void)raster_.TakeChangedRows();
     // Of the keys pressed before the drawing began, those of the pace set
@@ -111,6 +153,7 @@ class CanvasSurface final : public PacedSurface {
   // After a run-time error, while the picture is held. The page is never
   // gone from under the program: Stop ends the hold in the console.
   bool PollHeld(std::vector<console::Key>& keys) override {
+    if (recording_) record_.Serve();
     held_ = true;
     pacer_.Stop();
     HandOver(keys);
@@ -171,6 +214,8 @@ class CanvasSurface final : public PacedSurface {
 
   std::vector<std::uint8_t> frame_;  // the picture with the pen marked
   std::string program_;
+  bool recording_ = false;  // a run made for the record of the picture's calls
+  PictureRecord record_;
 };
 
 CanvasSurface& Canvas() {

@@ -26,7 +26,7 @@ class PacedSurface : public Surface, public console::ScreenCompanion, protected 
   void Expect(Integer levels, Integer first, Integer growth) final { pacer_.Expect(levels, first, growth); }
 
   // While the screen console waits for a key: the drawing is complete.
-  void Poll(std::vector<console::Key>& keys) final {
+  void Poll(std::vector<console::Key>& keys) override {
     pacer_.Complete();
     HandOver(keys);
   }

@@ -207,9 +207,10 @@ std::size_t PictureCalls::RunOf(std::uint64_t call) const {
       runs_.begin() - 1);
 }
 
-std::span<const std::uint32_t> PictureCalls::PixelsOf(std::size_t run) const {
+template <typename F>
+void PictureCalls::EachPixel(std::size_t run, F f) const {
   const std::size_t end = run + 1 < runs_.size() ? runs_[run + 1].pixels : pixels_.size();
-  return std::span<const std::uint32_t>(pixels_).subspan(runs_[run].pixels, end - runs_[run].pixels);
+  for (std::size_t i = runs_[run].pixels; i < end; ++i) f(pixels_[i]);
 }
 
 template <typename F>
@@ -222,10 +223,10 @@ void PictureCalls::Light(const Activation& activation, std::uint64_t shown, std:
   std::fill(marks.begin(), marks.end(), kUnlit);
   const std::uint64_t by = CallsBy(shown);
   EachRun(std::max(activation.first, by), activation.end, [&](std::size_t run) {
-    for (const std::uint32_t pixel : PixelsOf(run)) marks[pixel] = kToDraw;
+    EachPixel(run, [&](std::uint32_t pixel) { marks[pixel] = kToDraw; });
   });
   EachRun(activation.first, std::min(activation.end, by), [&](std::size_t run) {
-    for (const std::uint32_t pixel : PixelsOf(run)) marks[pixel] = kDrawn;
+    EachPixel(run, [&](std::uint32_t pixel) { marks[pixel] = kDrawn; });
   });
 }
 
@@ -234,7 +235,7 @@ void PictureCalls::Depths(std::uint64_t shown, std::span<std::uint8_t> colours) 
   const std::uint64_t by = CallsBy(shown);
   EachRun(0, by, [&](std::size_t run) {
     const std::uint8_t colour = DepthColour(OfCall(std::min(RunEnd(run), by) - 1).depth);
-    for (const std::uint32_t pixel : PixelsOf(run)) colours[pixel] = colour;
+    EachPixel(run, [&](std::uint32_t pixel) { colours[pixel] = colour; });
   });
 }
 
@@ -244,7 +245,7 @@ std::optional<PictureCalls::Hit> PictureCalls::Nearest(int x, int y, int radius,
   if (owners_calls_ != by) {
     owners_.assign(kPixels, 0);
     EachRun(0, by, [&](std::size_t run) {
-      for (const std::uint32_t pixel : PixelsOf(run)) owners_[pixel] = static_cast<std::uint32_t>(run + 1);
+      EachPixel(run, [&](std::uint32_t pixel) { owners_[pixel] = static_cast<std::uint32_t>(run + 1); });
     });
     owners_calls_ = by;
   }
@@ -256,7 +257,7 @@ std::optional<PictureCalls::Hit> PictureCalls::Nearest(int x, int y, int radius,
     std::vector<std::size_t> runs;
     EachRun(first, end, [&](std::size_t run) { runs.push_back(run); });
     for (auto run = runs.rbegin(); run != runs.rend(); ++run) {
-      for (const std::uint32_t pixel : PixelsOf(*run)) coming_[pixel] = static_cast<std::uint32_t>(*run + 1);
+      EachPixel(*run, [&](std::uint32_t pixel) { coming_[pixel] = static_cast<std::uint32_t>(*run + 1); });
     }
     coming_key_[0] = by;
     coming_key_[1] = first;

@@ -22,6 +22,7 @@
 
 #include <cstddef>
 #include <cstdint>
+#include <deque>
 #include <optional>
 #include <span>
 #include <string>
@@ -33,8 +34,11 @@ namespace drawing {
 
 class PictureCalls {
  public:
-  static constexpr std::uint64_t kMostSymbols = std::uint64_t{1} << 28;
-  static constexpr std::uint64_t kMostPixels = std::uint64_t{1} << 24;
+  // 16 MB of symbols, 16 MB of pixels at the most: circles 12, 50 million
+  // events and calls, takes 12.6 MB. Kept in blocks that are never moved,
+  // so that a browser's fixed memory holds them as they grow.
+  static constexpr std::uint64_t kMostSymbols = std::uint64_t{1} << 26;
+  static constexpr std::uint64_t kMostPixels = std::uint64_t{1} << 22;
   static constexpr std::size_t kPixels = static_cast<std::size_t>(Raster::kWidth) * Raster::kHeight;
 
   // What a pixel of Light's marks says.
@@ -154,15 +158,17 @@ class PictureCalls {
   std::uint64_t RunEnd(std::size_t run) const {
     return run + 1 < runs_.size() ? runs_[run + 1].first : calls_;
   }
-  std::span<const std::uint32_t> PixelsOf(std::size_t run) const;
-  // Calls f(pixel) for each pixel of the runs with calls in [first, end).
+  // Calls f(pixel) for each pixel of run `run`.
+  template <typename F>
+  void EachPixel(std::size_t run, F f) const;
+  // Calls f(run) for each run with calls in [first, end).
   template <typename F>
   void EachRun(std::uint64_t first, std::uint64_t end, F f) const;
   std::string Label(const Run& run) const;
 
   std::uint64_t most_symbols_;
   std::uint64_t most_pixels_;
-  std::vector<std::uint64_t> symbols_;
+  std::deque<std::uint64_t> symbols_;
   std::uint64_t count_ = 0;
   std::vector<Block> blocks_;
   std::uint64_t events_ = 0;
@@ -170,7 +176,7 @@ class PictureCalls {
   std::int64_t depth_ = 0;
   bool full_ = false;
   std::vector<Run> runs_;
-  std::vector<std::uint32_t> pixels_;
+  std::deque<std::uint32_t> pixels_;
   Point pen_;
   Raster scratch_;  // a call drawn alone, for its pixels
   // For Nearest: the run (+1) that last set each pixel by owners_calls_

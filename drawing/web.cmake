@@ -1,7 +1,7 @@
 # The drawing operations on the canvas of the program's page (canvas.cpp),
 # under the window build's name.
-add_library(drawing STATIC operations.cpp canvas.cpp)
-target_link_libraries(drawing PUBLIC drawing_raster drawing_pace console_core)
+add_library(drawing STATIC operations.cpp canvas.cpp picture_record.cpp)
+target_link_libraries(drawing PUBLIC drawing_raster drawing_pace drawing_picture console_core)
 
 # A figure program <name> from its one source, drawing on the page.
 function(add_figure_program name source)

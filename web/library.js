@@ -27,7 +27,7 @@ mergeInto(LibraryManager.library, {
     });
   },
   web_drop_input: function () { Page.dropInput(); },
-  web_canvas_open: function () { return Page.canvasOpen() ? 1 : 0; },
+  web_canvas_open: function () { return Page.canvasOpen(); },
   web_canvas_rows: function (pixels, first, count) {
     Page.canvasRows(HEAPU8.slice(pixels, pixels + count * SHARED_NUMBERS.SCREEN_WIDTH), first, count);
   },
@@ -49,4 +49,15 @@ mergeInto(LibraryManager.library, {
   web_recursion_target: function () { return Page.recursionTarget; },
   web_calltree_events: function (lines) { Page.calltreeEvents(UTF8ToString(lines)); },
   web_recursion_summary: function (json) { Page.recursionSummary(UTF8ToString(json)); },
+  // The record of which call drew which pixels (drawing/picture_record.hpp, web/page/picture.js).
+  web_picture_ready: function (events, calls, full) { Page.pictureReady(events, calls, full !== 0); },
+  web_picture_query: function (fields) {
+    const query = Page.pictureQuery();
+    if (query === null) return 0;
+    HEAPF64.set(query.numbers, fields >> 3);
+    return query.kind;
+  },
+  web_picture_answer: function (id, pixels, length, json) {
+    Page.pictureAnswer(id, length > 0 ? HEAPU8.slice(pixels, pixels + length) : null, UTF8ToString(json));
+  },
 });

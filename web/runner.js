@@ -34,7 +34,13 @@
 // {type: 'crash', message} if the program could not run on. A run made
 // for its trace ({trace: the file's name} in its start message) writes it
 // to that file (RECURSIONS_TRACE) and sends it ({type: 'trace', bytes}) as
-// it ends.
+// it ends. A run made for the record of which call drew which pixels
+// ({picture: true} in its start message; drawing/picture_record.hpp) shows
+// nothing; once its drawing is complete it sends {type: 'picture-ready',
+// events, calls, full} and then answers the page's questions ({type:
+// 'picture', id, query: light, depths, nearest or open-at, and the query's
+// numbers: PICTURE_FIELDS}) with {type: 'picture-answer', id, pixels (one
+// byte a pixel, or null), answer}.
 'use strict';
 
 var Module;
@@ -51,6 +57,15 @@ const CANVAS_KEYS = SHARED_NUMBERS.DRAWING_KEYS;
 // The Recursion panel's controls by name, as the program numbers them
 // (console/shared_numbers.hpp, PanelControl).
 const RECURSION_CONTROLS = SHARED_NUMBERS.RECURSION_CONTROLS;
+// The questions about a picture's calls, each with its numbers in the order
+// the program takes them (web_picture_query, drawing/picture_record.cpp).
+const PICTURE_QUERIES = SHARED_NUMBERS.PICTURE_QUERIES;
+const PICTURE_FIELDS = {
+  light: ['entry', 'shown'],
+  depths: ['shown'],
+  nearest: ['x', 'y', 'radius', 'shown', 'entry'],
+  'open-at': ['event', 'depth'],
+};
 const Page = {
   program: '',
   input: [], // typed chunks not yet read; an empty one is the end of input
@@ -191,9 +206,30 @@ const Page = {
     self.postMessage({ type: 'crash', message: String(e && e.message ? e.message : e) });
   },
 
+  // 1: open; 0: there is no canvas; 2: open for the record of the picture's calls alone.
   canvasOpen() {
+    if (this.picture) return 2;
     if (this.canvas) self.postMessage({ type: 'canvas-open' });
-    return this.canvas;
+    return this.canvas ? 1 : 0;
+  },
+
+  picture: false, // a run made for the record of the picture's calls
+  pictureQueries: [], // not yet answered
+
+  pictureReady(events, calls, full) {
+    self.postMessage({ type: 'picture-ready', events, calls, full });
+  },
+
+  // The next question: its kind and its numbers, its id first; null when none is left.
+  pictureQuery() {
+    const query = this.pictureQueries.shift();
+    if (query === undefined) return null;
+    const numbers = [query.id, ...PICTURE_FIELDS[query.query].map((name) => Number(query[name]) || 0)];
+    return { kind: PICTURE_QUERIES[query.query], numbers };
+  },
+
+  pictureAnswer(id, pixels, json) {
+    self.postMessage({ type: 'picture-answer', id, pixels, answer: JSON.parse(json) }, pixels ? [pixels.buffer] : []);
   },
 
   canvasRows(pixels, first, count) {
@@ -326,6 +362,7 @@ function load(message) {
   Page.recursionTarget = message.target || 0;
   Page.calltreeEvents = (lines) => self.postMessage({ type: 'calltree', lines });
   Page.canvas = message.canvas === true;
+  Page.picture = message.picture === true;
   TakeRecursion(message.recursion);
   Page.program = message.program;
   const build = message.build || message.program;
@@ -379,7 +416,7 @@ function load(message) {
 self.onmessage = (event) => {
   const message = event.data;
   // The panel's controls are not input: they are not counted.
-  if (!['start', 'load', 'go', 'recursion'].includes(message.type)) Page.received += 1;
+  if (!['start', 'load', 'go', 'recursion', 'picture'].includes(message.type)) Page.received += 1;
   switch (message.type) {
     case 'start':
       go = true;
@@ -412,6 +449,9 @@ self.onmessage = (event) => {
     case 'recursion':
       if (RECURSION_CONTROLS[message.control] !== undefined)
         Page.recursionControls.push(RECURSION_CONTROLS[message.control]);
+      break;
+    case 'picture':
+      if (PICTURE_FIELDS[message.query] !== undefined) Page.pictureQueries.push(message);
       break;
     case 'key':
       if (CANVAS_KEYS[message.key] !== undefined) {

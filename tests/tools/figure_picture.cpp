@@ -7,7 +7,9 @@
 // raster and writes that raster as a black and white PNG. With
 // FIGURE_PICTURE_CALLS=<n> in the environment, only its first n drawing
 // calls (lines and circles; the pen's moves are not counted) are replayed:
-// the picture as it stood after them.
+// the picture as it stood after them; with FIGURE_PICTURE_FROM=<n>, the
+// drawing calls before the n-th (counted from 0) are left out too (the pen
+// still moves as they moved it): what the calls from there on drew.
 #include <cstdio>
 #include <cstdlib>
 #include <string>
@@ -47,6 +49,21 @@ int main(int argc, char** argv) {
       ++kept;
     }
     calls.resize(kept);
+  }
+  if (const char* from = std::getenv("FIGURE_PICTURE_FROM")) {
+    long skip = std::strtol(from, nullptr, 10);
+    std::vector<support::TraceCall> kept;
+    for (const support::TraceCall& call : calls) {
+      const auto kind = call.kind;
+      const bool drawn = kind == support::TraceCall::Kind::kDrawTo || kind == support::TraceCall::Kind::kSegment ||
+                         kind == support::TraceCall::Kind::kCircle;
+      if (!drawn || skip-- <= 0) {
+        kept.push_back(call);
+      } else if (kind == support::TraceCall::Kind::kDrawTo) {
+        kept.push_back(support::TraceCall::Move(call.x1, call.y1));
+      }
+    }
+    calls = kept;
   }
   const drawing::Raster raster = support::Replay(calls);
   std::remove(trace.c_str());

@@ -41,10 +41,13 @@
 // lie between the event shown before and k are changed. showAt(null)
 // follows the run again.
 //
+// byDepth(true) colours each row by its depth, as a figure's picture
+// coloured by depth is (picture.js).
+//
 // Model is the tree alone, with no drawing (for the tests, and for a page
 // that draws it its own way).
 
-import { Grouped } from './rules.js';
+import { DepthColour, Grouped } from './rules.js';
 import { Counted, Text } from './texts.js';
 
 export const DEFAULT_CAP = 5000;
@@ -274,7 +277,7 @@ export function create(container, options = {}) {
       role: 'treeitem',
       'aria-level': node.depth + 1,
       tabindex: -1,
-      style: `--depth: ${node.depth}`,
+      style: `--depth: ${node.depth}; --depth-colour: rgb(${DepthColour(node.depth + 1).join(', ')})`,
     });
     const text = element('span', { class: 'label' });
     item.append(text);
@@ -496,6 +499,10 @@ export function create(container, options = {}) {
   return {
     model,
     add,
+    // Each row in the colour of its depth (DepthColour), or as it was.
+    byDepth(on) {
+      list.classList.toggle('by-depth', on);
+    },
     addAll(events) {
       for (const event of events) add(event);
     },

@@ -21,6 +21,7 @@ import { ShowSource } from './source.js';
 import { ShowStatus } from './status.js';
 import { OfferTraces } from './trace.js';
 import { CreateOverview } from './overview.js';
+import { CreatePicture } from './picture.js';
 
 const $ = (id) => document.getElementById(id);
 const body = document.body;
@@ -50,8 +51,14 @@ const canvas = CreateCanvas({
   key: (name) => runs.key(name),
 });
 const panelElement = $('recursion');
-const panel = CreatePanel({ store, element: panelElement, control: (name) => runs.control(name) });
-const tree = CallTree.create($('tree'), { first: 1, lang, onSelect: (event) => timeline.goTo(event) });
+const panel = CreatePanel({
+  store,
+  element: panelElement,
+  control: (name) => runs.control(name),
+  // On a figure's page a row of the stack is chosen as a node of the tree is.
+  onRow: figure ? (depth) => picture.chooseDepth(depth) : null,
+});
+const tree = CallTree.create($('tree'), { first: 1, lang, onSelect: (event) => picture.choose(event) });
 const runs = CreateRuns({
   store,
   program,
@@ -71,8 +78,22 @@ const runs = CreateRuns({
   },
 });
 const timeline = CreateTimeline({ store, panel: panelElement, tree, runs });
+// A figure's picture linked with its calls.
+const picture = CreatePicture({
+  store,
+  runs,
+  canvas,
+  element: $('screen'),
+  note: $('picture-note'),
+  hint: $('picture-hint'),
+  byDepth: $('by-depth'),
+  goTo: (event) => timeline.goTo(event),
+});
+store.subscribe((now, before) => {
+  if (now.byDepth !== before.byDepth) tree.byDepth(now.byDepth);
+});
 // The run's views under the tree: the overview, the counts, the depth plot.
-CreateOverview({ store, element: $('overview') });
+CreateOverview({ store, element: $('overview'), choose: (entry) => picture.choose(entry) });
 CreateCounts({ store, element: $('counts') });
 CreateDepthPlot({ store, element: $('depth-plot'), goTo: (event) => timeline.goTo(event) });
 // The moment the address names, typed and held at; the address following

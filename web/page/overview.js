@@ -7,7 +7,8 @@
 // ones dim, the innermost open call marked while the run stands at an
 // event. Where the summary keeps no calls below a depth (keptDepth), a kept
 // call's subtree shows as a shaded block down to the deepest its calls
-// reached.
+// reached. Coloured by depth (state.byDepth), each band is its depth's
+// colour, as the tree's rows and a figure's picture are.
 //
 // It is drawn from the run's summary (state.summary, made by the program's
 // worker): {events, activations, calls: [[label, depth, entry, return
@@ -17,12 +18,13 @@
 // under it. "Whole run" (or Esc) shows the whole run again. On the canvas,
 // which takes the focus, the arrow keys move between the boxes (Left and
 // Right along a band, Up to the caller, Down to the first call made),
-// Enter zooms into the box chosen; the line under it names the call under
+// Enter zooms into the box chosen, and the call zoomed into is chosen for
+// the rest of the page too (options.choose); the line under it names the call under
 // the pointer or chosen. The element's data-activations is the panel's
 // count of activations; data-zoom the entry event of the call zoomed into
 // (0: the whole run); data-kept-depth the depth below which its calls are
 // shaded blocks.
-import { Grouped, SizedCanvas } from './rules.js';
+import { DepthColour, Grouped, SizedCanvas } from './rules.js';
 import { Changed } from './store.js';
 import { Counted, Text } from './texts.js';
 
@@ -95,6 +97,7 @@ export function Icicle(summary, zoom = -1) {
       entry,
       end,
       open: call[RETURN] === 0,
+      depth,
       below: depth >= summary.keptDepth && deepest > depth ? deepest - depth : 0,
     });
     bottom = Math.max(bottom, deepest);
@@ -158,9 +161,18 @@ const COLOURS = {
   below: 'rgba(140, 190, 255, 0.3)',
 };
 
+// A box in the colour of its depth (coloured by depth): filled darker while
+// it is open, lighter once it has returned.
+function DepthColours(box) {
+  const rgb = DepthColour(box.depth).join(', ');
+  return { fill: `rgba(${rgb}, ${box.open ? 0.55 : 0.3})`, edge: `rgb(${rgb})`, text: '#fff' };
+}
+
 // options: store, element (#overview, a <details>): in it #overview-canvas,
-// #overview-whole (the button), #overview-line.
-export function CreateOverview({ store, element }) {
+// #overview-whole (the button), #overview-line; choose(entry), told of the
+// call zoomed into (picture.js: it goes to its entry and, on a figure's
+// page, lights what it draws).
+export function CreateOverview({ store, element, choose = () => {} }) {
   const canvas = element.querySelector('canvas');
   const whole = element.querySelector('.overview-whole');
   const line = element.querySelector('.overview-line');
@@ -220,7 +232,7 @@ export function CreateOverview({ store, element }) {
     for (let i = 0; i < icicle.boxes.length; i += 1) {
       const box = icicle.boxes[i];
       const { left, top, w, h } = place(box);
-      const colours = box.open ? COLOURS.open : COLOURS.returned;
+      const colours = state.byDepth ? DepthColours(box) : box.open ? COLOURS.open : COLOURS.returned;
       context.fillStyle = colours.fill;
       context.fillRect(left, top, w, h);
       if (w >= 3 && h >= 3) {
@@ -321,6 +333,7 @@ export function CreateOverview({ store, element }) {
     pointed = -1;
     chosen = 0;
     refresh();
+    choose(zoomEntry);
   }
 
   function zoomOut() {
@@ -403,6 +416,7 @@ export function CreateOverview({ store, element }) {
 
   store.subscribe((now, before) => {
     if (Changed(now, before, 'summary', 'lang', 'shown')) refresh();
+    else if (Changed(now, before, 'byDepth')) later();
   });
   refresh();
   return { zoomInto, zoomOut };

@@ -16,6 +16,10 @@
 // stops the watching, so that the run goes at the pace of a page without
 // the panel; opened again, it watches from the next run.
 //
+// On a figure's page (onRow given) the rows are a list box: Up and Down move
+// among them, Enter, Space or a click chooses the activation of the row, as
+// choosing its node in the tree does (picture.js).
+//
 // The numbers are in the panel's data-depth, data-deepest and
 // data-activations, the events so far in data-events, and data-paused tells
 // whether the run is held.
@@ -28,7 +32,17 @@ import { Counted, EventLine, StackRow, Text } from './texts.js';
 const SLOWEST = SHARED_NUMBERS.PACE_SLOWEST_STEP;
 const SLOWEST_RATE = SHARED_NUMBERS.PACE_SLOWEST_RATE;
 
-export function CreatePanel({ store, element, control }) {
+// The depth of the activation of row `i` of the rows shown (the outermost
+// 1), or null for the row that folds the middle ones.
+export function RowDepth(rows, i) {
+  const fold = rows.findIndex((row) => row.startsWith('\u2026'));
+  if (fold < 0 || i < fold) return i + 1;
+  if (i === fold) return null;
+  const folded = Number(rows[fold].replace(/\D/g, ''));
+  return i + folded;
+}
+
+export function CreatePanel({ store, element, control, onRow = null }) {
   const $ = (id) => document.getElementById(id);
   const stack = $('stack');
   const numbers = $('recursion-numbers');
@@ -53,6 +67,7 @@ export function CreatePanel({ store, element, control }) {
     return { open, paused: held };
   }
 
+  let active = -1; // the row the keys stand on (a list box's)
   function showRows(given, lang) {
     const rows = given.map((row) => StackRow(lang, row));
     const items = stack.children;
@@ -63,10 +78,64 @@ export function CreatePanel({ store, element, control }) {
       } else {
         const item = document.createElement('li');
         item.textContent = rows[i];
+        if (onRow !== null) {
+          item.id = `stack-row-${i}`;
+          item.setAttribute('role', 'option');
+          item.setAttribute('aria-selected', 'false');
+        }
         stack.append(item);
       }
     }
     while (items.length > rows.length) stack.lastElementChild.remove();
+    if (active >= rows.length) activate(rows.length - 1);
+  }
+
+  function activate(i) {
+    if (active >= 0 && active < stack.children.length) {
+      stack.children[active].classList.remove('active');
+      stack.children[active].setAttribute('aria-selected', 'false');
+    }
+    active = i;
+    if (i < 0) {
+      stack.removeAttribute('aria-activedescendant');
+      return;
+    }
+    const item = stack.children[i];
+    item.classList.add('active');
+    item.setAttribute('aria-selected', 'true');
+    stack.setAttribute('aria-activedescendant', item.id);
+    item.scrollIntoView({ block: 'nearest' });
+  }
+
+  function chooseRow(i) {
+    const depth = RowDepth(store.get().panel.rows, i);
+    if (depth !== null) onRow(depth);
+  }
+
+  if (onRow !== null) {
+    stack.setAttribute('role', 'listbox');
+    stack.addEventListener('keydown', (event) => {
+      const n = stack.children.length;
+      if (n === 0) return;
+      const moves = { ArrowDown: 1, ArrowUp: -1, Home: -n, End: n };
+      if (moves[event.key] !== undefined) {
+        event.preventDefault();
+        activate(Math.max(0, Math.min(n - 1, (active < 0 ? 0 : active) + moves[event.key])));
+      } else if ((event.key === 'Enter' || event.key === ' ') && active >= 0) {
+        event.preventDefault();
+        chooseRow(active);
+      }
+    });
+    stack.addEventListener('click', (event) => {
+      const item = event.target.closest('li');
+      if (item === null) return;
+      const i = Array.prototype.indexOf.call(stack.children, item);
+      activate(i);
+      chooseRow(i);
+    });
+    stack.addEventListener('focus', () => {
+      if (active < 0 && stack.children.length > 0) activate(stack.children.length - 1);
+    });
   }
 
   function showPace({ eventStep, lang }) {

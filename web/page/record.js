@@ -46,6 +46,14 @@ export class Record {
     };
   }
 
+  // The messages that start a fresh run and hand it the replies typed
+  // before the run's first activation event: a figure's dialogue, which
+  // its whole drawing follows from, and not the Enter that ends it.
+  dialogue() {
+    const { start, inputs } = this.replay();
+    return { start, inputs: inputs.filter((input, i) => this.inputs[i].event === 0 && !this.inputs[i].enter) };
+  }
+
   // What the terminal showed at event `event` (Infinity: as the run goes
   // on), the program having written `written` (its bytes, as chunks) by
   // then: pieces to write in order, the program's bytes (Uint8Array) with

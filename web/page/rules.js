@@ -40,3 +40,10 @@ export function SizedCanvas(canvas, height) {
   if (canvas.height !== high) canvas.height = high;
   return { ratio, width, height: high };
 }
+
+// The colour of a depth (1: the outermost), [r, g, b]: the picture coloured
+// by depth, and the rows of the tree of calls and of the overview alike.
+export function DepthColour(depth) {
+  const colours = SHARED_NUMBERS.DEPTH_COLOURS;
+  return SHARED_NUMBERS.PALETTE[colours[(((depth - 1) % colours.length) + colours.length) % colours.length]];
+}

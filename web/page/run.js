@@ -45,6 +45,7 @@ export function CreateRuns(options) {
       this.first = first;
       this.trip = false;
       this.traced = null; // a run for its trace: {done, failed}
+      this.pictured = null; // a run for the record of its picture's calls: {ready, answer}
       this.ended = false;
       this.breakSent = false;
       this.sent = 0; // messages of input handed over
@@ -112,6 +113,10 @@ export function CreateRuns(options) {
     if (run.ended) return;
     if (run.traced !== null) {
       tracedMessage(run, message);
+      return;
+    }
+    if (run.pictured !== null) {
+      picturedMessage(run, message);
       return;
     }
     const shown = !run.trip;
@@ -310,9 +315,10 @@ export function CreateRuns(options) {
   // --- going back (timeline.js) ----------------------------------------------
 
   // A fresh run of the record, its Recursion panel as `recursion` and its
-  // start message with `fields` more, handed the record's input at once.
-  function again(record, recursion, fields) {
-    const { start, inputs } = record.replay();
+  // start message with `fields` more, handed the record's input at once
+  // (`replayed`: the record's replay, or only its dialogue).
+  function again(record, recursion, fields, replayed = record.replay()) {
+    const { start, inputs } = replayed;
     const draws = start.draws === undefined ? null : start.draws;
     const run = new Run(First('start', draws, recursion, { clock: start.clock, ...fields }));
     for (const input of inputs) {
@@ -339,6 +345,27 @@ export function CreateRuns(options) {
       run.traced = { done, failed };
       run.post({ type: 'eof' });
     });
+  }
+
+  // A fresh run of a figure's record, fed its dialogue, that keeps the
+  // record of which call drew which pixels (drawing/picture_record.hpp)
+  // and, once its drawing is complete, answers questions about it:
+  // {ask(question), drop()}. `ready({events, calls, full})` is called then,
+  // `answer({id, pixels, answer})` with each answer, `failed(message)` if
+  // it ends instead.
+  function pictureOf(record, { ready, answer, failed }) {
+    const run = again(record, { open: false, paused: false }, { picture: true }, record.dialogue());
+    run.pictured = { ready, answer, failed };
+    return { ask: (question) => run.post({ type: 'picture', ...question }), drop: () => run.drop() };
+  }
+
+  function picturedMessage(run, message) {
+    if (message.type === 'picture-ready') run.pictured.ready(message);
+    else if (message.type === 'picture-answer') run.pictured.answer(message);
+    else if (message.type === 'exit' || message.type === 'crash') {
+      run.drop();
+      run.pictured.failed(message.message || `exit ${message.code}`);
+    }
   }
 
   function tracedMessage(run, message) {
@@ -379,6 +406,7 @@ export function CreateRuns(options) {
     replay,
     adopt,
     traceOf,
+    pictureOf,
     current: () => current,
     // Whether the run shown goes on.
     live: () => current !== null && !current.ended,

@@ -96,6 +96,11 @@ export function InitialState() {
     shown: 0,
     going: 0,
     wentBack: null, // {target, ms}
+    // A figure's picture and its calls (picture.js): the activation chosen
+    // (its entry event; 0: none), lit on the canvas, and whether the
+    // picture is coloured by depth.
+    selected: 0,
+    byDepth: false,
     // The language of the page's texts (texts.js): en or ru.
     lang: 'en',
   };

@@ -146,6 +146,16 @@ export const TEXTS = {
     'timeline.to': 'Go to event',
     'timeline.bad': 'Not an event of this run: type a whole number from 1 to {n}.',
 
+    'picture.by-depth': 'Colour by depth',
+    'picture.reading': 'Reading which call drew what…',
+    'picture.lit':
+      'Lit: what the activation entered at event {entry} (depth {depth}) and its calls draw, in yellow what they have drawn by now ({drawn} of {calls} drawing calls), in blue what is to come. Esc gives the picture back.',
+    'picture.nothing': 'The activation entered at event {entry} draws nothing.',
+    'picture.depths': 'Each depth in its own colour, as the rows of the tree of calls and of the overview.',
+    'picture.full': 'The drawing is too large to tell which call drew what.',
+    'picture.failed': 'Which call drew what cannot be told for this run.',
+    'picture.hint': '{label}: depth {depth}, after event {event}',
+
     'tree.label': 'the tree of calls',
     'tree.none': 'No calls yet.',
     'tree.count.one': '{n} activation.',
@@ -362,6 +372,16 @@ export const TEXTS = {
     'timeline.went': 'Возврат к событию {k} занял {s} с.',
     'timeline.to': 'Перейти к событию',
     'timeline.bad': 'Такого события в этом запуске нет: введите целое число от 1 до {n}.',
+
+    'picture.by-depth': 'Цвет по глубине',
+    'picture.reading': 'Читаю, какой вызов что нарисовал…',
+    'picture.lit':
+      'Подсвечено, что рисуют активация, вошедшая на событии {entry} (глубина {depth}), и её вызовы: жёлтым — что уже нарисовано ({drawn} из {calls} вызовов рисования), синим — что ещё будет. Esc возвращает рисунок.',
+    'picture.nothing': 'Активация, вошедшая на событии {entry}, ничего не рисует.',
+    'picture.depths': 'Каждая глубина своим цветом, как строки дерева вызовов и обзора.',
+    'picture.full': 'Рисунок слишком велик, чтобы сказать, какой вызов что нарисовал.',
+    'picture.failed': 'Для этого запуска нельзя сказать, какой вызов что нарисовал.',
+    'picture.hint': '{label}: глубина {depth}, после события {event}',
 
     'tree.label': 'дерево вызовов',
     'tree.none': 'Вызовов пока нет.',
