@@ -30,6 +30,7 @@ import { LinkControls } from './link_pages.mjs';
 import { LanguageControls } from './lang_pages.mjs';
 import { ViewsControls } from './views_pages.mjs';
 import { StepsControls } from './steps_pages.mjs';
+import { PictureControls } from './picture_pages.mjs';
 
 const root = resolve(new URL('../..', import.meta.url).pathname);
 const webBuild = resolve(process.argv[2] || join(root, 'build-web'));
@@ -112,7 +113,10 @@ function RunNative(testCase) {
   }
   if (run.error) throw run.error;
   const output = Buffer.concat([run.stdout, run.stderr]).toString('latin1');
-  return { output: testCase.nativeOutput ? testCase.nativeOutput(output) : output, code: run.status };
+  return {
+    output: testCase.nativeOutput ? testCase.nativeOutput(output) : output,
+    code: run.status,
+  };
 }
 
 // The picture the native raster draws for the case, as a string of 0 and 1
@@ -226,7 +230,10 @@ async function Settle(page, timeout = 300000) {
 }
 
 async function Ended(page, timeout = 300000) {
-  await page.waitForFunction(() => document.body.dataset.state === 'ended', { timeout, polling: 20 });
+  await page.waitForFunction(() => document.body.dataset.state === 'ended', {
+    timeout,
+    polling: 20,
+  });
   return page.evaluate(() => ({
     code: document.body.dataset.exitCode,
     status: document.getElementById('status').textContent,
@@ -721,8 +728,28 @@ const CONTROLS = [
 ];
 
 CONTROLS.push(
-  ...RecursionControls({ Open, Type, Settle, Ended, Compare, CanvasPicture, CanvasKey, NativePicture, RunNative }),
-  ...HeldPaceControls({ Open, Type, Settle, Ended, Compare, CanvasKey, Progress, Drawn, WaitProgress }),
+  ...RecursionControls({
+    Open,
+    Type,
+    Settle,
+    Ended,
+    Compare,
+    CanvasPicture,
+    CanvasKey,
+    NativePicture,
+    RunNative,
+  }),
+  ...HeldPaceControls({
+    Open,
+    Type,
+    Settle,
+    Ended,
+    Compare,
+    CanvasKey,
+    Progress,
+    Drawn,
+    WaitProgress,
+  }),
 );
 
 // --- the page as a person meets it ---------------------------------------
@@ -817,7 +844,11 @@ async function PictureFiles(origin) {
   const files = [];
   for (const { picture } of PROGRAMS.filter((p) => p.picture)) {
     const served = Buffer.from(await (await fetch(`${origin}/pictures/${picture.file}`)).arrayBuffer());
-    files.push({ name: picture.file, served, drawn: readFileSync(join(root, 'docs', 'pictures', picture.file)) });
+    files.push({
+      name: picture.file,
+      served,
+      drawn: readFileSync(join(root, 'docs', 'pictures', picture.file)),
+    });
   }
   return files;
 }
@@ -832,7 +863,12 @@ async function StatusShown(page) {
   }));
 }
 
-const ALL_PACE_OFF = { pause: false, 'one-more': false, slower: false, faster: false };
+const ALL_PACE_OFF = {
+  pause: false,
+  'one-more': false,
+  slower: false,
+  faster: false,
+};
 
 // Steps on a program's page, each followed by the status it must come to
 // (and the pace buttons that must then work).
@@ -1131,13 +1167,26 @@ const PAGE_CHECKS = [
 // against the traced build's first drawing calls, as figure_picture replays
 // them).
 function PartialPicture(program, lines, calls) {
+  return PictureRange(program, lines, 0, calls);
+}
+
+// What the drawing calls [first, end) of the native run draw, as
+// NativePicture gives it.
+function PictureRange(program, lines, first, end) {
   const directory = mkdtempSync(join(tmpdir(), 'web-test-'));
   try {
     const png = join(directory, 'picture.png');
     const run = spawnSync(
       join(nativeBuild, 'tests', 'tools', 'figure_picture'),
       [NativeProgram(program), png, ...lines],
-      { detached: true, env: { ...process.env, FIGURE_PICTURE_CALLS: String(calls) } },
+      {
+        detached: true,
+        env: {
+          ...process.env,
+          FIGURE_PICTURE_CALLS: String(end),
+          FIGURE_PICTURE_FROM: String(first),
+        },
+      },
     );
     if (run.status !== 0) throw new Error(`figure_picture: ${run.stderr}`);
     return DecodePicture(readFileSync(png));
@@ -1149,7 +1198,22 @@ CONTROLS.push(
   ...SOURCE_CONTROLS,
   ...CALLTREE_CONTROLS,
   ...BACKINTIME_CONTROLS,
-  ...TimelineControls({ Open, Type, Settle, Ended, RunNative, CanvasPicture, PartialPicture }),
+  ...TimelineControls({
+    Open,
+    Type,
+    Settle,
+    Ended,
+    RunNative,
+    CanvasPicture,
+    PartialPicture,
+  }),
+  ...PictureControls({
+    Open,
+    Type,
+    Settle,
+    native: (program) => join(nativeBuild, 'bin', program),
+    PictureRange,
+  }),
   ...LearnerControls({ Open, Type, Settle, site: join(webBuild, 'site') }),
   ...LinkControls({
     NewPage: (browser) => NewPage(browser, controlsOnAsyncify),
@@ -1167,9 +1231,24 @@ PAGE_CHECKS.push(...AxeControls({ Type, Settle, Ended }));
 PAGE_CHECKS.push(...LAYOUT_CONTROLS);
 // The site offline, each test with a server and a browser of its own (once:
 // the first runs both builds).
-PAGE_CHECKS.push(...OfflineControls({ NewPage, Type, Settle, Ended, RunNative, site: join(webBuild, 'site') }));
+PAGE_CHECKS.push(
+  ...OfflineControls({
+    NewPage,
+    Type,
+    Settle,
+    Ended,
+    RunNative,
+    site: join(webBuild, 'site'),
+  }),
+);
 PAGE_CHECKS.push(...LanguageControls({ Type, Settle, site: join(webBuild, 'site') }));
-PAGE_CHECKS.push(...ViewsControls({ Type, Settle, native: (program) => join(nativeBuild, 'bin', program) }));
+PAGE_CHECKS.push(
+  ...ViewsControls({
+    Type,
+    Settle,
+    native: (program) => join(nativeBuild, 'bin', program),
+  }),
+);
 
 async function Main() {
   const server = await Serve(join(webBuild, 'site'));

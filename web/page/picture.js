@@ -167,7 +167,13 @@ export function CreatePicture({ store, runs, canvas, element, note, hint, byDept
       const now = wanted(store.get());
       if (now !== null && now.key === want.key) {
         if (pixels === null) show(null);
-        else show(want.question.query === 'light' ? { marks: pixels } : { depths: pixels }, want.key, want.question, answer);
+        else
+          show(
+            want.question.query === 'light' ? { marks: pixels } : { depths: pixels },
+            want.key,
+            want.question,
+            answer,
+          );
       }
       refresh();
     });
