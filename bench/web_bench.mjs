@@ -26,9 +26,14 @@
 // before it had one, and, taking turns with those, with the panel open (its
 // default): the ratio open / closed has the goal of at most 1.5.
 //
-// Then going back (TRIPS) and stepping a run held at an event (STEPPED).
+// Then going back (TRIPS), stepping a run held at an event (STEPPED), and a
+// figure's picture linked with its calls (LIT): the record of which call
+// drew which pixels read (from colour by depth switched on to the picture
+// coloured), a call's share lit (from Enter on the stack's innermost row,
+// the run held at an event, to the share lit at that call's entry), and a
+// step with the share lit (from Step to the share lit as of the next event).
 // WEB_BENCH_ONLY=<program> times that program's works alone;
-// WEB_BENCH_ONLY=steps the stepping alone.
+// WEB_BENCH_ONLY=steps the stepping alone; WEB_BENCH_ONLY=lit the picture's.
 //
 // Every goal missed is named at the end ("not met: ..."); the command does
 // not fail for it.
@@ -323,8 +328,80 @@ async function Stepped(browser, origin, work) {
   return { nodes, step: median(took), slowest: Math.max(...took) };
 }
 
+// The figures whose picture is linked with its calls, held at event `at`.
+const LIT = [
+  { name: 'circles 8', program: 'circles', reply: '8\r60', at: 40000 },
+  { name: 'circles 12', program: 'circles', reply: '12\r60', at: 30000000 },
+];
+
+async function Lit(browser, origin, work) {
+  const page = await browser.Page();
+  await page.goto(`${origin}/${work.program}.html`);
+  await page.waitForFunction(() => document.body.dataset.state === 'waiting', { timeout: 0, polling: 50 });
+  await page.evaluate((text) => window.recursions.terminal.paste(`${text}\r`), work.reply);
+  await page.waitForFunction(
+    () =>
+      document.body.dataset.state === 'waiting' &&
+      document.getElementById('recursion').dataset.paused === 'false' &&
+      !document.getElementById('going-back').hidden &&
+      document.getElementById('progress').textContent.includes('complete'),
+    { timeout: 0, polling: 50 },
+  );
+  const looked = (look) =>
+    page.waitForFunction(
+      (wanted) => {
+        const screen = document.getElementById('screen').dataset;
+        return screen.look === wanted && screen.lookShown === document.getElementById('recursion').dataset.events;
+      },
+      { timeout: 0, polling: 5 },
+      look,
+    );
+  let started = performance.now();
+  await page.click('#by-depth');
+  await looked('depths');
+  const record = performance.now() - started;
+  await page.click('#by-depth');
+  await page.evaluate((k) => {
+    const slider = document.getElementById('timeline');
+    slider.value = String(k);
+    slider.dispatchEvent(new Event('change', { bubbles: true }));
+  }, work.at);
+  await page.waitForFunction(
+    (k) => {
+      const panel = document.getElementById('recursion');
+      return panel.dataset.paused === 'true' && Number(panel.dataset.events) === k && !document.body.dataset.goingBack;
+    },
+    { timeout: 0, polling: 50 },
+    work.at,
+  );
+  await page.focus('#stack');
+  await page.keyboard.press('End');
+  started = performance.now();
+  await page.keyboard.press('Enter');
+  await looked('light');
+  const lit = performance.now() - started;
+  const steps = [];
+  for (let i = 0; i < TIMES; i += 1) {
+    const before = await page.evaluate(() => document.getElementById('recursion').dataset.events);
+    started = performance.now();
+    await page.click('#step');
+    await page.waitForFunction(
+      (k) => {
+        const events = document.getElementById('recursion').dataset.events;
+        return events !== k && document.getElementById('screen').dataset.lookShown === events;
+      },
+      { timeout: 0, polling: 5 },
+      before,
+    );
+    steps.push(performance.now() - started);
+  }
+  await page.close();
+  return { record, lit, step: median(steps) };
+}
+
 const ONLY = process.env.WEB_BENCH_ONLY;
 const works = WORKS.filter((w) => !ONLY || w.program === ONLY);
+const lit = LIT.filter((w) => !ONLY || ONLY === 'lit' || w.program === ONLY);
 const clang = {};
 for (const work of works) if (work.against === 'clang') clang[work.program] = BuildWithClang(work.program);
 
@@ -370,6 +447,13 @@ try {
     steps[work.program] = step;
     console.log(
       `${work.name.padEnd(28)} ${String(nodes).padStart(7)} ${step.toFixed(1).padStart(11)} ${slowest.toFixed(1).padStart(11)}`,
+    );
+  }
+  if (lit.length > 0) console.log('the picture and its calls       record ms     lit ms    step ms');
+  for (const work of lit) {
+    const { record, lit: share, step } = await Lit(browser, server.origin, work);
+    console.log(
+      `${work.name.padEnd(28)} ${record.toFixed(0).padStart(11)} ${share.toFixed(0).padStart(10)} ${step.toFixed(0).padStart(10)}`,
     );
   }
   if (steps.ackermann !== undefined && steps.fibonacci !== undefined) {

@@ -115,9 +115,9 @@ void PictureCalls::Step(Place& place, Symbol symbol) {
 
 PictureCalls::Place PictureCalls::OfEvent(std::uint64_t event) const {
   // The last block that starts with fewer events before it.
-  const auto block = std::partition_point(blocks_.begin(), blocks_.end(),
-                                          [&](const Block& b) { return b.events < event; }) -
-                     blocks_.begin() - 1;
+  const auto block =
+      std::partition_point(blocks_.begin(), blocks_.end(), [&](const Block& b) { return b.events < event; }) -
+      blocks_.begin() - 1;
   Place place = BlockStart(static_cast<std::size_t>(block));
   while (true) {
     const Symbol symbol = At(place.index);
@@ -127,9 +127,9 @@ PictureCalls::Place PictureCalls::OfEvent(std::uint64_t event) const {
 }
 
 PictureCalls::Place PictureCalls::OfCall(std::uint64_t call) const {
-  const auto block = std::partition_point(blocks_.begin(), blocks_.end(),
-                                          [&](const Block& b) { return b.calls <= call; }) -
-                     blocks_.begin() - 1;
+  const auto block =
+      std::partition_point(blocks_.begin(), blocks_.end(), [&](const Block& b) { return b.calls <= call; }) -
+      blocks_.begin() - 1;
   Place place = BlockStart(static_cast<std::size_t>(block));
   while (true) {
     const Symbol symbol = At(place.index);
@@ -167,7 +167,7 @@ std::optional<PictureCalls::Activation> PictureCalls::EnteredAt(std::uint64_t en
   // past the blocks where it never does.
   while (place.index < count_) {
     if (place.index % kBlock == 0) {
-      const std::size_t b = place.index / kBlock;
+      const auto b = static_cast<std::size_t>(place.index / kBlock);
       if (blocks_[b].least >= activation.depth && b + 1 < blocks_.size()) {
         place = BlockStart(b + 1);
         continue;
@@ -222,12 +222,10 @@ void PictureCalls::EachRun(std::uint64_t first, std::uint64_t end, F f) const {
 void PictureCalls::Light(const Activation& activation, std::uint64_t shown, std::span<std::uint8_t> marks) const {
   std::fill(marks.begin(), marks.end(), kUnlit);
   const std::uint64_t by = CallsBy(shown);
-  EachRun(std::max(activation.first, by), activation.end, [&](std::size_t run) {
-    EachPixel(run, [&](std::uint32_t pixel) { marks[pixel] = kToDraw; });
-  });
-  EachRun(activation.first, std::min(activation.end, by), [&](std::size_t run) {
-    EachPixel(run, [&](std::uint32_t pixel) { marks[pixel] = kDrawn; });
-  });
+  EachRun(std::max(activation.first, by), activation.end,
+          [&](std::size_t run) { EachPixel(run, [&](std::uint32_t pixel) { marks[pixel] = kToDraw; }); });
+  EachRun(activation.first, std::min(activation.end, by),
+          [&](std::size_t run) { EachPixel(run, [&](std::uint32_t pixel) { marks[pixel] = kDrawn; }); });
 }
 
 void PictureCalls::Depths(std::uint64_t shown, std::span<std::uint8_t> colours) const {

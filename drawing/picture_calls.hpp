@@ -67,8 +67,8 @@ class PictureCalls {
   // they were made).
   struct Activation {
     std::uint64_t entry = 0;
-    std::int64_t depth = 0;    // 1 for the outermost
-    std::uint64_t ret = 0;     // its return event; 0 when it had not returned
+    std::int64_t depth = 0;  // 1 for the outermost
+    std::uint64_t ret = 0;   // its return event; 0 when it had not returned
     std::uint64_t first = 0;
     std::uint64_t end = 0;
     friend bool operator==(const Activation&, const Activation&) = default;
@@ -143,7 +143,7 @@ class PictureCalls {
   void Add(Symbol symbol);
   void Drawn(Kind kind, int a, int b, int c, int d, bool from_pen = false);
   Symbol At(std::uint64_t index) const {
-    return static_cast<Symbol>((symbols_[index / 32] >> (2 * (index % 32))) & 3U);
+    return static_cast<Symbol>((symbols_[static_cast<std::size_t>(index / 32)] >> (2 * (index % 32))) & 3U);
   }
   Place BlockStart(std::size_t block) const;
   static void Step(Place& place, Symbol symbol);
@@ -155,9 +155,7 @@ class PictureCalls {
   // `index`: its place after it; none when there is none.
   std::optional<Place> LastEntry(std::uint64_t index, std::int64_t depth) const;
   std::size_t RunOf(std::uint64_t call) const;
-  std::uint64_t RunEnd(std::size_t run) const {
-    return run + 1 < runs_.size() ? runs_[run + 1].first : calls_;
-  }
+  std::uint64_t RunEnd(std::size_t run) const { return run + 1 < runs_.size() ? runs_[run + 1].first : calls_; }
   // Calls f(pixel) for each pixel of run `run`.
   template <typename F>
   void EachPixel(std::size_t run, F f) const;

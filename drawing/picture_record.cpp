@@ -60,8 +60,7 @@ void PictureRecord::Start() {
 
 void PictureRecord::Serve() {
   console::recursion::Watch(nullptr);
-  web_picture_ready(static_cast<double>(calls_.Events()), static_cast<double>(calls_.Calls()),
-                    calls_.Full() ? 1 : 0);
+  web_picture_ready(static_cast<double>(calls_.Events()), static_cast<double>(calls_.Calls()), calls_.Full() ? 1 : 0);
   while (true) {
     double fields[8] = {};
     for (int kind = web_picture_query(fields); kind != 0; kind = web_picture_query(fields)) Answer(kind, fields);

@@ -129,6 +129,7 @@ class Recorded {
   }
   void Stack() {
     std::vector<std::uint64_t> stack;
+    stack.reserve(open_.size());
     for (const std::size_t i : open_) stack.push_back(activations[i].entry);
     stacks.push_back(stack);
   }
@@ -256,7 +257,7 @@ TEST_P(PictureCallsTest, AnActivationLightsExactlyWhatItAndItsCallsDraw) {
       run_.record.Light(activation, shown, marks);
       std::size_t wrong = 0;
       for (std::size_t p = 0; p < marks.size(); ++p) {
-        const std::uint8_t expected = drawn[p] != 0 ? PictureCalls::kDrawn
+        const std::uint8_t expected = drawn[p] != 0     ? PictureCalls::kDrawn
                                       : to_come[p] != 0 ? PictureCalls::kToDraw
                                                         : PictureCalls::kUnlit;
         if (marks[p] != expected) ++wrong;
