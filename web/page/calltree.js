@@ -47,7 +47,7 @@
 // Model is the tree alone, with no drawing (for the tests, and for a page
 // that draws it its own way).
 
-import { DepthColour, Grouped } from './rules.js';
+import { Grouped } from './rules.js';
 import { Counted, Text } from './texts.js';
 
 export const DEFAULT_CAP = 5000;
@@ -245,10 +245,12 @@ function element(name, attributes) {
 // Draws the tree of calls into `container` (its children are replaced),
 // which is the box that scrolls.
 // options: cap, first (the number of the first event), onSelect(entryEvent),
-// lang (of its texts, texts.js: en by default).
+// lang (of its texts, texts.js: en by default), depthColour(depth) (the CSS
+// colour of a depth, the outermost 1, for byDepth).
 export function create(container, options = {}) {
   const model = new Model(options.cap || DEFAULT_CAP, options.first || 0);
   const onSelect = options.onSelect || (() => {});
+  const depthColour = options.depthColour || null;
   let lang = options.lang || 'en';
   const note = document.createElement('p');
   note.className = 'calltree-note';
@@ -277,7 +279,7 @@ export function create(container, options = {}) {
       role: 'treeitem',
       'aria-level': node.depth + 1,
       tabindex: -1,
-      style: `--depth: ${node.depth}; --depth-colour: rgb(${DepthColour(node.depth + 1).join(', ')})`,
+      style: `--depth: ${node.depth}${depthColour === null ? '' : `; --depth-colour: ${depthColour(node.depth + 1)}`}`,
     });
     const text = element('span', { class: 'label' });
     item.append(text);

@@ -22,6 +22,7 @@ import { ShowStatus } from './status.js';
 import { OfferTraces } from './trace.js';
 import { CreateOverview } from './overview.js';
 import { CreatePicture } from './picture.js';
+import { DepthColour } from './rules.js';
 
 const $ = (id) => document.getElementById(id);
 const body = document.body;
@@ -58,7 +59,12 @@ const panel = CreatePanel({
   // On a figure's page a row of the stack is chosen as a node of the tree is.
   onRow: figure ? (depth) => picture.chooseDepth(depth) : null,
 });
-const tree = CallTree.create($('tree'), { first: 1, lang, onSelect: (event) => picture.choose(event) });
+const tree = CallTree.create($('tree'), {
+  first: 1,
+  lang,
+  onSelect: (event) => picture.choose(event),
+  depthColour: (depth) => `rgb(${DepthColour(depth).join(', ')})`,
+});
 const runs = CreateRuns({
   store,
   program,
