@@ -298,6 +298,26 @@ const STEPPING = async (times) => {
   return took;
 };
 
+// Goes back to event k with the timeline's slider, and waits until the run
+// is held there.
+async function HoldAt(page, k) {
+  await page.evaluate((event) => {
+    const slider = document.getElementById('timeline');
+    slider.value = String(event);
+    slider.dispatchEvent(new Event('change', { bubbles: true }));
+  }, k);
+  await page.waitForFunction(
+    (event) => {
+      const panel = document.getElementById('recursion');
+      return (
+        panel.dataset.paused === 'true' && Number(panel.dataset.events) === event && !document.body.dataset.goingBack
+      );
+    },
+    { timeout: 0, polling: 50 },
+    k,
+  );
+}
+
 async function Stepped(browser, origin, work) {
   const page = await browser.Page();
   await page.goto(`${origin}/${work.program}.html`);
@@ -308,19 +328,7 @@ async function Stepped(browser, origin, work) {
     () => document.body.dataset.state === 'waiting' && !document.getElementById('going-back').hidden,
     { timeout: 0, polling: 50 },
   );
-  await page.evaluate((k) => {
-    const slider = document.getElementById('timeline');
-    slider.value = String(k);
-    slider.dispatchEvent(new Event('change', { bubbles: true }));
-  }, work.at);
-  await page.waitForFunction(
-    (k) => {
-      const panel = document.getElementById('recursion');
-      return panel.dataset.paused === 'true' && Number(panel.dataset.events) === k && !document.body.dataset.goingBack;
-    },
-    { timeout: 0, polling: 50 },
-    work.at,
-  );
+  await HoldAt(page, work.at);
   const nodes = await page.evaluate(() => Number(document.getElementById('tree').dataset.nodes));
   const took = [];
   for (let i = 0; i < TIMES; i += 1) took.push(...(await page.evaluate(`(${STEPPING})(${STEPS})`)));
@@ -361,19 +369,7 @@ async function Lit(browser, origin, work) {
   await looked('depths');
   const record = performance.now() - started;
   await page.click('#by-depth');
-  await page.evaluate((k) => {
-    const slider = document.getElementById('timeline');
-    slider.value = String(k);
-    slider.dispatchEvent(new Event('change', { bubbles: true }));
-  }, work.at);
-  await page.waitForFunction(
-    (k) => {
-      const panel = document.getElementById('recursion');
-      return panel.dataset.paused === 'true' && Number(panel.dataset.events) === k && !document.body.dataset.goingBack;
-    },
-    { timeout: 0, polling: 50 },
-    work.at,
-  );
+  await HoldAt(page, work.at);
   await page.focus('#stack');
   await page.keyboard.press('End');
   started = performance.now();

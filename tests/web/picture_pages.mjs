@@ -104,6 +104,17 @@ export function PictureControls({ Open, Type, Settle, native, PictureRange }) {
     return drawn.get(key);
   };
 
+  // The figure's page with the replies typed, its drawing done, and the run
+  // as the native trace has it.
+  async function Drawn(browser, origin, program, replies) {
+    const page = await Open(browser, origin, program);
+    for (const reply of replies) {
+      await Type(page, `${reply}\n`);
+      await Settle(page);
+    }
+    return { page, figure: Figure(native, program, replies) };
+  }
+
   // Chooses the activation of `call` by its node in the tree and checks what
   // the canvas lights, there and `steps` events on.
   async function CheckChosen(page, failures, figure, program, replies, call, steps = 0) {
@@ -138,12 +149,7 @@ export function PictureControls({ Open, Type, Settle, native, PictureRange }) {
   const small = (program, replies, { every = 1, steps = 0 } = {}) => [
     `the picture and its calls: ${program} ${replies.join(' ')}, each activation chosen lights its drawing calls`,
     async (browser, origin, failures) => {
-      const page = await Open(browser, origin, program);
-      for (const reply of replies) {
-        await Type(page, `${reply}\n`);
-        await Settle(page);
-      }
-      const figure = Figure(native, program, replies);
+      const { page, figure } = await Drawn(browser, origin, program, replies);
       // The last first: the tree shows the calls made by the event shown.
       for (let i = figure.calls.length - 1; i >= 0; i -= every) {
         await CheckChosen(page, failures, figure, program, replies, figure.calls[i]);
@@ -173,13 +179,8 @@ export function PictureControls({ Open, Type, Settle, native, PictureRange }) {
     [
       'the picture and its calls: circles 8, an activation far down chosen from the stack lights its drawing calls',
       async (browser, origin, failures) => {
-        const page = await Open(browser, origin, 'circles');
         const replies = ['8', '50'];
-        for (const reply of replies) {
-          await Type(page, `${reply}\n`);
-          await Settle(page);
-        }
-        const figure = Figure(native, 'circles', replies);
+        const { page, figure } = await Drawn(browser, origin, 'circles', replies);
         // Three quarters through the run, six deep: from the stack there.
         const deep = figure.calls.filter((call) => call.depth === 6);
         const call = deep[Math.floor((deep.length * 3) / 4)];
@@ -217,13 +218,8 @@ export function PictureControls({ Open, Type, Settle, native, PictureRange }) {
     [
       'the picture and its calls: circles 2, a click on a circle goes to the activation that drew it, the pointer names its call',
       async (browser, origin, failures) => {
-        const page = await Open(browser, origin, 'circles');
         const replies = ['2', '50'];
-        for (const reply of replies) {
-          await Type(page, `${reply}\n`);
-          await Settle(page);
-        }
-        const figure = Figure(native, 'circles', replies);
+        const { page, figure } = await Drawn(browser, origin, 'circles', replies);
         // The third circle of radius 15 (drawing call 3), at a pixel that
         // only it sets.
         const call = figure.calls.filter((c) => c.depth === 2)[2];
@@ -269,12 +265,7 @@ export function PictureControls({ Open, Type, Settle, native, PictureRange }) {
           ['circles', ['2', '50']],
           ['branches', ['3']],
         ]) {
-          const page = await Open(browser, origin, program);
-          for (const reply of replies) {
-            await Type(page, `${reply}\n`);
-            await Settle(page);
-          }
-          const figure = Figure(native, program, replies);
+          const { page, figure } = await Drawn(browser, origin, program, replies);
           await page.click('#by-depth');
           await page.waitForFunction(() => document.getElementById('screen').dataset.look === 'depths', {
             timeout: 60000,

@@ -88,6 +88,11 @@ export function CreatePanel({ store, element, control, onRow = null }) {
     }
     while (items.length > rows.length) stack.lastElementChild.remove();
     if (active >= rows.length) activate(rows.length - 1);
+    // A list box while it has rows to choose (an empty one is a plain list).
+    if (onRow !== null && rows.length > 0 !== stack.hasAttribute('role')) {
+      if (rows.length > 0) stack.setAttribute('role', 'listbox');
+      else stack.removeAttribute('role');
+    }
   }
 
   function activate(i) {
@@ -113,7 +118,6 @@ export function CreatePanel({ store, element, control, onRow = null }) {
   }
 
   if (onRow !== null) {
-    stack.setAttribute('role', 'listbox');
     stack.addEventListener('keydown', (event) => {
       const n = stack.children.length;
       if (n === 0) return;
