@@ -183,7 +183,8 @@ export function CreatePicture({ store, runs, canvas, element, note, hint, byDept
   function tell() {
     const state = store.get();
     let text = '';
-    if (source !== null && source.failed && wanted(state) !== null) text = say('picture.failed');
+    if (wanted(state) !== null && state.graphics !== null && !state.panel.watching) text = say('picture.unwatched');
+    else if (source !== null && source.failed && wanted(state) !== null) text = say('picture.failed');
     else if (source !== null && source.full && wanted(state) !== null) text = say('picture.full');
     else if (wanted(state) !== null && (source === null || !source.ready)) text = say('picture.reading');
     else if (shown !== null && shown.query.query === 'light') {

@@ -154,6 +154,7 @@ export const TEXTS = {
     'picture.depths': 'Each depth in its own colour, as the rows of the tree of calls and of the overview.',
     'picture.full': 'The drawing is too large to tell which call drew what.',
     'picture.failed': 'Which call drew what cannot be told for this run.',
+    'picture.unwatched': 'Which call drew what is told of a run the Recursion panel watches from its start.',
     'picture.hint': '{label}: depth {depth}, after event {event}',
 
     'tree.label': 'the tree of calls',
@@ -381,6 +382,7 @@ export const TEXTS = {
     'picture.depths': 'Каждая глубина своим цветом, как строки дерева вызовов и обзора.',
     'picture.full': 'Рисунок слишком велик, чтобы сказать, какой вызов что нарисовал.',
     'picture.failed': 'Для этого запуска нельзя сказать, какой вызов что нарисовал.',
+    'picture.unwatched': 'Какой вызов что нарисовал, видно в запуске, за которым панель «Рекурсия» следит с начала.',
     'picture.hint': '{label}: глубина {depth}, после события {event}',
 
     'tree.label': 'дерево вызовов',
