@@ -226,9 +226,9 @@ for (const p of PROGRAMS) {
   const graphics =
     p.face === 'screen'
       ? `\n<div class="graphics"><canvas id="screen" width="${numbers.SCREEN_WIDTH}" height="${numbers.SCREEN_HEIGHT}" tabindex="0"${Attributes([['aria-label', 'page.screen']], { program: p.name })}></canvas>
+<label id="picture-switch"><input id="by-depth" type="checkbox"> <span${Keyed('picture.by-depth')}>${English('picture.by-depth')}</span></label>
 <p id="progress" aria-live="off"></p>
-<p id="picture-tools"><label><input id="by-depth" type="checkbox"> <span${Keyed('picture.by-depth')}>${English('picture.by-depth')}</span></label>
-<span id="picture-note" aria-live="polite"></span></p>
+<p id="picture-note" aria-live="polite"></p>
 <div id="picture-hint" role="tooltip" hidden></div></div>`
       : '';
   // The drawing's keys, as buttons too.

@@ -113,10 +113,11 @@ export function FitToWindow({ store, terminal, runArea, terminalBox, canvas, gra
       return font === null ? null : { beside: false };
     }
     const ratio = window.devicePixelRatio || 1;
-    // The lines under the canvas: its progress, and the picture's tools.
+    // The lines under the canvas: its progress, and what the picture lit
+    // shows (none while nothing is).
     let below = progress.offsetHeight + parseFloat(getComputedStyle(progress).marginTop || 0);
-    const tools = progress.nextElementSibling;
-    if (tools !== null && tools.id === 'picture-tools') below += tools.offsetHeight;
+    const note = progress.nextElementSibling;
+    if (note !== null && note.id === 'picture-note') below += note.offsetHeight;
     for (let scale = Math.floor(Math.min(width / WIDTH, height / HEIGHT) * ratio); scale >= 1; scale -= 1) {
       const canvasWidth = (WIDTH * scale) / ratio;
       const canvasHeight = (HEIGHT * scale) / ratio;

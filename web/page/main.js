@@ -99,7 +99,7 @@ store.subscribe((now, before) => {
   if (now.byDepth !== before.byDepth) tree.byDepth(now.byDepth);
 });
 // The run's views under the tree: the overview, the counts, the depth plot.
-CreateOverview({ store, element: $('overview'), choose: (entry) => picture.choose(entry) });
+CreateOverview({ store, element: $('overview'), choose: (entry) => picture.light(entry) });
 CreateCounts({ store, element: $('counts') });
 CreateDepthPlot({ store, element: $('depth-plot'), goTo: (event) => timeline.goTo(event) });
 // The moment the address names, typed and held at; the address following

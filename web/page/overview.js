@@ -170,8 +170,7 @@ function DepthColours(box) {
 
 // options: store, element (#overview, a <details>): in it #overview-canvas,
 // #overview-whole (the button), #overview-line; choose(entry), told of the
-// call zoomed into (picture.js: it goes to its entry and, on a figure's
-// page, lights what it draws).
+// call zoomed into (picture.js: on a figure's page it lights what it draws).
 export function CreateOverview({ store, element, choose = () => {} }) {
   const canvas = element.querySelector('canvas');
   const whole = element.querySelector('.overview-whole');

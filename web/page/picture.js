@@ -1,10 +1,11 @@
 // A figure's picture and its calls, linked: what an activation draws, and
 // which call drew a part of the picture.
 //
-// Choosing an activation (a node of the tree of calls, a box of the
-// overview, a row of the stack: choose, chooseDepth) goes to its entry and
-// lights on the canvas everything it and the activations below it draw in
-// the whole run: in the pen's yellow what they have drawn by the event
+// Choosing an activation (a node of the tree of calls or a row of the
+// stack: choose, chooseDepth) goes to its entry and lights on the canvas
+// everything it and the activations below it draw in the whole run (a call
+// zoomed into in the overview is lit where the run stands: light): in the
+// pen's yellow what they have drawn by the event
 // shown, in dark blue what they are still to draw, the rest of the picture
 // dimmed to grey. Esc, or a click on the canvas away from the picture,
 // chooses nothing and gives the picture back as it is. Pointing at the
@@ -33,11 +34,14 @@ const HEIGHT = SHARED_NUMBERS.SCREEN_HEIGHT;
 const NEAR_PX = 4;
 
 export function CreatePicture({ store, runs, canvas, element, note, hint, byDepth, goTo }) {
-  // Choosing an activation goes to its entry (or to event `at`) on every page.
+  // Choosing an activation goes to its entry (or to event `at`) on every
+  // page; lighting it (the overview's zoom, which shows the whole run and
+  // is not to move it) leaves the run where it stands.
   function choose(entry, at = entry) {
     store.set({ selected: entry });
     goTo(at);
   }
+  const light = (entry) => store.set({ selected: entry });
   document.addEventListener(
     'keydown',
     (event) => {
@@ -52,7 +56,7 @@ export function CreatePicture({ store, runs, canvas, element, note, hint, byDept
     store.subscribe((now, before) => {
       if (Changed(now, before, 'record')) store.set({ selected: 0 });
     });
-    return { choose, chooseDepth() {} };
+    return { choose, light, chooseDepth() {} };
   }
 
   const say = (key, values) => Text(store.get().lang, key, values);
@@ -286,5 +290,5 @@ export function CreatePicture({ store, runs, canvas, element, note, hint, byDept
     if (Changed(now, before, 'selected', 'byDepth', 'panel', 'record', 'graphics', 'lang')) refresh();
   });
 
-  return { choose, chooseDepth };
+  return { choose, light, chooseDepth };
 }
