@@ -177,7 +177,7 @@ export function PictureControls({ Open, Type, Settle, native, PictureRange }) {
     small('polygons', ['3', '5']),
     small('branches', ['3'], { every: 23, steps: 9 }),
     [
-      'the picture and its calls: circles 8, an activation far down chosen from the stack lights its drawing calls',
+      'the picture and its calls: circles 8, an activation far down chosen from the stack lights its drawing calls, one zoomed into in the overview too',
       async (browser, origin, failures) => {
         const replies = ['8', '50'];
         const { page, figure } = await Drawn(browser, origin, 'circles', replies);
@@ -211,6 +211,30 @@ export function PictureControls({ Open, Type, Settle, native, PictureRange }) {
           failures.push(`${call.label}: pixel (${p % 640}, ${Math.floor(p / 640)}) is ${seen[p]}, not ${expected[p]}`);
         }
         if (end - first !== 21) failures.push(`${call.label} makes ${end - first} drawing calls, not 21`);
+        // Zoomed into the outermost's first call in the overview (by its keys):
+        // lit as of the event the run stands at, which stays.
+        await page.evaluate(() => {
+          document.getElementById('overview').open = true;
+        });
+        await page.focus('#overview-canvas');
+        await page.keyboard.press('ArrowDown');
+        await page.keyboard.press('Enter');
+        const zoomed = figure.calls[1];
+        await LookShown(page, 'light', zoomed.entry, call.entry);
+        const share = figure.share(zoomed);
+        const by = Math.min(share.end, figure.by(call.entry));
+        const lit = LitPicture(
+          Range('circles', replies, share.first, by),
+          Range('circles', replies, by, share.end),
+          Range('circles', replies, 0, figure.by(call.entry)),
+        );
+        const shown = await Palette(page);
+        if (shown !== lit) {
+          const p = Where(shown, lit);
+          failures.push(
+            `${zoomed.label} zoomed into: pixel (${p % 640}, ${Math.floor(p / 640)}) is ${shown[p]}, not ${lit[p]}`,
+          );
+        }
         await page.click('#stop');
         return page;
       },
