@@ -47,7 +47,9 @@ export function CreatePicture({ store, runs, canvas, element, note, hint, byDept
     (event) => {
       if (event.key !== 'Escape' || store.get().selected === 0) return;
       if (event.target.closest && event.target.closest('#terminal, input, textarea')) return;
-      event.stopPropagation();
+      // Esc does what it does where it is pressed too (the overview zooms
+      // out), but on the canvas it is not handed to the program.
+      if (event.target.id === 'screen') event.stopPropagation();
       store.set({ selected: 0 });
     },
     true,
