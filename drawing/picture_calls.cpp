@@ -18,35 +18,18 @@ PictureCalls::PictureCalls(std::uint64_t most_symbols, std::uint64_t most_pixels
   scratch_.Clear();
 }
 
+bool PictureCalls::Room() {
+  if (!full_ && end_.index % kBlock == 0 && end_.index >= most_symbols_) full_ = true;
+  return !full_;
+}
+
 void PictureCalls::Add(Symbol symbol) {
-  if (full_) return;
-  if (count_ % kBlock == 0) {
-    if (count_ >= most_symbols_) {
-      full_ = true;
-      return;
-    }
-    blocks_.push_back({events_, calls_, depth_, depth_});
-  }
-  if (count_ % 32 == 0) symbols_.push_back(0);
-  symbols_.back() |= std::uint64_t{symbol} << (2 * (count_ % 32));
-  ++count_;
-  switch (symbol) {
-    case kDraw:
-      ++calls_;
-      break;
-    case kEnter:
-      ++depth_;
-      ++events_;
-      break;
-    case kReturn:
-      --depth_;
-      ++events_;
-      blocks_.back().least = std::min(blocks_.back().least, depth_);
-      break;
-    case kHold:
-      ++events_;
-      break;
-  }
+  if (!Room()) return;
+  if (end_.index % kBlock == 0) blocks_.push_back({end_.events, end_.calls, end_.depth, end_.depth});
+  if (end_.index % 32 == 0) symbols_.push_back(0);
+  symbols_.back() |= std::uint64_t{symbol} << (2 * (end_.index % 32));
+  Step(end_, symbol);
+  blocks_.back().least = std::min(blocks_.back().least, end_.depth);
 }
 
 void PictureCalls::DrawTo(int x, int y) {
@@ -56,7 +39,7 @@ void PictureCalls::DrawTo(int x, int y) {
 }
 
 void PictureCalls::Drawn(Kind kind, int a, int b, int c, int d, bool from_pen) {
-  if (full_) return;
+  if (!Room()) return;
   const bool same = !runs_.empty() && runs_.back().kind == kind && runs_.back().a == a && runs_.back().b == b &&
                     runs_.back().c == c && runs_.back().d == d && runs_.back().from_pen == from_pen;
   if (!same) {
@@ -82,10 +65,9 @@ void PictureCalls::Drawn(Kind kind, int a, int b, int c, int d, bool from_pen) {
       full_ = true;
       return;
     }
-    runs_.push_back({calls_, begin, kind, a, b, c, d, from_pen});
+    runs_.push_back({end_.calls, begin, kind, a, b, c, d, from_pen});
   }
   Add(kDraw);
-  if (full_ && !same) runs_.pop_back();
 }
 
 PictureCalls::Place PictureCalls::BlockStart(std::size_t block) const {
@@ -146,7 +128,7 @@ std::optional<PictureCalls::Place> PictureCalls::LastEntry(std::uint64_t index, 
     if (b != index / kBlock && blocks_[b].least >= depth) continue;
     Place place = BlockStart(b);
     std::optional<Place> found;
-    const std::uint64_t last = std::min(index + 1, std::min(count_, (b + 1) * kBlock));
+    const std::uint64_t last = std::min(index + 1, std::min(end_.index, (b + 1) * kBlock));
     while (place.index < last) {
       const Symbol symbol = At(place.index);
       Step(place, symbol);
@@ -158,14 +140,14 @@ std::optional<PictureCalls::Place> PictureCalls::LastEntry(std::uint64_t index, 
 }
 
 std::optional<PictureCalls::Activation> PictureCalls::EnteredAt(std::uint64_t entry) const {
-  if (entry < 1 || entry > events_) return std::nullopt;
+  if (entry < 1 || entry > end_.events) return std::nullopt;
   Place place = OfEvent(entry);
   if (At(place.index) != kEnter) return std::nullopt;
   Step(place, kEnter);
-  Activation activation{entry, place.depth, 0, place.calls, calls_};
+  Activation activation{entry, place.depth, 0, place.calls, end_.calls};
   // On to its return: the first point where the depth falls below its own,
   // past the blocks where it never does.
-  while (place.index < count_) {
+  while (place.index < end_.index) {
     if (place.index % kBlock == 0) {
       const auto b = static_cast<std::size_t>(place.index / kBlock);
       if (blocks_[b].least >= activation.depth && b + 1 < blocks_.size()) {
@@ -185,7 +167,7 @@ std::optional<PictureCalls::Activation> PictureCalls::EnteredAt(std::uint64_t en
 }
 
 std::uint64_t PictureCalls::OpenAt(std::uint64_t event, std::int64_t depth) const {
-  if (event < 1 || event > events_ || depth < 1) return 0;
+  if (event < 1 || event > end_.events || depth < 1) return 0;
   const Place at = OfEvent(event);
   // The stack at a return still has the returning activation on it.
   Place after = at;
@@ -197,7 +179,7 @@ std::uint64_t PictureCalls::OpenAt(std::uint64_t event, std::int64_t depth) cons
 
 std::uint64_t PictureCalls::CallsBy(std::uint64_t event) const {
   if (event < 1) return 0;
-  if (event > events_) return calls_;
+  if (event > end_.events) return end_.calls;
   return OfEvent(event).calls;
 }
 

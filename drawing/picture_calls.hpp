@@ -59,8 +59,8 @@ class PictureCalls {
   void DrawCircle(int x, int y, std::uint16_t r) { Drawn(Kind::kCircle, x, y, r, 0); }
 
   bool Full() const { return full_; }
-  std::uint64_t Events() const { return events_; }
-  std::uint64_t Calls() const { return calls_; }
+  std::uint64_t Events() const { return end_.events; }
+  std::uint64_t Calls() const { return end_.calls; }
 
   // An activation and its share of the drawing: the drawing calls
   // [first, end) are its own and its calls' (counted from 0 in the order
@@ -140,6 +140,8 @@ class PictureCalls {
     bool from_pen;  // a DrawTo: (a, b) is where the pen stood
   };
 
+  // Whether there is room for one more symbol; the record is full once not.
+  bool Room();
   void Add(Symbol symbol);
   void Drawn(Kind kind, int a, int b, int c, int d, bool from_pen = false);
   Symbol At(std::uint64_t index) const {
@@ -155,7 +157,7 @@ class PictureCalls {
   // `index`: its place after it; none when there is none.
   std::optional<Place> LastEntry(std::uint64_t index, std::int64_t depth) const;
   std::size_t RunOf(std::uint64_t call) const;
-  std::uint64_t RunEnd(std::size_t run) const { return run + 1 < runs_.size() ? runs_[run + 1].first : calls_; }
+  std::uint64_t RunEnd(std::size_t run) const { return run + 1 < runs_.size() ? runs_[run + 1].first : end_.calls; }
   // Calls f(pixel) for each pixel of run `run`.
   template <typename F>
   void EachPixel(std::size_t run, F f) const;
@@ -167,11 +169,8 @@ class PictureCalls {
   std::uint64_t most_symbols_;
   std::uint64_t most_pixels_;
   std::deque<std::uint64_t> symbols_;
-  std::uint64_t count_ = 0;
+  Place end_;  // the place after the last symbol
   std::vector<Block> blocks_;
-  std::uint64_t events_ = 0;
-  std::uint64_t calls_ = 0;
-  std::int64_t depth_ = 0;
   bool full_ = false;
   std::vector<Run> runs_;
   std::deque<std::uint32_t> pixels_;

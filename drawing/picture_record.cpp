@@ -10,9 +10,9 @@
 #include "console/shared_numbers.hpp"
 
 extern "C" {
-// The record is complete: its events and drawing calls, and whether it was
-// too large to keep whole (then nothing is lit from it).
-void web_picture_ready(double events, double calls, int full);
+// The record is complete; `full`: it was too large to keep whole (then
+// nothing is lit from it).
+void web_picture_ready(int full);
 // The page's next question (a shared::PictureQuery, 0 when none is left),
 // its numbers into `fields`, in this order:
 //   light:   id, the entry event of the activation, the event shown;
@@ -60,7 +60,7 @@ void PictureRecord::Start() {
 
 void PictureRecord::Serve() {
   console::recursion::Watch(nullptr);
-  web_picture_ready(static_cast<double>(calls_.Events()), static_cast<double>(calls_.Calls()), calls_.Full() ? 1 : 0);
+  web_picture_ready(calls_.Full() ? 1 : 0);
   while (true) {
     double fields[8] = {};
     for (int kind = web_picture_query(fields); kind != 0; kind = web_picture_query(fields)) Answer(kind, fields);

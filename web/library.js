@@ -50,7 +50,7 @@ mergeInto(LibraryManager.library, {
   web_calltree_events: function (lines) { Page.calltreeEvents(UTF8ToString(lines)); },
   web_recursion_summary: function (json) { Page.recursionSummary(UTF8ToString(json)); },
   // The record of which call drew which pixels (drawing/picture_record.hpp, web/page/picture.js).
-  web_picture_ready: function (events, calls, full) { Page.pictureReady(events, calls, full !== 0); },
+  web_picture_ready: function (full) { Page.pictureReady(full !== 0); },
   web_picture_query: function (fields) {
     const query = Page.pictureQuery();
     if (query === null) return 0;

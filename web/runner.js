@@ -37,7 +37,7 @@
 // it ends. A run made for the record of which call drew which pixels
 // ({picture: true} in its start message; drawing/picture_record.hpp) shows
 // nothing; once its drawing is complete it sends {type: 'picture-ready',
-// events, calls, full} and then answers the page's questions ({type:
+// full (too large to keep whole)} and then answers the page's questions ({type:
 // 'picture', id, query: light, depths, nearest or open-at, and the query's
 // numbers: PICTURE_FIELDS}) with {type: 'picture-answer', id, pixels (one
 // byte a pixel, or null), answer}.
@@ -216,8 +216,8 @@ const Page = {
   picture: false, // a run made for the record of the picture's calls
   pictureQueries: [], // not yet answered
 
-  pictureReady(events, calls, full) {
-    self.postMessage({ type: 'picture-ready', events, calls, full });
+  pictureReady(full) {
+    self.postMessage({ type: 'picture-ready', full });
   },
 
   // The next question: its kind and its numbers, its id first; null when none is left.

@@ -113,10 +113,7 @@ function RunNative(testCase) {
   }
   if (run.error) throw run.error;
   const output = Buffer.concat([run.stdout, run.stderr]).toString('latin1');
-  return {
-    output: testCase.nativeOutput ? testCase.nativeOutput(output) : output,
-    code: run.status,
-  };
+  return { output: testCase.nativeOutput ? testCase.nativeOutput(output) : output, code: run.status };
 }
 
 // The picture the native raster draws for the case, as a string of 0 and 1
@@ -230,10 +227,7 @@ async function Settle(page, timeout = 300000) {
 }
 
 async function Ended(page, timeout = 300000) {
-  await page.waitForFunction(() => document.body.dataset.state === 'ended', {
-    timeout,
-    polling: 20,
-  });
+  await page.waitForFunction(() => document.body.dataset.state === 'ended', { timeout, polling: 20 });
   return page.evaluate(() => ({
     code: document.body.dataset.exitCode,
     status: document.getElementById('status').textContent,
@@ -728,28 +722,8 @@ const CONTROLS = [
 ];
 
 CONTROLS.push(
-  ...RecursionControls({
-    Open,
-    Type,
-    Settle,
-    Ended,
-    Compare,
-    CanvasPicture,
-    CanvasKey,
-    NativePicture,
-    RunNative,
-  }),
-  ...HeldPaceControls({
-    Open,
-    Type,
-    Settle,
-    Ended,
-    Compare,
-    CanvasKey,
-    Progress,
-    Drawn,
-    WaitProgress,
-  }),
+  ...RecursionControls({ Open, Type, Settle, Ended, Compare, CanvasPicture, CanvasKey, NativePicture, RunNative }),
+  ...HeldPaceControls({ Open, Type, Settle, Ended, Compare, CanvasKey, Progress, Drawn, WaitProgress }),
 );
 
 // --- the page as a person meets it ---------------------------------------
@@ -844,11 +818,7 @@ async function PictureFiles(origin) {
   const files = [];
   for (const { picture } of PROGRAMS.filter((p) => p.picture)) {
     const served = Buffer.from(await (await fetch(`${origin}/pictures/${picture.file}`)).arrayBuffer());
-    files.push({
-      name: picture.file,
-      served,
-      drawn: readFileSync(join(root, 'docs', 'pictures', picture.file)),
-    });
+    files.push({ name: picture.file, served, drawn: readFileSync(join(root, 'docs', 'pictures', picture.file)) });
   }
   return files;
 }
@@ -863,12 +833,7 @@ async function StatusShown(page) {
   }));
 }
 
-const ALL_PACE_OFF = {
-  pause: false,
-  'one-more': false,
-  slower: false,
-  faster: false,
-};
+const ALL_PACE_OFF = { pause: false, 'one-more': false, slower: false, faster: false };
 
 // Steps on a program's page, each followed by the status it must come to
 // (and the pace buttons that must then work).
@@ -1181,11 +1146,7 @@ function PictureRange(program, lines, first, end) {
       [NativeProgram(program), png, ...lines],
       {
         detached: true,
-        env: {
-          ...process.env,
-          FIGURE_PICTURE_CALLS: String(end),
-          FIGURE_PICTURE_FROM: String(first),
-        },
+        env: { ...process.env, FIGURE_PICTURE_CALLS: String(end), FIGURE_PICTURE_FROM: String(first) },
       },
     );
     if (run.status !== 0) throw new Error(`figure_picture: ${run.stderr}`);
@@ -1198,22 +1159,8 @@ CONTROLS.push(
   ...SOURCE_CONTROLS,
   ...CALLTREE_CONTROLS,
   ...BACKINTIME_CONTROLS,
-  ...TimelineControls({
-    Open,
-    Type,
-    Settle,
-    Ended,
-    RunNative,
-    CanvasPicture,
-    PartialPicture,
-  }),
-  ...PictureControls({
-    Open,
-    Type,
-    Settle,
-    native: (program) => join(nativeBuild, 'bin', program),
-    PictureRange,
-  }),
+  ...TimelineControls({ Open, Type, Settle, Ended, RunNative, CanvasPicture, PartialPicture }),
+  ...PictureControls({ Open, Type, Settle, native: (program) => join(nativeBuild, 'bin', program), PictureRange }),
   ...LearnerControls({ Open, Type, Settle, site: join(webBuild, 'site') }),
   ...LinkControls({
     NewPage: (browser) => NewPage(browser, controlsOnAsyncify),
@@ -1231,24 +1178,9 @@ PAGE_CHECKS.push(...AxeControls({ Type, Settle, Ended }));
 PAGE_CHECKS.push(...LAYOUT_CONTROLS);
 // The site offline, each test with a server and a browser of its own (once:
 // the first runs both builds).
-PAGE_CHECKS.push(
-  ...OfflineControls({
-    NewPage,
-    Type,
-    Settle,
-    Ended,
-    RunNative,
-    site: join(webBuild, 'site'),
-  }),
-);
+PAGE_CHECKS.push(...OfflineControls({ NewPage, Type, Settle, Ended, RunNative, site: join(webBuild, 'site') }));
 PAGE_CHECKS.push(...LanguageControls({ Type, Settle, site: join(webBuild, 'site') }));
-PAGE_CHECKS.push(
-  ...ViewsControls({
-    Type,
-    Settle,
-    native: (program) => join(nativeBuild, 'bin', program),
-  }),
-);
+PAGE_CHECKS.push(...ViewsControls({ Type, Settle, native: (program) => join(nativeBuild, 'bin', program) }));
 
 async function Main() {
   const server = await Serve(join(webBuild, 'site'));

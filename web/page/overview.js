@@ -18,9 +18,9 @@
 // under it. "Whole run" (or Esc) shows the whole run again. On the canvas,
 // which takes the focus, the arrow keys move between the boxes (Left and
 // Right along a band, Up to the caller, Down to the first call made),
-// Enter zooms into the box chosen, and the call zoomed into is chosen for
-// the rest of the page too (options.choose); the line under it names the call under
-// the pointer or chosen. The element's data-activations is the panel's
+// Enter zooms into the box chosen (and the call zoomed into is told to
+// options.choose); the line under it names the call under the pointer or
+// chosen. The element's data-activations is the panel's
 // count of activations; data-zoom the entry event of the call zoomed into
 // (0: the whole run); data-kept-depth the depth below which its calls are
 // shaded blocks.

@@ -188,11 +188,12 @@ export function CreatePicture({ store, runs, canvas, element, note, hint, byDept
   // The line under the canvas: what it shows, or why it shows nothing more.
   function tell() {
     const state = store.get();
+    const wants = wanted(state) !== null;
     let text = '';
-    if (wanted(state) !== null && state.graphics !== null && !state.panel.watching) text = say('picture.unwatched');
-    else if (source !== null && source.failed && wanted(state) !== null) text = say('picture.failed');
-    else if (source !== null && source.full && wanted(state) !== null) text = say('picture.full');
-    else if (wanted(state) !== null && (source === null || !source.ready)) text = say('picture.reading');
+    if (wants && state.graphics !== null && !state.panel.watching) text = say('picture.unwatched');
+    else if (wants && source !== null && source.failed) text = say('picture.failed');
+    else if (wants && source !== null && source.full) text = say('picture.full');
+    else if (wants && (source === null || !source.ready)) text = say('picture.reading');
     else if (shown !== null && shown.query.query === 'light') {
       const { entry, depth, first, end, by } = shown.answer;
       text =

@@ -45,5 +45,5 @@ export function SizedCanvas(canvas, height) {
 // by depth, and the rows of the tree of calls and of the overview alike.
 export function DepthColour(depth) {
   const colours = SHARED_NUMBERS.DEPTH_COLOURS;
-  return SHARED_NUMBERS.PALETTE[colours[(((depth - 1) % colours.length) + colours.length) % colours.length]];
+  return SHARED_NUMBERS.PALETTE[colours[(depth - 1) % colours.length]];
 }

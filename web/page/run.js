@@ -45,7 +45,7 @@ export function CreateRuns(options) {
       this.first = first;
       this.trip = false;
       this.traced = null; // a run for its trace: {done, failed}
-      this.pictured = null; // a run for the record of its picture's calls: {ready, answer}
+      this.pictured = null; // a run for the record of its picture's calls: {ready, answer, failed}
       this.ended = false;
       this.breakSent = false;
       this.sent = 0; // messages of input handed over
@@ -350,9 +350,8 @@ export function CreateRuns(options) {
   // A fresh run of a figure's record, fed its dialogue, that keeps the
   // record of which call drew which pixels (drawing/picture_record.hpp)
   // and, once its drawing is complete, answers questions about it:
-  // {ask(question), drop()}. `ready({events, calls, full})` is called then,
-  // `answer({id, pixels, answer})` with each answer, `failed(message)` if
-  // it ends instead.
+  // {ask(question), drop()}. `ready({full})` is called then, `answer({id,
+  // pixels, answer})` with each answer, `failed()` if it ends instead.
   function pictureOf(record, { ready, answer, failed }) {
     const run = again(record, { open: false, paused: false }, { picture: true }, record.dialogue());
     run.pictured = { ready, answer, failed };
@@ -364,7 +363,7 @@ export function CreateRuns(options) {
     else if (message.type === 'picture-answer') run.pictured.answer(message);
     else if (message.type === 'exit' || message.type === 'crash') {
       run.drop();
-      run.pictured.failed(message.message || `exit ${message.code}`);
+      run.pictured.failed();
     }
   }
 
